@@ -1,0 +1,76 @@
+#include "common/files.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <random>
+
+namespace common {
+namespace {
+long g_failAfter = -1;
+
+std::string ErrnoText(const std::string& what, const std::filesystem::path& p) {
+  return what + " " + p.string() + ": " + std::strerror(errno);
+}
+}  // namespace
+
+void SetWriteFailureAfterForTesting(long bytes) { g_failAfter = bytes; }
+
+std::optional<std::string> ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) return std::nullopt;
+  return data;
+}
+
+bool WriteFileAtomic(const std::filesystem::path& path, std::string_view data,
+                     std::string* error) {
+  std::filesystem::path tmp = path;
+  tmp += ".tmp" + std::to_string(::getpid());
+  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    if (error) *error = ErrnoText("cannot create", tmp);
+    return false;
+  }
+  std::size_t limit = data.size();
+  bool simulatedCrash = false;
+  if (g_failAfter >= 0 && static_cast<std::size_t>(g_failAfter) < limit) {
+    limit = static_cast<std::size_t>(g_failAfter);
+    simulatedCrash = true;
+  }
+  std::size_t done = 0;
+  while (done < limit) {
+    ssize_t n = ::write(fd, data.data() + done, limit - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      if (error) *error = ErrnoText("cannot write", tmp);
+      ::close(fd);
+      ::unlink(tmp.c_str());
+      return false;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  if (simulatedCrash) {
+    ::close(fd);
+    ::unlink(tmp.c_str());
+    if (error) *error = "write interrupted";
+    return false;
+  }
+  if (::fsync(fd) != 0 || ::close(fd) != 0) {
+    if (error) *error = ErrnoText("cannot flush", tmp);
+    ::unlink(tmp.c_str());
+    return false;
+  }
+  if (::rename(tmp.c_str(), path.c_str()) != 0) {
+    if (error) *error = ErrnoText("cannot replace", path);
+    ::unlink(tmp.c_str());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace common
