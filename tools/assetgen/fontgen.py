@@ -51,12 +51,13 @@ Common options: --outline PX --outline-color RRGGBB --shadow DX,DY,BLUR,OPACITY 
 """
 
 import argparse
+import io
 import math
 import os
 import struct
 import sys
 import unicodedata
-from dataclasses import dataclass, field
+from dataclasses import dataclass
 
 import numpy as np
 from PIL import Image, ImageDraw, ImageFilter, ImageFont
@@ -371,7 +372,6 @@ def _write_bytes(path, data):
 
 
 def _save_image(img, path, fmt, **kw):
-    import io
     buf = io.BytesIO()
     img.save(buf, fmt, **kw)
     _write_bytes(path, buf.getvalue())
@@ -654,7 +654,8 @@ def preview_nfa_font(nfa_path, bmp_path, out_path, scale=1, text=PREVIEW_TEXT,
     lines = [text, "Reset  Menu  Best times  Easy 9x9  Medium 16x16  Expert 30x16",
              "You won! Time: 123  Flags: 40  Loading... Please wait.",
              "АБВГДЕЁЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯ абвгдеёжзийклмнопрстуфхцчшщъыьэюя"]
-    tints = [(255, 255, 255), (255, 220, 90), (140, 220, 255), (255, 255, 255)]
+    # The tints the game draws its text in: white, red under the mouse, orange titles.
+    tints = [(255, 255, 255), (255, 0, 0), (210, 120, 30), (255, 255, 255)]
 
     def width(s):
         return sum(entries[c - 32][4] + spacing for c in _encode(s))
@@ -682,41 +683,46 @@ def _save_preview(canvas, out_path, scale):
 # --- The fonts this repository ships ---------------------------------------------------
 
 REPO = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
-TEST_FONTS = os.path.join(REPO, "engines", "core", "tests", "data", "fonts")
+
+# (name, form, TrueType file, pixel size, outputs relative to the repository, style)
+PROJECT_FONTS = [
+    ("sans16", "zetra", "DejaVuSans.ttf", 16,
+     {"page": "engines/core/tests/data/fonts/sans16.png",
+      "desc": "engines/core/tests/data/fonts/sans16.ofi"},
+     dict(outline=1)),
+    ("serif24_outline", "zetra", "DejaVuSerif-Bold.ttf", 24,
+     {"page": "engines/core/tests/data/fonts/serif24_outline.png",
+      "desc": "engines/core/tests/data/fonts/serif24_outline.ofi"},
+     dict(outline=2)),
+    # Bold sans at 15 px: a 20 px line, compact enough for captions beside 24 px cells.
+    ("sparkfuse", "nfa", "DejaVuSans-Bold.ttf", 15,
+     {"nfa": "assets/sparkfuse/data/font.nfa",
+      "bmp": "tools/assetgen/sparkfuse/texpack/font.bmp"},
+     dict(outline=1, outline_color=(24, 30, 46), padding=1, page_width=512, extra=0)),
+]
 
 
-def project_fonts(preview_dir=None):
-    made = []
-    make_text_font(os.path.join(DEJAVU, "DejaVuSans.ttf"), 16,
-                   os.path.join(TEST_FONTS, "sans16.png"),
-                   os.path.join(TEST_FONTS, "sans16.ofi"), outline=1)
-    made.append(("sans16", os.path.join(TEST_FONTS, "sans16.ofi"),
-                 os.path.join(TEST_FONTS, "sans16.png")))
-    make_text_font(os.path.join(DEJAVU, "DejaVuSerif-Bold.ttf"), 24,
-                   os.path.join(TEST_FONTS, "serif24_outline.png"),
-                   os.path.join(TEST_FONTS, "serif24_outline.ofi"), outline=2)
-    made.append(("serif24_outline", os.path.join(TEST_FONTS, "serif24_outline.ofi"),
-                 os.path.join(TEST_FONTS, "serif24_outline.png")))
-    sf = sparkfuse_paths()
-    make_nfa_font(os.path.join(DEJAVU, "DejaVuSans-Bold.ttf"), 15, sf["nfa"], sf["bmp"],
-                  **SPARKFUSE_STYLE)
-    if preview_dir:
-        for name, desc, page in made:
+def project_fonts(root=REPO, preview_dir=None):
+    """Builds the fonts of PROJECT_FONTS under `root`; returns {name: {role: path}}."""
+    made = {}
+    for name, form, ttf, size, outputs, style in PROJECT_FONTS:
+        paths = {k: os.path.join(root, v) for k, v in outputs.items()}
+        font = os.path.join(DEJAVU, ttf)
+        if form == "nfa":
+            make_nfa_font(font, size, paths["nfa"], paths["bmp"], **style)
+        else:
+            make_text_font(font, size, paths["page"], paths["desc"], paths.get("mask"),
+                           **style)
+        made[name] = paths
+        if preview_dir:
             for sc in (1, 2):
-                preview_text_font(desc, page, os.path.join(
-                    preview_dir, "fontpreview-%s-%dx.png" % (name, sc)), scale=sc)
-        for sc in (1, 2):
-            preview_nfa_font(sf["nfa"], sf["bmp"], os.path.join(
-                preview_dir, "fontpreview-sparkfuse-%dx.png" % sc), scale=sc)
-
-
-SPARKFUSE_STYLE = dict(outline=1, outline_color=(24, 30, 46), padding=1, page_width=512,
-                       extra=0)
-
-
-def sparkfuse_paths():
-    return {"nfa": os.path.join(REPO, "assets", "sparkfuse", "data", "font.nfa"),
-            "bmp": os.path.join(REPO, "tools", "assetgen", "sparkfuse", "texpack", "font.bmp")}
+                out = os.path.join(preview_dir, "fontpreview-%s-%dx.png" % (name, sc))
+                if form == "nfa":
+                    preview_nfa_font(paths["nfa"], paths["bmp"], out, scale=sc)
+                else:
+                    preview_text_font(paths["desc"], paths["page"], out, paths.get("mask"),
+                                      scale=sc)
+    return made
 
 
 # --- Command line -----------------------------------------------------------------------
@@ -781,6 +787,7 @@ def main(argv=None):
     p.add_argument("--out", required=True)
     p.add_argument("--scale", type=int, default=1)
     p = sub.add_parser("project")
+    p.add_argument("--root", default=REPO, help="write under this folder instead")
     p.add_argument("--preview-dir", default=None)
     a = ap.parse_args(argv)
 
@@ -800,7 +807,7 @@ def main(argv=None):
         else:
             preview_text_font(a.desc, a.page, a.out, a.mask, a.scale)
     else:
-        project_fonts(a.preview_dir)
+        project_fonts(a.root, a.preview_dir)
     return 0
 
 
