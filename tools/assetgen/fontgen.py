@@ -29,9 +29,10 @@ Three forms are written:
    32-bit floats in 0..1 of the texture (top-left origin), glyphWidth as one byte and three
    zero bytes. The game draws every glyph as a quad glyphWidth wide and `height` high and
    steps glyphWidth + spacing (always -2), so each glyph owns a full-height cell of exactly
-   glyphWidth x height texels; glyphWidth is the advance plus two, so the -2 step lands on the
-   font's own advance while the outline hangs into the neighbour's cell. Its texture is a
-   32-bit BMP with alpha ("font.bmp").
+   glyphWidth x height texels; glyphWidth is the letter step (advance plus outline) plus two,
+   so the -2 step lands on the letter step while the outline hangs into the neighbour's cell.
+   The height is even so that the half-height centring stays on whole texels. Its texture
+   is a 32-bit BMP with alpha ("font.bmp").
 
 Code 0x98 is unassigned in code page 1251 and 0x7F is a control code: both get empty glyphs
 that take no room. A character the TrueType font lacks also gets an empty glyph, never a
