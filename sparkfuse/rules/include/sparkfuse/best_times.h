@@ -1,0 +1,29 @@
+#pragma once
+// Best times per mode, kept in "top.spf": four little-endian 16-bit counts of whole
+// seconds, in mode order.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace sparkfuse {
+
+using BestTimes = std::array<std::uint16_t, 4>;
+
+inline constexpr char kBestTimesFile[] = "top.spf";
+inline constexpr std::size_t kBestTimesBytes = 8;
+// A game is lost at 999 seconds, so this value makes the first win of a mode a record.
+inline constexpr std::uint16_t kNoBestTime = 999;
+
+// Values the bytes do not cover (a short or empty file) read as kNoBestTime; bytes past
+// the eighth are ignored.
+BestTimes ParseBestTimes(std::string_view bytes);
+std::string SerializeBestTimes(const BestTimes& times);
+
+// `path` is a game path ("top.spf"), resolved case-insensitively from the working
+// directory. A missing or unreadable file reads as kNoBestTime everywhere.
+BestTimes ReadBestTimes(std::string_view path);
+// Atomic: the old file stays whole when the write fails.
+bool WriteBestTimes(std::string_view path, const BestTimes& times, std::string* error = nullptr);
+
+}  // namespace sparkfuse
