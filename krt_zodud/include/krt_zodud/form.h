@@ -1,0 +1,130 @@
+#pragma once
+// The editor window: map size and item counts on the right, the grid of cell buttons
+// in the middle (a click turns a cell into a hole and back), save and open on top.
+#include <QFont>
+#include <QString>
+#include <QToolButton>
+#include <QWidget>
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "krtmap/map.h"
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QScrollArea;
+
+namespace krt_zodud {
+
+// The file dialogs and message boxes of the window, replaceable so that tests never
+// block in a modal loop.
+class EditorDialogs {
+ public:
+  virtual ~EditorDialogs() = default;
+  // The chosen file, or an empty text when the dialog was cancelled.
+  virtual QString AskSaveFile(QWidget* parent, const QString& startFolder) = 0;
+  virtual QString AskOpenFile(QWidget* parent, const QString& startFolder) = 0;
+  virtual void ShowMessage(QWidget* parent, const QString& text) = 0;
+};
+
+// The window's face: narrow, 11 pixels, with Cyrillic glyphs.
+QFont EditorFont();
+
+// The real dialogs: no filter, no default extension, an OK box for messages.
+std::unique_ptr<EditorDialogs> MakeQtDialogs();
+
+// One cell of the grid.
+class TSButton : public QToolButton {
+ public:
+  explicit TSButton(QWidget* parent) : QToolButton(parent) {}
+  int Col = 0;
+  int Row = 0;
+};
+
+// Sides the editor accepts: larger maps cannot be played in full by the game, whose
+// pointer addresses cells with 8-bit coordinates.
+inline constexpr int kMaxEditorSide = 256;
+inline constexpr int kCellPitch = 20;  // a cell button is 20 x 20, laid out from (10, 10)
+
+class TForm1 : public QWidget {
+ public:
+  // `dialogs` defaults to the real ones; `programFolder` to the executable's folder.
+  explicit TForm1(std::unique_ptr<EditorDialogs> dialogs = nullptr,
+                  QString programFolder = QString(), QWidget* parent = nullptr);
+  ~TForm1() override;
+
+  // Signed decimal number; anything else shows "<text> не явялется числом! " and
+  // counts as its leading digits (0 without any).
+  int ParseNumber(const QString& text);
+
+  void Button1Click();  // "Задать": fields -> map
+  void Button2Click();  // "Отмена": map -> fields, grid rebuilt
+  void ButtClick(TSButton* sender);
+  void SpeedButton1Click();  // save
+  void SpeedButton2Click();  // open
+
+  // The window's components, named as the form declares them.
+  QGroupBox* GroupBox1 = nullptr;
+  QGroupBox* GroupBox2 = nullptr;
+  QGroupBox* GroupBox3 = nullptr;
+  QGroupBox* GroupBox4 = nullptr;
+  QToolButton* SpeedButton1 = nullptr;
+  QToolButton* SpeedButton2 = nullptr;
+  QLabel* Label1 = nullptr;
+  QLabel* Label2 = nullptr;
+  QLabel* Label3 = nullptr;
+  QLabel* Label4 = nullptr;
+  QLabel* Label5 = nullptr;
+  QLabel* Label6 = nullptr;
+  QLabel* Label7 = nullptr;
+  QLabel* Label8 = nullptr;
+  QLabel* Label9 = nullptr;
+  QLabel* Label10 = nullptr;
+  QLineEdit* Edit1 = nullptr;
+  QLineEdit* Edit2 = nullptr;
+  QLineEdit* Edit3 = nullptr;
+  QLineEdit* Edit4 = nullptr;
+  QLineEdit* Edit5 = nullptr;
+  QLineEdit* Edit6 = nullptr;
+  QLineEdit* Edit7 = nullptr;
+  QLineEdit* Edit8 = nullptr;
+  QLineEdit* Edit9 = nullptr;
+  QCheckBox* CheckBox1 = nullptr;
+  QCheckBox* CheckBox2 = nullptr;
+  QCheckBox* CheckBox3 = nullptr;
+  QCheckBox* CheckBox4 = nullptr;
+  QPushButton* Button1 = nullptr;
+  QPushButton* Button2 = nullptr;
+
+  // The scrolled area inside GroupBox2 and the surface that holds the cell buttons.
+  QScrollArea* GridScroll = nullptr;
+  QWidget* GridSurface = nullptr;
+
+  krtmap::TEditorMap EditorMap;  // starts as the 1 x 1 map the default fields describe
+  krtmap::TMapOptions MapOptions;
+  std::vector<std::vector<TSButton*>> Buttons;  // [x][y]; an entry may be empty
+
+  QString SaveFolder;  // where the file dialogs start
+  QString OpenFolder;
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  void FormCreate(const QString& programFolder);
+  void AlignGroups();
+  // Destroys the buttons outside w x h and resizes `Buttons` to it.
+  void DropButtonsOutside(int w, int h);
+  // Creates the missing buttons of the current map size.
+  void LayOutGrid();
+  void ShowCellCaption(TSButton* button);
+  std::array<QLineEdit*, 7> CountEdits() const;
+
+  std::unique_ptr<EditorDialogs> dialogs_;
+};
+
+}  // namespace krt_zodud

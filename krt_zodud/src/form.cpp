@@ -1,0 +1,349 @@
+#include "krt_zodud/form.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <climits>
+#include <string>
+
+#include "krt_zodud/icons.h"
+#include "krtmap/levels.h"
+
+namespace krt_zodud {
+namespace {
+
+constexpr int kClientW = 691;
+constexpr int kClientH = 550;
+constexpr int kTopStripH = 49;
+constexpr int kOptionsStripW = 174;
+
+class QtDialogs : public EditorDialogs {
+ public:
+  QString AskSaveFile(QWidget* parent, const QString& startFolder) override {
+    return QFileDialog::getSaveFileName(parent, QString(), startFolder);
+  }
+  QString AskOpenFile(QWidget* parent, const QString& startFolder) override {
+    return QFileDialog::getOpenFileName(parent, QString(), startFolder);
+  }
+  void ShowMessage(QWidget* parent, const QString& text) override {
+    QMessageBox box(QMessageBox::NoIcon, QCoreApplication::applicationName(), text, QMessageBox::Ok,
+                    parent);
+    box.exec();
+  }
+};
+
+QString Quoted(const QString& path) {
+  return QStringLiteral("«") + QFileInfo(path).fileName() + QStringLiteral("»");
+}
+
+}  // namespace
+
+QFont EditorFont() {
+  // A narrow 11-pixel sans face, as the captions were laid out for; the condensed
+  // DejaVu has the Cyrillic glyphs and fits "Красные колбы" before its edit box.
+  QFont font("DejaVu Sans Condensed");
+  font.setPixelSize(11);
+  return font;
+}
+
+std::unique_ptr<EditorDialogs> MakeQtDialogs() {
+  return std::make_unique<QtDialogs>();
+}
+
+TForm1::TForm1(std::unique_ptr<EditorDialogs> dialogs, QString programFolder, QWidget* parent)
+    : QWidget(parent), dialogs_(dialogs ? std::move(dialogs) : MakeQtDialogs()) {
+  setObjectName("Form1");
+  setWindowTitle("KRT ZodUD");
+  setAttribute(Qt::WA_DeleteOnClose, false);
+  setFont(EditorFont());
+  setBackgroundRole(QPalette::Button);
+  setAutoFillBackground(true);
+  resize(kClientW, kClientH);
+  move(285, 258);
+
+  GroupBox1 = new QGroupBox(this);
+  GroupBox1->setObjectName("GroupBox1");
+  SpeedButton1 = new QToolButton(GroupBox1);
+  SpeedButton1->setObjectName("SpeedButton1");
+  SpeedButton1->setGeometry(16, 16, 23, 22);
+  SpeedButton1->setIcon(SaveIcon());
+  SpeedButton1->setToolTip("Сохранить карту");
+  SpeedButton1->setAutoRaise(true);
+  SpeedButton2 = new QToolButton(GroupBox1);
+  SpeedButton2->setObjectName("SpeedButton2");
+  SpeedButton2->setGeometry(48, 16, 23, 22);
+  SpeedButton2->setIcon(OpenIcon());
+  SpeedButton2->setToolTip("Открыть карту");
+  SpeedButton2->setAutoRaise(true);
+
+  GroupBox2 = new QGroupBox(this);
+  GroupBox2->setObjectName("GroupBox2");
+  GridScroll = new QScrollArea(GroupBox2);
+  GridScroll->setObjectName("GridScroll");
+  GridScroll->setFrameShape(QFrame::NoFrame);
+  GridScroll->setBackgroundRole(QPalette::Button);
+  GridSurface = new QWidget;
+  GridSurface->setObjectName("GridSurface");
+  GridSurface->resize(0, 0);
+  GridScroll->setWidget(GridSurface);
+  GridScroll->setWidgetResizable(false);
+
+  GroupBox3 = new QGroupBox("Опции", this);
+  GroupBox3->setObjectName("GroupBox3");
+  auto field = [this](QLabel*& label, QLineEdit*& edit, const char* labelName, const char* editName,
+                      const QString& caption, const QString& text, int y) {
+    label = new QLabel(caption, GroupBox3);
+    label->setObjectName(labelName);
+    label->move(8, y);
+    label->setFixedHeight(21);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    label->adjustSize();
+    label->move(8, y);
+    edit = new QLineEdit(text, GroupBox3);
+    edit->setObjectName(editName);
+    edit->setGeometry(96, y, 65, 21);
+  };
+  field(Label1, Edit1, "Label1", "Edit1", "Ширина", "1", 40);
+  field(Label2, Edit2, "Label2", "Edit2", "Высота", "1", 64);
+  field(Label3, Edit3, "Label3", "Edit3", "Бомбы", "0", 104);
+  field(Label4, Edit4, "Label4", "Edit4", "Сокровища", "0", 128);
+  field(Label5, Edit5, "Label5", "Edit5", "Красные колбы", "0", 152);
+  field(Label6, Edit6, "Label6", "Edit6", "Синии колбы", "0", 176);
+  field(Label7, Edit7, "Label7", "Edit7", "Красные плюсы", "0", 200);
+  field(Label8, Edit8, "Label8", "Edit8", "Зеленые плюсы", "0", 224);
+  field(Label10, Edit9, "Label10", "Edit9", "Синии плюсы", "0", 248);
+  Label9 = new QLabel(GroupBox3);
+  Label9->setObjectName("Label9");
+  Label9->setGeometry(8, 248, 3, 13);
+
+  GroupBox4 = new QGroupBox("Условтя победы", GroupBox3);
+  GroupBox4->setObjectName("GroupBox4");
+  GroupBox4->setGeometry(8, 288, 161, 129);
+  auto check = [this](const char* name, const QString& caption, int y) {
+    auto* box = new QCheckBox(caption, GroupBox4);
+    box->setObjectName(name);
+    box->setGeometry(8, y, 150, 17);
+    return box;
+  };
+  CheckBox1 = check("CheckBox1", "Открыть все поле", 24);
+  CheckBox2 = check("CheckBox2", "Собрать все сокровища", 48);
+  CheckBox3 = check("CheckBox3", "Убить всех врагов", 72);
+  CheckBox4 = check("CheckBox4", "Убить всех драконов", 96);
+
+  Button1 = new QPushButton("Задать", GroupBox3);
+  Button1->setObjectName("Button1");
+  Button1->setGeometry(8, 424, 75, 25);
+  Button2 = new QPushButton("Отмена", GroupBox3);
+  Button2->setObjectName("Button2");
+  Button2->setGeometry(88, 424, 75, 25);
+
+  connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
+  connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
+  connect(SpeedButton1, &QToolButton::clicked, this, &TForm1::SpeedButton1Click);
+  connect(SpeedButton2, &QToolButton::clicked, this, &TForm1::SpeedButton2Click);
+
+  FormCreate(programFolder);
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::FormCreate(const QString& programFolder) {
+  AlignGroups();
+  Buttons.assign(1, std::vector<TSButton*>(1, nullptr));
+  SaveFolder = programFolder.isEmpty() ? QCoreApplication::applicationDirPath() : programFolder;
+  OpenFolder = SaveFolder;
+}
+
+void TForm1::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  AlignGroups();
+}
+
+// Top strip, right strip, and the grid in what is left, as the window grows or shrinks.
+void TForm1::AlignGroups() {
+  if (!GroupBox1) return;
+  const int w = width();
+  const int h = height();
+  GroupBox1->setGeometry(0, 0, w, kTopStripH);
+  GroupBox3->setGeometry(w - kOptionsStripW, kTopStripH, kOptionsStripW, h - kTopStripH);
+  GroupBox2->setGeometry(0, kTopStripH, w - kOptionsStripW, h - kTopStripH);
+  GridScroll->setGeometry(GroupBox2->contentsRect());
+}
+
+int TForm1::ParseNumber(const QString& text) {
+  // Leading blanks, a sign, then decimal digits up to the end; anything else is
+  // reported, and the digits read so far count.
+  int i = 0;
+  const int n = static_cast<int>(text.size());
+  while (i < n && (text[i] == ' ' || text[i] == '\t')) ++i;
+  bool negative = false;
+  if (i < n && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  const int firstDigit = i;
+  long long value = 0;
+  bool overflow = false;
+  while (i < n && text[i] >= '0' && text[i] <= '9') {
+    const long long next = value * 10 + (text[i].unicode() - '0');
+    if ((negative ? -next : next) > INT_MAX || (negative ? -next : next) < INT_MIN) {
+      overflow = true;
+      break;
+    }
+    value = next;
+    ++i;
+  }
+  if (negative) value = -value;
+  if (overflow || i == firstDigit || i != n)
+    dialogs_->ShowMessage(this, text + QStringLiteral(" не явялется числом! "));
+  return static_cast<int>(value);
+}
+
+std::array<QLineEdit*, 7> TForm1::CountEdits() const {
+  return {Edit3, Edit4, Edit5, Edit6, Edit7, Edit8, Edit9};
+}
+
+void TForm1::Button1Click() {
+  const int w = ParseNumber(Edit1->text());
+  const int h = ParseNumber(Edit2->text());
+  int counts[krtmap::kItemKinds];
+  for (int k = 0; k < krtmap::kItemKinds; ++k) counts[k] = ParseNumber(CountEdits()[k]->text());
+  // A grid needs at least one cell; past 256 the game cannot reach every cell and the
+  // grid would need more buttons than the window can bear. The map stays as it was.
+  if (w < 1 || h < 1 || w > kMaxEditorSide || h > kMaxEditorSide) {
+    dialogs_->ShowMessage(
+        this, QStringLiteral("Ширина и высота карты должны быть от 1 до %1.").arg(kMaxEditorSide));
+    return;
+  }
+  for (int k = 0; k < krtmap::kItemKinds; ++k)
+    MapOptions.Items[k + 1].Count = static_cast<std::uint8_t>(counts[k]);  // modulo 256
+  MapOptions.WinOpenField = CheckBox1->isChecked() ? 1 : 0;
+  MapOptions.WinCollectTreasures = CheckBox2->isChecked() ? 1 : 0;
+  MapOptions.WinKillEnemies = CheckBox3->isChecked() ? 1 : 0;
+  MapOptions.WinKillDragons = CheckBox4->isChecked() ? 1 : 0;
+
+  DropButtonsOutside(w, h);
+  EditorMap.Resize(w, h);
+  LayOutGrid();
+}
+
+void TForm1::Button2Click() {
+  Edit1->setText(QString::number(EditorMap.Width()));
+  Edit2->setText(QString::number(EditorMap.Height()));
+  for (int k = 0; k < krtmap::kItemKinds; ++k)
+    CountEdits()[k]->setText(QString::number(MapOptions.Items[k + 1].Count));
+  CheckBox1->setChecked(MapOptions.WinOpenField != 0);
+  CheckBox2->setChecked(MapOptions.WinCollectTreasures != 0);
+  CheckBox3->setChecked(MapOptions.WinKillEnemies != 0);
+  CheckBox4->setChecked(MapOptions.WinKillDragons != 0);
+
+  DropButtonsOutside(EditorMap.Width(), EditorMap.Height());
+  LayOutGrid();
+  for (auto& column : Buttons)
+    for (TSButton* b : column)
+      if (b) ShowCellCaption(b);
+}
+
+void TForm1::DropButtonsOutside(int w, int h) {
+  for (int x = 0; x < static_cast<int>(Buttons.size()); ++x)
+    for (int y = 0; y < static_cast<int>(Buttons[x].size()); ++y)
+      if ((x > w - 1 || y > h - 1) && Buttons[x][y]) {
+        delete Buttons[x][y];
+        Buttons[x][y] = nullptr;
+      }
+  Buttons.resize(static_cast<std::size_t>(w));
+  for (auto& column : Buttons) column.resize(static_cast<std::size_t>(h), nullptr);
+}
+
+void TForm1::LayOutGrid() {
+  // The surface is the grid's full size; the scroll area shows the part that fits.
+  GridSurface->setUpdatesEnabled(false);
+  GridSurface->resize(EditorMap.Width() * kCellPitch + 2 * 10,
+                      EditorMap.Height() * kCellPitch + 2 * 10);
+  for (int x = 0; x <= EditorMap.MaxX; ++x)
+    for (int y = 0; y <= EditorMap.MaxY; ++y) {
+      if (Buttons[x][y]) continue;
+      auto* b = new TSButton(GridSurface);
+      b->setGeometry(x * kCellPitch + 10, y * kCellPitch + 10, kCellPitch, kCellPitch);
+      b->setFocusPolicy(Qt::NoFocus);
+      b->Col = x;
+      b->Row = y;
+      connect(b, &QToolButton::clicked, this, [this, b] { ButtClick(b); });
+      b->show();
+      Buttons[x][y] = b;
+    }
+  GridSurface->setUpdatesEnabled(true);
+}
+
+void TForm1::ShowCellCaption(TSButton* button) {
+  const bool hole = EditorMap.Cells[button->Col][button->Row].Hole != 0;
+  button->setText(hole ? QStringLiteral("#") : QString());
+  // A hole is drawn sunk into the dark rock, so the map's shape reads at a glance.
+  QPalette p = GridSurface->palette();
+  if (hole) {
+    p.setColor(QPalette::Button, QColor(0x4a, 0x44, 0x3c));
+    p.setColor(QPalette::ButtonText, QColor(0xf0, 0xe6, 0xc8));
+  }
+  button->setPalette(p);
+}
+
+void TForm1::ButtClick(TSButton* sender) {
+  std::uint8_t& hole = EditorMap.Cells[sender->Col][sender->Row].Hole;
+  hole ^= 1;
+  ShowCellCaption(sender);
+}
+
+void TForm1::SpeedButton1Click() {
+  const QString path = dialogs_->AskSaveFile(this, SaveFolder);
+  if (path.isEmpty()) return;
+  std::string error;
+  if (!EditorMap.SaveToFile(path.toStdString(), MapOptions, &error)) {
+    dialogs_->ShowMessage(this, QStringLiteral("Не удалось сохранить карту в файл %1.\n%2")
+                                    .arg(Quoted(path), QString::fromStdString(error)));
+    return;
+  }
+  const int items = krtmap::TotalCount(MapOptions);
+  const int free = EditorMap.PlayableCells();
+  if (items > free)
+    dialogs_->ShowMessage(
+        this, QStringLiteral("Карта сохранена, но предметов (%1) больше, чем свободных клеток "
+                             "(%2): игра не сможет их разместить.")
+                  .arg(items)
+                  .arg(free));
+}
+
+void TForm1::SpeedButton2Click() {
+  const QString path = dialogs_->AskOpenFile(this, OpenFolder);
+  if (path.isEmpty()) return;
+  krtmap::TMapFile file;
+  std::string error;
+  if (!krtmap::ReadMapFile(path.toStdString(), file, &error)) {
+    if (!krtmap::MapFileReadable(path.toStdString()))
+      dialogs_->ShowMessage(this, QStringLiteral("Не удалось открыть файл %1.").arg(Quoted(path)));
+    else
+      dialogs_->ShowMessage(this, QStringLiteral("Файл %1 не является картой: он короче, чем "
+                                                 "объявляет его заголовок.")
+                                      .arg(Quoted(path)));
+    return;
+  }
+  if (file.Width() > kMaxEditorSide || file.Height() > kMaxEditorSide) {
+    dialogs_->ShowMessage(this, QStringLiteral("Карта %1 размером %2 × %3 больше, чем %4 × %4: "
+                                               "редактор её не откроет.")
+                                    .arg(Quoted(path))
+                                    .arg(file.Width())
+                                    .arg(file.Height())
+                                    .arg(kMaxEditorSide));
+    return;
+  }
+  EditorMap.Assign(file);
+  MapOptions = file.Options;
+  Button2Click();
+}
+
+}  // namespace krt_zodud

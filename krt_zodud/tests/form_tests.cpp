@@ -1,0 +1,447 @@
+// The editor window driven through its real widgets under the offscreen platform.
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "krt_zodud/form.h"
+#include "krtmap/map.h"
+
+using krt_zodud::TForm1;
+using krt_zodud::TSButton;
+
+namespace {
+
+// Answers the dialogs from the test and records every message.
+struct FakeDialogs : krt_zodud::EditorDialogs {
+  QString saveAnswer, openAnswer;
+  QString saveAskedIn, openAskedIn;
+  QStringList messages;
+  QString AskSaveFile(QWidget*, const QString& folder) override {
+    saveAskedIn = folder;
+    return saveAnswer;
+  }
+  QString AskOpenFile(QWidget*, const QString& folder) override {
+    openAskedIn = folder;
+    return openAnswer;
+  }
+  void ShowMessage(QWidget*, const QString& text) override { messages << text; }
+};
+
+QByteArray ReadAll(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void WriteAll(const QString& path, const QByteArray& bytes) {
+  QFile f(path);
+  QVERIFY(f.open(QIODevice::WriteOnly));
+  f.write(bytes);
+}
+
+int ButtonCount(const TForm1& form) {
+  int n = 0;
+  for (const auto& column : form.Buttons)
+    for (TSButton* b : column) n += b ? 1 : 0;
+  return n;
+}
+
+}  // namespace
+
+class FormTests : public QObject {
+  Q_OBJECT
+
+ private:
+  std::unique_ptr<TForm1> form;
+  FakeDialogs* dialogs = nullptr;
+  std::unique_ptr<QTemporaryDir> tmp;
+  QTemporaryDir& dir() { return *tmp; }
+
+  void SetFields(const QString& w, const QString& h,
+                 std::initializer_list<const char*> counts = {}) {
+    form->Edit1->setText(w);
+    form->Edit2->setText(h);
+    QLineEdit* edits[] = {form->Edit3, form->Edit4, form->Edit5, form->Edit6,
+                          form->Edit7, form->Edit8, form->Edit9};
+    int i = 0;
+    for (const char* c : counts) edits[i++]->setText(c);
+  }
+  void Apply(const QString& w, const QString& h) {
+    SetFields(w, h);
+    QTest::mouseClick(form->Button1, Qt::LeftButton);
+  }
+  void ClickCell(int x, int y) { QTest::mouseClick(form->Buttons[x][y], Qt::LeftButton); }
+  QString SaveAs(const QString& name) {
+    dialogs->saveAnswer = dir().filePath(name);
+    QTest::mouseClick(form->SpeedButton1, Qt::LeftButton);
+    return dialogs->saveAnswer;
+  }
+  void Open(const QString& path) {
+    dialogs->openAnswer = path;
+    QTest::mouseClick(form->SpeedButton2, Qt::LeftButton);
+  }
+
+ private slots:
+  void init() {
+    tmp = std::make_unique<QTemporaryDir>();
+    MakeForm();
+  }
+
+ private:
+  void MakeForm() {
+    auto fake = std::make_unique<FakeDialogs>();
+    dialogs = fake.get();
+    form = std::make_unique<TForm1>(std::move(fake), dir().path());
+    form->show();
+  }
+
+ private slots:
+  void cleanup() { form.reset(); }
+
+  void componentsStandWhereTheFormPutsThem() {
+    QCOMPARE(form->size(), QSize(691, 550));
+    QCOMPARE(form->windowTitle(), QString("KRT ZodUD"));
+    QCOMPARE(form->SpeedButton1->geometry(), QRect(16, 16, 23, 22));
+    QCOMPARE(form->SpeedButton2->geometry(), QRect(48, 16, 23, 22));
+    QCOMPARE(form->GroupBox1->geometry(), QRect(0, 0, 691, 49));
+    QCOMPARE(form->GroupBox3->geometry(), QRect(691 - 174, 49, 174, 550 - 49));
+    QCOMPARE(form->GroupBox2->geometry(), QRect(0, 49, 691 - 174, 550 - 49));
+    QCOMPARE(form->GroupBox3->title(), QString("Опции"));
+    QCOMPARE(form->GroupBox4->title(), QString("Условтя победы"));
+    QCOMPARE(form->GroupBox4->geometry(), QRect(8, 288, 161, 129));
+    const std::pair<QLabel*, QString> labels[] = {
+        {form->Label1, "Ширина"},        {form->Label2, "Высота"},
+        {form->Label3, "Бомбы"},         {form->Label4, "Сокровища"},
+        {form->Label5, "Красные колбы"}, {form->Label6, "Синии колбы"},
+        {form->Label7, "Красные плюсы"}, {form->Label8, "Зеленые плюсы"},
+        {form->Label10, "Синии плюсы"}};
+    const int rows[] = {40, 64, 104, 128, 152, 176, 200, 224, 248};
+    QLineEdit* edits[] = {form->Edit1, form->Edit2, form->Edit3, form->Edit4, form->Edit5,
+                          form->Edit6, form->Edit7, form->Edit8, form->Edit9};
+    for (int i = 0; i < 9; ++i) {
+      QCOMPARE(labels[i].first->text(), labels[i].second);
+      QCOMPARE(labels[i].first->pos(), QPoint(8, rows[i]));
+      // The caption ends before its edit box begins.
+      QVERIFY2(labels[i].first->fontMetrics().horizontalAdvance(labels[i].second) < 96 - 8,
+               qPrintable(labels[i].second));
+      QCOMPARE(edits[i]->geometry(), QRect(96, rows[i], 65, 21));
+      QCOMPARE(edits[i]->text(), QString(i < 2 ? "1" : "0"));
+    }
+    QCOMPARE(form->Label9->text(), QString());
+    QCOMPARE(form->CheckBox1->text(), QString("Открыть все поле"));
+    QCOMPARE(form->CheckBox2->text(), QString("Собрать все сокровища"));
+    QCOMPARE(form->CheckBox3->text(), QString("Убить всех врагов"));
+    QCOMPARE(form->CheckBox4->text(), QString("Убить всех драконов"));
+    QCOMPARE(form->CheckBox4->pos(), QPoint(8, 96));
+    QCOMPARE(form->Button1->text(), QString("Задать"));
+    QCOMPARE(form->Button1->geometry(), QRect(8, 424, 75, 25));
+    QCOMPARE(form->Button2->text(), QString("Отмена"));
+    QCOMPARE(form->Button2->geometry(), QRect(88, 424, 75, 25));
+    QVERIFY(form->SpeedButton1->icon().isNull() == false);
+  }
+
+  void startsEmptyAndApplyMakesOneCell() {
+    QCOMPARE(ButtonCount(*form), 0);
+    // Saving before anything was applied writes the 1 x 1 map of the default fields.
+    QCOMPARE(ReadAll(SaveAs("start.map")), QByteArray(23, '\0'));
+    QTest::mouseClick(form->Button1, Qt::LeftButton);
+    QCOMPARE(ButtonCount(*form), 1);
+    TSButton* b = form->Buttons[0][0];
+    QCOMPARE(b->geometry(), QRect(10, 10, 20, 20));
+    QCOMPARE(b->parentWidget(), form->GridSurface);
+    QCOMPARE(b->text(), QString());
+    QVERIFY(dialogs->messages.isEmpty());
+  }
+
+  void clickingACellTogglesItsHole() {
+    Apply("3", "2");
+    ClickCell(2, 1);
+    QCOMPARE(form->Buttons[2][1]->text(), QString("#"));
+    QCOMPARE(form->EditorMap.Cells[2][1].Hole, 1);
+    ClickCell(2, 1);
+    QCOMPARE(form->Buttons[2][1]->text(), QString());
+    QCOMPARE(form->EditorMap.Cells[2][1].Hole, 0);
+    // Only the lowest bit flips: a byte of 6 from a file becomes 7, still a hole.
+    form->EditorMap.Cells[0][0].Hole = 6;
+    ClickCell(0, 0);
+    QCOMPARE(form->EditorMap.Cells[0][0].Hole, 7);
+    QCOMPARE(form->Buttons[0][0]->text(), QString("#"));
+  }
+
+  void growingAndShrinkingKeepTheCommonCells() {
+    Apply("3", "3");
+    ClickCell(1, 1);
+    ClickCell(2, 0);
+    Apply("5", "4");
+    QCOMPARE(ButtonCount(*form), 20);
+    QCOMPARE(form->Buttons[1][1]->text(), QString("#"));
+    QCOMPARE(form->Buttons[2][0]->text(), QString("#"));
+    QCOMPARE(form->Buttons[4][3]->geometry(), QRect(90, 70, 20, 20));
+    QCOMPARE(form->EditorMap.PlayableCells(), 18);
+    Apply("2", "2");
+    QCOMPARE(ButtonCount(*form), 4);
+    QCOMPARE(form->GridSurface->findChildren<TSButton*>().size(), 4);
+    QCOMPARE(form->Buttons[1][1]->text(), QString("#"));
+    QCOMPARE(form->EditorMap.MaxX, 1);
+    QCOMPARE(form->EditorMap.MaxY, 1);
+  }
+
+  void parseNumber_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("stored");  // as the bomb count byte
+    QTest::addColumn<bool>("complains");
+    QTest::newRow("plain") << "12" << 12 << false;
+    QTest::newRow("modulo 256") << "300" << 44 << false;
+    QTest::newRow("negative wraps") << "-1" << 255 << false;
+    QTest::newRow("leading blank") << " 7" << 7 << false;
+    QTest::newRow("letters") << "abc" << 0 << true;
+    QTest::newRow("digits then letters") << "12x" << 12 << true;
+    QTest::newRow("empty") << "" << 0 << true;
+    QTest::newRow("too large") << "99999999999" << int(999999999 % 256) << true;
+  }
+  void parseNumber() {
+    QFETCH(QString, text);
+    QFETCH(int, stored);
+    QFETCH(bool, complains);
+    SetFields("2", "2", {"0"});
+    form->Edit3->setText(text);
+    QTest::mouseClick(form->Button1, Qt::LeftButton);
+    QCOMPARE(int(form->MapOptions.Items[krtmap::kBomb].Count), stored);
+    if (complains)
+      QCOMPARE(dialogs->messages, QStringList{text + " не явялется числом! "});
+    else
+      QVERIFY(dialogs->messages.isEmpty());
+    QCOMPARE(ButtonCount(*form), 4);  // the operation goes on with the partial value
+  }
+
+  void everyInvalidFieldComplainsInOrder() {
+    SetFields("2a", "2", {"1", "b"});
+    form->Edit9->setText("c");
+    QTest::mouseClick(form->Button1, Qt::LeftButton);
+    QCOMPARE(dialogs->messages, (QStringList{"2a не явялется числом! ", "b не явялется числом! ",
+                                             "c не явялется числом! "}));
+    QCOMPARE(ButtonCount(*form), 4);
+  }
+
+  void sizesOutsideTheGridAreRefused_data() {
+    QTest::addColumn<QString>("w");
+    QTest::addColumn<QString>("h");
+    QTest::newRow("zero width") << "0"
+                                << "3";
+    QTest::newRow("zero height") << "3"
+                                 << "0";
+    QTest::newRow("negative") << "-4"
+                              << "2";
+    QTest::newRow("letters") << "x"
+                             << "2";
+    QTest::newRow("wider than the game reaches") << "257"
+                                                 << "2";
+  }
+  void sizesOutsideTheGridAreRefused() {
+    QFETCH(QString, w);
+    QFETCH(QString, h);
+    Apply("2", "2");
+    ClickCell(1, 0);
+    SetFields(w, h, {"9"});
+    QTest::mouseClick(form->Button1, Qt::LeftButton);
+    QVERIFY(!dialogs->messages.isEmpty());
+    QVERIFY(dialogs->messages.last().contains("от 1 до 256"));
+    QCOMPARE(form->EditorMap.Width(), 2);
+    QCOMPARE(form->EditorMap.Height(), 2);
+    QCOMPARE(ButtonCount(*form), 4);
+    QCOMPARE(form->Buttons[1][0]->text(), QString("#"));
+    QCOMPARE(int(form->MapOptions.Items[krtmap::kBomb].Count), 0);  // nothing applied
+  }
+
+  void checkBoxesSetTheirOptionBytes_data() {
+    QTest::addColumn<int>("box");
+    QTest::addColumn<int>("byte");
+    QTest::newRow("open the field") << 1 << 14;
+    QTest::newRow("collect treasures") << 2 << 16;
+    QTest::newRow("kill enemies") << 3 << 15;
+    QTest::newRow("kill dragons") << 4 << 17;
+  }
+  void checkBoxesSetTheirOptionBytes() {
+    QFETCH(int, box);
+    QFETCH(int, byte);
+    QCheckBox* boxes[] = {form->CheckBox1, form->CheckBox2, form->CheckBox3, form->CheckBox4};
+    QTest::mouseClick(boxes[box - 1], Qt::LeftButton);
+    QTest::mouseClick(form->Button1, Qt::LeftButton);
+    QByteArray expected(23, '\0');
+    expected[5 + byte] = 1;
+    QCOMPARE(ReadAll(SaveAs("flags.map")), expected);
+  }
+
+  void savedMapOpensWithItsFieldsTicksAndHoles() {
+    Apply("4", "3");
+    SetFields("4", "3", {"5", "3", "2", "1", "1", "0", "300"});
+    form->CheckBox2->setChecked(true);
+    form->CheckBox4->setChecked(true);
+    QTest::mouseClick(form->Button1, Qt::LeftButton);
+    ClickCell(0, 2);
+    ClickCell(3, 0);
+    const QString path = SaveAs("round.map");
+    const QByteArray bytes = ReadAll(path);
+    QCOMPARE(bytes.size(), 22 + 12);
+    QCOMPARE(bytes.left(4), QByteArray("\x03\x00\x02\x00", 4));
+    QCOMPARE(bytes.mid(4, 12), QByteArray("\0\0\1"
+                                          "\0\0\0"
+                                          "\0\0\0"
+                                          "\1\0\0",
+                                          12));
+
+    // A second window that has worked on a larger grid.
+    MakeForm();
+    Apply("10", "10");
+    ClickCell(9, 9);
+    Open(path);
+    QCOMPARE(ButtonCount(*form), 12);
+    QCOMPARE(form->GridSurface->findChildren<TSButton*>().size(), 12);
+    QCOMPARE(form->Buttons[0][2]->text(), QString("#"));
+    QCOMPARE(form->Buttons[3][0]->text(), QString("#"));
+    QCOMPARE(form->Buttons[3][2]->text(), QString());
+    QCOMPARE(form->Edit1->text(), QString("4"));
+    QCOMPARE(form->Edit2->text(), QString("3"));
+    QCOMPARE(form->Edit3->text(), QString("5"));
+    QCOMPARE(form->Edit9->text(), QString("44"));
+    QVERIFY(!form->CheckBox1->isChecked());
+    QVERIFY(form->CheckBox2->isChecked());
+    QVERIFY(!form->CheckBox3->isChecked());
+    QVERIFY(form->CheckBox4->isChecked());
+    QCOMPARE(ReadAll(SaveAs("again.map")), bytes);
+    QCOMPARE(dialogs->saveAskedIn, dir().path());
+    QCOMPARE(dialogs->openAskedIn, dir().path());
+  }
+
+  void cancelShowsTheMapsValuesAgain() {
+    SetFields("3", "2", {"4"});
+    QTest::mouseClick(form->Button1, Qt::LeftButton);
+    SetFields("8", "9", {"7"});
+    form->CheckBox3->setChecked(true);
+    QTest::mouseClick(form->Button2, Qt::LeftButton);
+    QCOMPARE(form->Edit1->text(), QString("3"));
+    QCOMPARE(form->Edit2->text(), QString("2"));
+    QCOMPARE(form->Edit3->text(), QString("4"));
+    QVERIFY(!form->CheckBox3->isChecked());
+    QCOMPARE(ButtonCount(*form), 6);
+  }
+
+  void foundBytesOfAnOpenedFileAreSavedAgain() {
+    krtmap::TMapFile file;
+    file.Options.Items[krtmap::kBomb] = {4, 2};
+    file.Options.Items[krtmap::kBluePlus] = {1, 9};
+    file.Options.WinKillEnemies = 5;  // not 0 or 1: shown ticked, kept as it was
+    const QString path = dir().filePath("found.map");
+    QVERIFY(krtmap::WriteMapFile(path.toStdString(), file));
+    Open(path);
+    QVERIFY(form->CheckBox3->isChecked());
+    QCOMPARE(ReadAll(SaveAs("found2.map")), ReadAll(path));
+  }
+
+  void unreadableFilesKeepTheMap_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("missing") << QByteArray() << "Не удалось открыть файл";
+    QTest::newRow("empty") << QByteArray("") << "короче, чем объявляет его заголовок";
+    QTest::newRow("short grid") << QByteArray("\x02\x00\x02\x00\x00\x00", 6)
+                                << "короче, чем объявляет его заголовок";
+    QTest::newRow("one option byte short") << QByteArray("\x00\x00\x00\x00", 4) + QByteArray(18, 0)
+                                           << "короче, чем объявляет его заголовок";
+    QTest::newRow("too large for the editor")
+        << QByteArray("\x00\x01\x00\x00", 4) + QByteArray(257 + 18, 0) << "257 × 1";
+  }
+  void unreadableFilesKeepTheMap() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, message);
+    SetFields("3", "3", {"6"});
+    QTest::mouseClick(form->Button1, Qt::LeftButton);
+    ClickCell(1, 2);
+    const QString path = dir().filePath("bad.map");
+    QFile::remove(path);
+    if (!bytes.isNull()) WriteAll(path, bytes);
+    Open(path);
+    QCOMPARE(dialogs->messages.size(), 1);
+    QVERIFY2(dialogs->messages[0].contains(message), qPrintable(dialogs->messages[0]));
+    QVERIFY(dialogs->messages[0].contains("«bad.map»"));
+    QCOMPARE(form->EditorMap.Width(), 3);
+    QCOMPARE(form->EditorMap.Cells[1][2].Hole, 1);
+    QCOMPARE(int(form->MapOptions.Items[krtmap::kBomb].Count), 6);
+    QCOMPARE(ButtonCount(*form), 9);
+  }
+
+  void failedSaveSaysSoAndCancelledDialogsDoNothing() {
+    dialogs->saveAnswer = dir().filePath("no/such/folder/x.map");
+    QTest::mouseClick(form->SpeedButton1, Qt::LeftButton);
+    QCOMPARE(dialogs->messages.size(), 1);
+    QVERIFY(dialogs->messages[0].startsWith("Не удалось сохранить карту в файл «x.map»"));
+    dialogs->saveAnswer.clear();
+    dialogs->openAnswer.clear();
+    QTest::mouseClick(form->SpeedButton1, Qt::LeftButton);
+    QTest::mouseClick(form->SpeedButton2, Qt::LeftButton);
+    QCOMPARE(dialogs->messages.size(), 1);
+    QCOMPARE(QDir(dir().path()).entryList(QDir::Files), QStringList());
+  }
+
+  void savingMoreItemsThanCellsWarnsButSaves() {
+    SetFields("2", "2", {"3", "1"});
+    QTest::mouseClick(form->Button1, Qt::LeftButton);
+    ClickCell(0, 0);
+    const QString path = SaveAs("crowded.map");
+    QCOMPARE(ReadAll(path).size(), 26);
+    QCOMPARE(dialogs->messages.size(), 1);
+    QVERIFY(dialogs->messages[0].contains("(4)"));
+    QVERIFY(dialogs->messages[0].contains("(3)"));
+  }
+
+  void aLargeGridScrollsToEveryCell() {
+    Apply("40", "30");
+    QCOMPARE(ButtonCount(*form), 1200);
+    QCOMPARE(form->GridSurface->size(), QSize(40 * 20 + 20, 30 * 20 + 20));
+    QScrollArea* area = form->GridScroll;
+    QVERIFY(area->horizontalScrollBar()->maximum() > 0);
+    QVERIFY(area->verticalScrollBar()->maximum() > 0);
+    TSButton* last = form->Buttons[39][29];
+    auto visible = [&](QWidget* w) {
+      const QRect r(w->mapTo(area->viewport(), QPoint(0, 0)), w->size());
+      return area->viewport()->rect().contains(r);
+    };
+    QVERIFY(!visible(last));
+    area->ensureWidgetVisible(last);
+    QVERIFY(visible(last));
+    ClickCell(39, 29);
+    QCOMPARE(form->EditorMap.Cells[39][29].Hole, 1);
+    // A larger window shows more of the grid.
+    form->resize(1100, 800);
+    QCOMPARE(form->GroupBox2->width(), 1100 - 174);
+    QCOMPARE(form->GroupBox3->x(), 1100 - 174);
+    QCOMPARE(area->horizontalScrollBar()->maximum(), 0);
+  }
+
+  void shippedMapsOpen() {
+    const QDir maps(KRT_ZODUD_ASSETS "/Maps");
+    const QStringList files = maps.entryList({"*.map"}, QDir::Files);
+    QVERIFY(files.size() >= 6);
+    for (const QString& name : files) {
+      Open(maps.filePath(name));
+      QVERIFY2(dialogs->messages.isEmpty(), qPrintable(name));
+      const int w = form->Edit1->text().toInt();
+      const int h = form->Edit2->text().toInt();
+      QCOMPARE(ButtonCount(*form), w * h);
+      int holes = 0;
+      for (const auto& column : form->Buttons)
+        for (TSButton* b : column) holes += b->text() == "#" ? 1 : 0;
+      QCOMPARE(holes, w * h - form->EditorMap.PlayableCells());
+      QVERIFY(holes > 0);
+    }
+  }
+};
+
+QTEST_MAIN(FormTests)
+#include "form_tests.moc"
