@@ -245,7 +245,7 @@ def write(path, data):
 
 
 def main():
-    quiet = "--quiet" in sys.argv
+    show = "--show" in sys.argv  # also draw each map in the terminal
     listing = []
     for name, title, cells, counts in LEVELS:
         cells = trim(cells)
@@ -257,9 +257,9 @@ def main():
         write(os.path.join(GAME_DIR, name), data)
         write(os.path.join(EDITOR_DIR, name), data)
         listing.append(f"Data\\Maps\\{name}\r\n{title}\r\n")
-        if not quiet:
-            print(f"{name} {title}: {w} x {h}, {free} cells, {counts[0]} bombs "
-                  f"({100 * counts[0] / free:.0f}%), {total} items")
+        print(f"{name}: {w} x {h}, {free} cells, {counts[0]} bombs "
+              f"({100 * counts[0] / free:.0f}%), {total} items")
+        if show:
             for y in range(h):
                 print("  " + "".join("[]" if cells[x][y] else "  " for x in range(w)))
     write(os.path.join(GAME_DIR, "Maps.TXT"), "".join(listing).encode("cp1251"))
