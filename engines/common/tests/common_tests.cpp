@@ -78,6 +78,8 @@ TEST_F(Files, AtomicWriteReplacesWholeAndAnInterruptedOneLeavesTheOldFile) {
   EXPECT_FALSE(WriteFileAtomic("no/such/dir/file.txt", "x", &error));
   EXPECT_NE(error.find("no/such/dir"), std::string::npos);
   EXPECT_FALSE(ReadFile("missing.txt").has_value());
+  fs::create_directory("folder");
+  EXPECT_FALSE(ReadFile("folder").has_value());
 }
 
 TEST(Cp1251, RoundTripsEveryCharacterOfTheCodePage) {
