@@ -1,0 +1,41 @@
+#pragma once
+// Drawing of the visible graves into the 500 x 500 back buffer and of the minimap.
+// Only QImage/QPainter: the same code runs on screen, in tests and in benchmarks.
+#include <QFont>
+#include <QImage>
+#include <QStringList>
+
+#include "cryptfield/board.h"
+
+namespace cryptfield {
+
+inline constexpr int kViewPixels = 500;
+inline constexpr int kMinimapPixels = 65;
+
+struct BoardPictures {
+  QImage graves[7];  // "picture\p1.jpg".."picture\p7.jpg", opaque
+  QImage cone;       // "picture\kon.bmp", white made transparent
+  QImage looks[10];  // [1..6] zombies "picture\z1.bmp".., [9] the empty pit "picture\z0.bmp"
+};
+
+// Reads every picture once. A missing or unreadable file leaves a drawn stand-in, so the
+// game stays playable; the names of the files that failed go to `missing`.
+BoardPictures LoadBoardPictures(QStringList* missing = nullptr);
+
+// Pure white becomes transparent, everything else opaque.
+QImage WhiteToAlpha(const QImage& picture);
+
+struct BoardCanvas {
+  QImage back{kViewPixels, kViewPixels, QImage::Format_RGB32};
+  QImage scratch{kCellPixels, kCellPixels, QImage::Format_RGB32};
+  QImage view;  // what the board view shows: the back buffer after the last draw
+  QImage minimap{kMinimapPixels, kMinimapPixels, QImage::Format_RGB32};
+  QFont countFont;
+  BoardCanvas();
+};
+
+void DrawBoard(const Board& board, const BoardPictures& pictures, BoardCanvas& canvas, int viewX,
+               int viewY);
+void DrawMinimap(const Board& board, QImage& minimap, int viewX, int viewY);
+
+}  // namespace cryptfield

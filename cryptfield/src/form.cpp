@@ -1,0 +1,522 @@
+#include "cryptfield/form.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTimer>
+#include <chrono>
+#include <climits>
+#include <cstdio>
+
+#include "common/paths.h"
+#include "cryptfield/music.h"
+#include "help_text.h"
+
+namespace cryptfield {
+namespace {
+
+const QColor kLime(0, 255, 0);
+const QColor kPurple(128, 0, 128);
+const QColor kMaroon(128, 0, 0);
+const QColor kRed(255, 0, 0);
+const QColor kFuchsia(255, 0, 255);
+const QColor kLightBlue(128, 128, 255);
+
+// The form's lettering: a bold italic face that has Cyrillic glyphs.
+QFont FormFont(int pixelHeight) {
+  QFont font(QStringLiteral("DejaVu Sans"));
+  font.setStretch(QFont::SemiCondensed);
+  font.setBold(true);
+  font.setItalic(true);
+  font.setPixelSize(pixelHeight);
+  return font;
+}
+
+QFont CounterFont() {
+  QFont font(QStringLiteral("DejaVu Sans"));
+  font.setBold(true);
+  font.setPixelSize(13);
+  return font;
+}
+
+void SetTextColor(QWidget* w, QColor color) {
+  QPalette pal = w->palette();
+  pal.setColor(QPalette::WindowText, color);
+  pal.setColor(QPalette::Text, color);
+  pal.setColor(QPalette::ButtonText, color);
+  w->setPalette(pal);
+}
+
+template <typename T = QLabel>
+T* MakeLabel(QWidget* parent, const char* text, int left, int top, QColor color, int size,
+             QSize extent = {}) {
+  auto* label = new T(QString::fromUtf8(text), parent);
+  label->setFont(FormFont(size));
+  SetTextColor(label, color);
+  label->adjustSize();
+  // Autosized like the original labels, but never smaller than the given extent, so
+  // the clickable area of a button is at least what the layout promises.
+  QSize s = label->size().expandedTo(extent);
+  label->setGeometry(left, top, s.width(), s.height());
+  if constexpr (std::is_same_v<T, ClickLabel>) label->setCursor(Qt::PointingHandCursor);
+  return label;
+}
+
+QFrame* MakePanel(QWidget* parent, int left, int top, int width, int height) {
+  auto* panel = new QFrame(parent);
+  panel->setGeometry(left, top, width, height);
+  panel->setAutoFillBackground(true);
+  QPalette pal = panel->palette();
+  pal.setColor(QPalette::Window, Qt::black);
+  panel->setPalette(pal);
+  return panel;
+}
+
+QLabel* MakeImage(QWidget* parent, const QString& resource, int left, int top, int width,
+                  int height) {
+  auto* image = new QLabel(parent);
+  image->setGeometry(left, top, width, height);
+  image->setPixmap(QPixmap(resource));
+  return image;
+}
+
+std::uint32_t SteadyTick() {
+  using namespace std::chrono;
+  return static_cast<std::uint32_t>(
+      duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+}  // namespace
+}  // namespace cryptfield
+
+// Resources of a static library are registered by hand, outside any namespace.
+static void InitResources() {
+  Q_INIT_RESOURCE(cryptfield);
+}
+
+namespace cryptfield {
+
+void ClickLabel::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+    emit clicked();
+  QLabel::mouseReleaseEvent(event);
+}
+
+void BoardView::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  if (image_.isNull())
+    p.fillRect(rect(), Qt::black);
+  else
+    p.drawImage(0, 0, image_);
+}
+
+void BoardView::mouseMoveEvent(QMouseEvent* event) {
+  QPoint pos = event->position().toPoint();
+  emit moved(pos.x(), pos.y());
+}
+
+void BoardView::mouseReleaseEvent(QMouseEvent* event) {
+  QPoint pos = event->position().toPoint();
+  emit released(event->button(), pos.x(), pos.y());
+}
+
+TForm1::TForm1(FormOptions options, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                          Qt::WindowCloseButtonHint),
+      options_(std::move(options)),
+      music_(std::make_unique<MusicPlayer>()) {
+  InitResources();
+  setWindowTitle(QString::fromUtf8("Мракодеи"));
+  setFixedSize(743, 548);
+  move(192, 110);
+  setAutoFillBackground(true);
+  QPalette pal = palette();
+  pal.setColor(QPalette::Window, Qt::black);
+  setPalette(pal);
+
+  QStringList missing;
+  pictures_ = LoadBoardPictures(&missing);
+  for (const QString& name : missing)
+    std::fprintf(stderr, "cryptfield: cannot read %s, drawing a stand-in\n", qPrintable(name));
+
+  BuildGameScreen();
+  BuildMenu();
+  c_.Image9->setPixmap(c_.Image10->pixmap());
+
+  timer_ = new QTimer(this);
+  timer_->setInterval(100);
+  connect(timer_, &QTimer::timeout, this, &TForm1::Timer1Timer);
+  if (options_.runTimer) timer_->start();
+
+  if (options_.playMusic) {
+    std::string path = common::ResolveRead("music\\fon.mp3").string();
+    if (!music_->PlayLooped(path))
+      std::fprintf(stderr, "cryptfield: no music (%s)\n", music_->error().c_str());
+  }
+}
+
+TForm1::~TForm1() = default;
+
+bool TForm1::musicPlaying() const {
+  return music_->playing();
+}
+
+std::uint32_t TForm1::Now() const {
+  return options_.tickCount ? options_.tickCount() : SteadyTick();
+}
+
+void TForm1::BuildGameScreen() {
+  c_.Image1 = new BoardView(this);
+  c_.Image1->setGeometry(8, 45, kViewPixels, kViewPixels);
+  connect(c_.Image1, &BoardView::moved, this, &TForm1::Image1MouseMove);
+  connect(c_.Image1, &BoardView::released, this, &TForm1::Image1MouseUp);
+
+  c_.Image6 = MakeImage(this, QStringLiteral(":/cryptfield/clock.png"), 8, 8, 28, 28);
+  c_.Label1 = MakeLabel(this, "0", 48, 16, kFuchsia, 13);
+  c_.Label1->setFont(CounterFont());
+  c_.Label1->resize(50, 16);
+  c_.Image7 = MakeImage(this, QStringLiteral(":/cryptfield/cone_small.png"), 104, 8, 30, 31);
+  c_.Label2 = MakeLabel(this, "0", 144, 16, kFuchsia, 13);
+  c_.Label2->setFont(CounterFont());
+  c_.Label2->resize(50, 16);
+  c_.Label15 = MakeLabel<ClickLabel>(this, "Покинуть кладбище...", 560, 8, kPurple, 16, {180, 23});
+  connect(c_.Label15, &ClickLabel::clicked, this, &TForm1::Label15Click);
+  c_.Image9 = MakeImage(this, QString(), 520, 80, 221, 464);
+  c_.Panel4 = MakePanel(this, 520, 80, 65, 65);
+  c_.Image5 = new QLabel(c_.Panel4);
+  c_.Image5->setGeometry(0, 0, kMinimapPixels, kMinimapPixels);
+  c_.Image5->setPixmap(QPixmap::fromImage(canvas_.minimap));
+
+  // Victory.
+  c_.Panel2 = MakePanel(this, 224, 160, 225, 249);
+  MakeLabel(c_.Panel2, "Победа!", 72, 8, kLime, 19);
+  MakeLabel(c_.Panel2, "Еще один отряд ", 40, 72, kLime, 16);
+  MakeLabel(c_.Panel2, "готов к войне. Войне за", 16, 104, kLime, 16);
+  MakeLabel(c_.Panel2, "темную сторону силы!", 16, 136, kLime, 16);
+  c_.Label8 = MakeLabel<ClickLabel>(c_.Panel2, "Покинуть кладбище...", 24, 208, kPurple, 16);
+  connect(c_.Label8, &ClickLabel::clicked, this, &TForm1::Label8Click);
+  c_.Panel2->hide();
+
+  // Defeat.
+  c_.Panel3 = MakePanel(this, 224, 160, 225, 249);
+  MakeLabel(c_.Panel3, "Поражение!", 56, 8, kRed, 19);
+  c_.Image8 = MakeImage(c_.Panel3, QStringLiteral(":/cryptfield/priest.png"), 40, 40, 151, 115);
+  MakeLabel(c_.Panel3, "Изыди!", 80, 160, kRed, 16);
+  c_.Label11 = MakeLabel<ClickLabel>(c_.Panel3, "Покинуть кладбище...", 24, 208, kPurple, 16);
+  connect(c_.Label11, &ClickLabel::clicked, this, &TForm1::Label11Click);
+  c_.Panel3->hide();
+
+  // Name entry.
+  c_.Panel5 = MakePanel(this, 224, 160, 225, 249);
+  MakeLabel(c_.Panel5, "Поздравляю!", 48, 8, kLime, 19);
+  MakeLabel(c_.Panel5, "Вы попали в таблицу", 24, 64, kLime, 16);
+  MakeLabel(c_.Panel5, "рекордов...", 64, 96, kLime, 16);
+  MakeLabel(c_.Panel5, "Введите свое имя:", 40, 128, kLime, 16);
+  c_.Edit1 = new QLineEdit(c_.Panel5);
+  c_.Edit1->setGeometry(16, 168, 185, 21);
+  QFont editFont(QStringLiteral("DejaVu Sans"));
+  editFont.setPixelSize(13);
+  c_.Edit1->setFont(editFont);
+  c_.Label34 = MakeLabel<ClickLabel>(c_.Panel5, "Записаться", 64, 208, kPurple, 16);
+  connect(c_.Label34, &ClickLabel::clicked, this, &TForm1::Label34Click);
+  connect(c_.Edit1, &QLineEdit::returnPressed, this, &TForm1::Label34Click);
+  c_.Panel5->hide();
+}
+
+void TForm1::BuildMenu() {
+  QFrame* menu = c_.Panel1 = MakePanel(this, 0, 0, 743, 548);
+  c_.Image10 = MakeImage(menu, QStringLiteral(":/cryptfield/side.png"), 0, 40, 221, 464);
+  c_.Label14 = MakeLabel(menu, "Мракодеи", 312, 16, kMaroon, 35, {209, 49});
+
+  struct Line {
+    int left, top;
+    const char* text;
+  };
+  static const Line kIntro[] = {
+      {272, 112, "Приветствую тебя!"},
+      {248, 144, "Армия тьмы несет большие"},
+      {224, 168, "потери. Воины света уничтожают"},
+      {232, 192, "наших бойцов, разрушают наши"},
+      {240, 216, "склепы и храмы. Нам надо"},
+      {208, 240, "нанести последний, решающий удар"},
+      {224, 264, "в этой битве. Однако наша армия"},
+      {224, 288, "слаба.. Пройдись по кладбищам"},
+      {232, 312, "и подними новых, верных нам,"},
+      {256, 336, "более сильных воинов!"},
+      {248, 360, "Остерегайся захоронений"},
+      {200, 384, "священников, их сила может убить тебя!"},
+  };
+  for (const Line& line : kIntro) MakeLabel(menu, line.text, line.left, line.top, kLightBlue, 16);
+
+  c_.Label17 = MakeLabel<ClickLabel>(menu, "Войти на кладбище!", 264, 416, kPurple, 19, {201, 27});
+  c_.Label18 = MakeLabel<ClickLabel>(menu, "Описание игры", 296, 456, kPurple, 16, {129, 23});
+  c_.Label37 = MakeLabel<ClickLabel>(menu, "Таблица рекордов", 288, 480, kPurple, 16, {153, 23});
+  c_.Label16 = MakeLabel<ClickLabel>(menu, "Выйти из игры", 296, 512, kPurple, 16, {129, 23});
+  connect(c_.Label17, &ClickLabel::clicked, this, &TForm1::Label17Click);
+  connect(c_.Label18, &ClickLabel::clicked, this, &TForm1::Label18Click);
+  connect(c_.Label37, &ClickLabel::clicked, this, &TForm1::Label37Click);
+  connect(c_.Label16, &ClickLabel::clicked, this, &TForm1::Label16Click);
+
+  c_.Image2 = MakeImage(menu, QStringLiteral(":/cryptfield/cone_big.png"), 536, 96, 42, 44);
+  MakeLabel(menu, "Настройки:", 592, 112, kPurple, 19);
+  auto radio = [&](const char* text, int top, int width) {
+    auto* button = new QRadioButton(QString::fromUtf8(text), menu);
+    button->setGeometry(536, top, width, 25);
+    button->setFont(FormFont(16));
+    SetTextColor(button, kLime);
+    return button;
+  };
+  c_.RadioButton1 = radio("Мини (5х5; 5)", 144, 161);
+  c_.RadioButton2 = radio("Стандарт (10х10; 20)", 168, 209);
+  c_.RadioButton3 = radio("Сложно (20х20; 100)", 192, 209);
+  c_.RadioButton4 = radio("Свое:", 216, 209);
+  c_.RadioButton1->setChecked(true);
+
+  MakeLabel(menu, "Размеры кладбища:", 536, 240, kLime, 16);
+  auto spin = [&](int left, int top, int low, int high, int value) {
+    auto* box = new QSpinBox(menu);
+    box->setGeometry(left, top, 41, 22);
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(12);
+    box->setFont(font);
+    box->setRange(low, high);
+    box->setValue(value);
+    return box;
+  };
+  c_.SpinEdit1 = spin(536, 272, 5, 20, 5);
+  MakeLabel(menu, "х", 584, 272, kLime, 16);
+  c_.SpinEdit2 = spin(600, 272, 5, 20, 5);
+  MakeLabel(menu, "Захоронено священников:", 536, 304, kLime, 16);
+  c_.SpinEdit3 = spin(536, 336, 3, 10, 3);
+  connect(c_.SpinEdit1, &QSpinBox::valueChanged, this, &TForm1::SpinEdit2Change);
+  connect(c_.SpinEdit2, &QSpinBox::valueChanged, this, &TForm1::SpinEdit2Change);
+
+  BuildRecordsScreen(menu);
+  BuildHelpScreen(menu);
+}
+
+void TForm1::BuildRecordsScreen(QWidget* parent) {
+  QFrame* panel = c_.Panel6 = MakePanel(parent, 136, 264, 473, 281);
+  MakeLabel(panel, "Таблица рекордов:", 152, 16, kMaroon, 19);
+  MakeLabel(panel, "Мини:", 8, 56, kPurple, 16);
+  MakeLabel(panel, "Стандарт:", 160, 56, kPurple, 16);
+  MakeLabel(panel, "Сложно:", 320, 56, kPurple, 16);
+  const int columns[3] = {8, 160, 320};
+  for (int level = 0; level < 3; ++level)
+    for (int line = 0; line < kRecordLines; ++line) {
+      QLabel* label = MakeLabel(panel, "0", columns[level], 96 + 24 * line, kLime, 16);
+      // A long name is cut at the next column instead of running into it.
+      label->resize(columns[level] == 320 ? 150 : 148, label->height());
+      c_.recordLabels[level][line] = label;
+    }
+  c_.Label57 = MakeLabel<ClickLabel>(panel, "Назад", 208, 248, kPurple, 16);
+  connect(c_.Label57, &ClickLabel::clicked, this, &TForm1::Label57Click);
+  panel->hide();
+}
+
+void TForm1::BuildHelpScreen(QWidget* parent) {
+  QFrame* panel = c_.Panel7 = MakePanel(parent, 0, 0, 745, 537);
+  MakeLabel(panel, "Описание игры:", 288, 16, kMaroon, 19);
+  c_.Memo2 = new QPlainTextEdit(panel);
+  c_.Memo2->setGeometry(16, 56, 713, 449);
+  c_.Memo2->setReadOnly(true);
+  c_.Memo2->setFrameShape(QFrame::NoFrame);
+  c_.Memo2->setFont(FormFont(16));
+  QPalette pal = c_.Memo2->palette();
+  pal.setColor(QPalette::Base, Qt::black);
+  pal.setColor(QPalette::Text, kLime);
+  c_.Memo2->setPalette(pal);
+  QStringList lines;
+  for (const char* line : kHelpLines) lines << QString::fromUtf8(line);
+  c_.Memo2->setPlainText(lines.join(QLatin1Char('\n')));
+  c_.Label59 = MakeLabel<ClickLabel>(panel, "Назад", 344, 504, kPurple, 16);
+  connect(c_.Label59, &ClickLabel::clicked, this, &TForm1::Label59Click);
+  panel->hide();
+}
+
+Level TForm1::SelectedLevel() const {
+  if (c_.RadioButton1->isChecked()) return Level::kMini;
+  if (c_.RadioButton2->isChecked()) return Level::kStandart;
+  if (c_.RadioButton3->isChecked()) return Level::kHard;
+  return Level::kCustom;
+}
+
+void TForm1::Timer1Timer() {
+  if (board_.running) c_.Label1->setText(QString::fromStdString(ElapsedText(board_, Now())));
+  AdvanceAnimation(board_);
+  const int W = board_.columnCount, H = board_.rowCount;
+  if (hoverLeft_ && viewX_ < 0) viewX_ += 10;
+  if (hoverRight_ && viewX_ > kViewPixels - kCellPixels * W) viewX_ -= 10;
+  if (hoverUp_ && viewY_ < 0) viewY_ += 10;
+  if (hoverDown_ && viewY_ > kViewPixels - kCellPixels * H) viewY_ -= 10;
+  DrawBoard(board_, pictures_, canvas_, viewX_, viewY_);
+  c_.Image1->SetImage(canvas_.view);
+  c_.Image5->setPixmap(QPixmap::fromImage(canvas_.minimap));
+}
+
+void TForm1::Image1MouseMove(int x, int y) {
+  hoverLeft_ = x < 50;
+  hoverRight_ = x > 450;
+  hoverUp_ = y < 50;
+  hoverDown_ = y > 450;
+}
+
+void TForm1::Image1MouseUp(Qt::MouseButton button, int x, int y) {
+  if (!board_.running) return;
+  // A press on the board that is dragged off and released elsewhere reports a point
+  // outside the view, which names no grave on the screen.
+  if (x < 0 || y < 0 || x >= kViewPixels || y >= kViewPixels) return;
+  const int cx = (x - viewX_) / kCellPixels + 1, cy = (y - viewY_) / kCellPixels + 1;
+  if (button == Qt::LeftButton)
+    LeftClickCell(board_, cx, cy, common::ProgramRng());
+  else if (button == Qt::RightButton)
+    RightClickCell(board_, cx, cy);
+  else
+    return;
+  AfterBoardChange();
+}
+
+void TForm1::AfterBoardChange() {
+  c_.Label2->setText(QString::number(board_.conesLeft));
+  if (board_.outcome != shownOutcome_) {
+    shownOutcome_ = board_.outcome;
+    if (board_.outcome == Outcome::kWon) {
+      c_.Edit1->clear();
+      c_.Panel2->show();
+      c_.Panel2->raise();
+    } else if (board_.outcome == Outcome::kLost) {
+      c_.Panel3->show();
+      c_.Panel3->raise();
+    }
+  }
+  DrawBoard(board_, pictures_, canvas_, viewX_, viewY_);
+  c_.Image1->SetImage(canvas_.view);
+  c_.Image5->setPixmap(QPixmap::fromImage(canvas_.minimap));
+}
+
+void TForm1::SpinEdit2Change() {
+  if (c_.SpinEdit1->cleanText().isEmpty() || c_.SpinEdit2->cleanText().isEmpty()) return;
+  // QSpinBox lowers the value itself when the maximum drops below it.
+  c_.SpinEdit3->setMaximum(c_.SpinEdit1->value() * c_.SpinEdit2->value() / 2);
+}
+
+void TForm1::Label17Click() {
+  c_.Panel1->hide();
+  int W = 5, H = 5, N = 5;
+  switch (SelectedLevel()) {
+    case Level::kMini:
+      break;
+    case Level::kStandart:
+      W = H = 10, N = 20;
+      break;
+    case Level::kHard:
+      W = H = 20, N = 100;
+      break;
+    case Level::kCustom:
+      W = c_.SpinEdit1->value(), H = c_.SpinEdit2->value(), N = c_.SpinEdit3->value();
+      break;
+  }
+  viewX_ = viewY_ = 0;
+  hoverLeft_ = hoverRight_ = hoverUp_ = hoverDown_ = false;
+  NewGame(board_, W, H, N, common::ProgramRng(), Now());
+  shownOutcome_ = Outcome::kNone;
+  c_.Label1->setText(QStringLiteral("0"));
+  AfterBoardChange();
+}
+
+void TForm1::Label15Click() {
+  board_.running = false;
+  c_.Panel1->show();
+  c_.Panel2->hide();
+  c_.Panel3->hide();
+  c_.Panel5->hide();
+}
+
+void TForm1::Label11Click() {
+  c_.Panel3->hide();
+  c_.Panel1->show();
+}
+
+void TForm1::Label8Click() {
+  c_.Panel2->hide();
+  const Level level = SelectedLevel();
+  if (level == Level::kCustom) {
+    c_.Panel1->show();
+    return;
+  }
+  memo1_ = LoadRecords(level);
+  recordScoreText_ = ScoreTextFromDisplay(c_.Label1->text().toStdString());
+  int score;
+  if (!LeadingNumber(recordScoreText_, &score)) score = INT_MAX;
+  recordPos_ = RecordPosition(memo1_, score);
+  if (recordPos_ < 0) {
+    c_.Panel1->show();
+  } else {
+    c_.Panel5->show();
+    c_.Panel5->raise();
+    c_.Edit1->setFocus();
+  }
+}
+
+void TForm1::Label34Click() {
+  if (c_.Edit1->text().isEmpty() || recordPos_ < 0) return;
+  const Level level = SelectedLevel();
+  InsertRecord(memo1_, recordPos_, recordScoreText_, c_.Edit1->text().toStdString());
+  recordPos_ = -1;
+  // Written even when the file was missing: the table then starts from the defaults
+  // that the check compared against, so the record that was earned is kept.
+  std::string error;
+  if (!SaveRecords(level, memo1_, &error)) {
+    auto* box = new QMessageBox(
+        QMessageBox::Warning, windowTitle(),
+        QString::fromUtf8("Не удалось сохранить рекорд:\n") + QString::fromStdString(error),
+        QMessageBox::Ok, this);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+  }
+  c_.Panel5->hide();
+  c_.Panel1->show();
+}
+
+void TForm1::Label37Click() {
+  c_.Panel6->show();
+  c_.Panel6->raise();
+  const Level levels[3] = {Level::kMini, Level::kStandart, Level::kHard};
+  for (int i = 0; i < 3; ++i) {
+    bool exists = false;
+    std::vector<std::string> lines = LoadRecords(levels[i], &exists);
+    if (!exists) {
+      std::string error;
+      if (!SaveRecords(levels[i], lines, &error))
+        std::fprintf(stderr, "cryptfield: %s\n", error.c_str());
+    }
+    for (int line = 0; line < kRecordLines; ++line)
+      c_.recordLabels[i][line]->setText(
+          line < static_cast<int>(lines.size()) ? QString::fromStdString(lines[line]) : "0");
+  }
+}
+
+void TForm1::Label57Click() {
+  c_.Panel6->hide();
+}
+
+void TForm1::Label18Click() {
+  c_.Panel7->show();
+  c_.Panel7->raise();
+}
+
+void TForm1::Label59Click() {
+  c_.Panel7->hide();
+}
+
+void TForm1::Label16Click() {
+  close();
+}
+
+}  // namespace cryptfield

@@ -1,0 +1,15 @@
+#include <QApplication>
+#include <QStyleFactory>
+
+#include "common/random.h"
+#include "cryptfield/form.h"
+
+int main(int argc, char** argv) {
+  common::Randomize();
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("Tenebrix"));
+  QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+  cryptfield::TForm1 form;
+  form.show();
+  return app.exec();
+}
