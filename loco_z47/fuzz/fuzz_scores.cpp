@@ -1,0 +1,28 @@
+// Any bytes must read without fault or give a message; a table that reads must write
+// back to text that reads to the same table (less the end mark the writer drops).
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "loco/scores.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  std::string_view text(reinterpret_cast<const char*>(data), size);
+  loco::TTopLines lines;
+  std::string error;
+  if (!loco::ParseScores(text, lines, &error)) {
+    if (error.empty()) __builtin_trap();
+    return 0;
+  }
+  loco::InsertScore(lines, static_cast<std::int32_t>(size));
+  const std::string once = loco::SerializeScores(lines);
+  loco::TTopLines again;
+  if (!loco::ParseScores(once, again, &error)) __builtin_trap();
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    std::string_view name = lines[i].name;
+    if (!name.empty() && name.back() == loco::kEndMark) name.remove_suffix(1);
+    if (again[i].points != lines[i].points || again[i].name != name) __builtin_trap();
+  }
+  return 0;
+}

@@ -1,0 +1,199 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "common/files.h"
+#include "loco/scores.h"
+
+namespace loco {
+namespace {
+
+TTopLines Table(std::initializer_list<int> points) {
+  TTopLines lines;
+  std::size_t i = 0;
+  for (int p : points) {
+    lines[i].name = "P" + std::to_string(i);
+    lines[i].points = p;
+    ++i;
+  }
+  return lines;
+}
+
+std::array<int, 5> Points(const TTopLines& lines) {
+  std::array<int, 5> out{};
+  for (std::size_t i = 0; i < 5; ++i) out[i] = lines[i].points;
+  return out;
+}
+
+TEST(Scores, InsertEntersBetweenStrictlyBetterAndWorse) {
+  struct Case {
+    int score;
+    int index;
+    std::array<int, 5> after;
+  };
+  const Case cases[] = {
+      {85, 2, {100, 90, 85, 80, 70}},  {90, -1, {100, 90, 80, 70, 60}},
+      {55, -1, {100, 90, 80, 70, 60}}, {150, 0, {150, 100, 90, 80, 70}},
+      {65, 4, {100, 90, 80, 70, 65}},  {60, -1, {100, 90, 80, 70, 60}},
+  };
+  for (const Case& c : cases) {
+    TTopLines lines = Table({100, 90, 80, 70, 60});
+    EXPECT_EQ(InsertScore(lines, c.score), c.index) << c.score;
+    EXPECT_EQ(Points(lines), c.after) << c.score;
+    if (c.index >= 0) {
+      EXPECT_TRUE(lines[c.index].editing);
+      EXPECT_EQ(lines[c.index].name, "");
+      if (c.index < 4) {
+        EXPECT_EQ(lines[c.index + 1].name, "P" + std::to_string(c.index));
+      }
+    }
+  }
+  // A table out of order (edited by hand) still takes the score only once.
+  TTopLines odd = Table({50, 10, 100, 20, 5});
+  EXPECT_EQ(InsertScore(odd, 60), 0);
+  int editing = 0;
+  for (const TTopLine& l : odd) editing += l.editing ? 1 : 0;
+  EXPECT_EQ(editing, 1);
+}
+
+TEST(Scores, ParsesTheFileAsTheGameReadsIt) {
+  struct Case {
+    const char* what;
+    std::string text;
+    std::array<int, 5> points;
+    std::array<const char*, 5> names;
+  };
+  const Case cases[] = {
+      {"plain",
+       "Ann\r\n500\r\nBob\r\n400\r\nCy\r\n300\r\nDee\r\n200\r\nEd\r\n100\r\n",
+       {500, 400, 300, 200, 100},
+       {"Ann", "Bob", "Cy", "Dee", "Ed"}},
+      {"LF only, no last line end",
+       "A\n5\nB\n4\nC\n3\nD\n2\nE\n1",
+       {5, 4, 3, 2, 1},
+       {"A", "B", "C", "D", "E"}},
+      {"points after blanks and empty lines, rest of their line dropped",
+       "Mr Big  \r\n\r\n  \t 7 junk here\r\n\r\n+6\r\n x\r\n-5\r\nYy\r\n4\r\nZ\r\n3\r\nextra\r\n",
+       {7, 6, -5, 4, 3},
+       {"Mr Big  ", "", " x", "Yy", "Z"}},
+      {"lone CR ends a line",
+       "A\r1\rB\r2\rC\r3\rD\r4\rE\r5\r",
+       {1, 2, 3, 4, 5},
+       {"A", "B", "C", "D", "E"}},
+  };
+  for (const Case& c : cases) {
+    TTopLines lines;
+    std::string error;
+    ASSERT_TRUE(ParseScores(c.text, lines, &error)) << c.what << ": " << error;
+    EXPECT_EQ(Points(lines), c.points) << c.what;
+    for (std::size_t i = 0; i < 5; ++i) EXPECT_EQ(lines[i].name, c.names[i]) << c.what;
+  }
+}
+
+TEST(Scores, GarbledFilesGiveAClearMessageAndLeaveTheTable) {
+  struct Case {
+    std::string text;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"", "the file is empty"},
+      {"A\r\n1\r\nB\r\n2\r\n", "the file ends after 2 of its 5 entries"},
+      {"A\r\n1\r\nB\r\n", "line 4: the file ends before the points of entry 2"},
+      {"A\r\n1\r\nB\r\nlots\r\n",
+       "line 4: the points of entry 2 (\"lots\") are not a whole number"},
+      {"A\r\n12x\r\n", "line 2: the points of entry 1 (\"12x\") are not a whole number"},
+      {"A\r\n99999999999\r\n", "(\"99999999999\") are not a whole number"},
+      {"A\r\n$10\r\n", "(\"$10\") are not a whole number"},
+      {"A\r\n-\r\n", "(\"-\") are not a whole number"},
+  };
+  for (const Case& c : cases) {
+    TTopLines lines = Table({1, 2, 3, 4, 5});
+    const TTopLines before = lines;
+    std::string error;
+    EXPECT_FALSE(ParseScores(c.text, lines, &error)) << c.text;
+    EXPECT_NE(error.find(c.message), std::string::npos) << error;
+    EXPECT_EQ(lines, before);
+  }
+  TTopLines lines;
+  std::string error;
+  EXPECT_TRUE(ParseScores("A\r\n2147483647\r\nB\r\n-2147483648\r\nC\r\n0\r\nD\r\n0\r\nE\r\n0",
+                          lines, &error))
+      << error;
+}
+
+TEST(Scores, SavingClosesAnEntryAndDropsTheEndMark) {
+  TTopLines lines = Table({100, 90, 80, 70, 60});
+  lines[0].name = std::string("Bob") + kEndMark;  // finished entry
+  InsertScore(lines, 85);                         // being typed: left empty
+  InsertScore(lines, 95);                         // typed so far
+  lines[1].name = "Al";
+  const std::string text = SerializeScores(lines);
+  EXPECT_EQ(text, "Bob\r\n100\r\nAl\r\n95\r\nP1\r\n90\r\n\r\n85\r\nP2\r\n80\r\n");
+  for (const TTopLine& l : lines) EXPECT_FALSE(l.editing);
+  EXPECT_EQ(lines[1].name, std::string("Al") + kEndMark);
+  EXPECT_EQ(lines[3].name, std::string(1, kEndMark));
+}
+
+class ScoreFile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = std::filesystem::temp_directory_path() /
+          ("loco-scores-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+           "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    path = (dir / "top.txt").string();
+  }
+  void TearDown() override {
+    common::SetWriteFailureAfterForTesting(-1);
+    std::filesystem::remove_all(dir);
+  }
+  std::filesystem::path dir;
+  std::string path;
+};
+
+TEST_F(ScoreFile, RoundTrip) {
+  TTopLines lines = Table({300, 200, 100, 50, 10});
+  lines[2].name = "Zoë";
+  std::string error;
+  ASSERT_TRUE(SaveScores(lines, &error, path)) << error;
+  TTopLines read;
+  ASSERT_TRUE(LoadScores(read, &error, path)) << error;
+  EXPECT_EQ(read, lines);
+}
+
+TEST_F(ScoreFile, MissingUnwritableAndInterruptedWrites) {
+  TTopLines lines = Table({1, 2, 3, 4, 5});
+  std::string error;
+  EXPECT_FALSE(LoadScores(lines, &error, path));
+  EXPECT_EQ(error, path + ": the file is missing");
+
+  std::ofstream(path, std::ios::binary) << "A\r\n1\r\nB\r\nnope\r\n";
+  EXPECT_FALSE(LoadScores(lines, &error, path));
+  EXPECT_EQ(error, path + ": line 4: the points of entry 2 (\"nope\") are not a whole number");
+
+  TTopLines good = Table({9, 8, 7, 6, 5});
+  ASSERT_TRUE(SaveScores(good, &error, path));
+  common::SetWriteFailureAfterForTesting(5);
+  TTopLines other = Table({1, 1, 1, 1, 1});
+  EXPECT_FALSE(SaveScores(other, &error, path));
+  EXPECT_NE(error.find("cannot be written"), std::string::npos);
+  common::SetWriteFailureAfterForTesting(-1);
+  TTopLines read;
+  ASSERT_TRUE(LoadScores(read, &error, path));
+  EXPECT_EQ(read, good);
+
+  EXPECT_FALSE(SaveScores(good, &error, (dir / "no" / "such" / "top.txt").string()));
+  EXPECT_NE(error.find("cannot be written"), std::string::npos);
+}
+
+TEST(Scores, ShippedTableReads) {
+  TTopLines lines;
+  std::string error;
+  ASSERT_TRUE(LoadScores(lines, &error, LOCO_ASSETS "/top.txt")) << error;
+  for (std::size_t i = 1; i < 5; ++i) EXPECT_LT(lines[i].points, lines[i - 1].points);
+}
+
+}  // namespace
+}  // namespace loco
