@@ -1,0 +1,44 @@
+#pragma once
+// Sound effects and music through SDL2_mixer.
+//
+// Opening audio may fail (no sound card, or no SDL_AUDIODRIVER under a test): then
+// AudioInit() says so, every load returns 0 and every play call does nothing, and the
+// game runs on, silent.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace core {
+
+// Opens the audio device (idempotent). False with the reason in `error`.
+bool AudioInit(std::string* error = nullptr);
+bool AudioReady();
+void AudioClose();  // frees every sound and the music (Close() calls it)
+
+using SoundId = std::uint32_t;  // 0 = none
+// WAV, OGG, MP3, MIDI... 0 on failure (reported on stderr) or when audio is not ready.
+SoundId LoadSound(std::string_view path);
+void FreeSound(SoundId id);
+// Volume 0..1 for this sound's later plays.
+void SetSoundVolume(SoundId id, float volume);
+// Plays on a free channel, overlapping earlier plays of the same sound; -1 when nothing
+// played. loops: extra repetitions, -1 for ever.
+int PlaySound(SoundId id, int loops = 0);
+// Stops this sound's previous play, then plays it again (on the same channel if any).
+int RestartSound(SoundId id, int loops = 0);
+void StopSound(SoundId id);  // every channel playing it
+void StopAllSounds();
+bool SoundPlaying(SoundId id);
+void SetChannelCount(int channels);  // default 16
+
+// One music at a time: a new one replaces the old.
+bool PlayMusic(std::string_view path, bool loop);
+void StopMusic();
+bool MusicPlaying();
+void SetMusicVolume(float volume);  // 0..1
+
+// For tests: number of mixed output samples that were not silent since audio opened
+// (counted by a post-mix hook, so it includes effects and music).
+std::uint64_t AudibleSamples();
+
+}  // namespace core

@@ -1,0 +1,10 @@
+#pragma once
+// The platform core: everything at once.
+#include "core/app.h"
+#include "core/audio.h"
+#include "core/draw.h"
+#include "core/font.h"
+#include "core/input.h"
+#include "core/keys.h"
+#include "core/message.h"
+#include "core/texture.h"

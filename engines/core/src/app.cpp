@@ -1,0 +1,427 @@
+#include "core/app.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+#include "core/audio.h"
+#include "core/input.h"
+#include "state.h"
+
+namespace core {
+namespace detail {
+
+State& S() {
+  static State state;
+  return state;
+}
+
+}  // namespace detail
+
+using detail::S;
+
+namespace {
+
+int SdlPosition(int v) {
+  return v == kCentered ? SDL_WINDOWPOS_CENTERED : v;
+}
+
+void UseHeadlessDrivers() {
+  SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "dummy", SDL_HINT_OVERRIDE);
+  SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+}
+
+bool InitVideo() {
+  auto& s = S();
+  if (s.sdl_video) return true;
+  if (s.headless) UseHeadlessDrivers();
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    std::fprintf(stderr, "core: cannot start video: %s\n", SDL_GetError());
+    return false;
+  }
+  s.sdl_video = true;
+  return true;
+}
+
+void QuitVideo() {
+  auto& s = S();
+  if (!s.sdl_video) return;
+  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  s.sdl_video = false;
+}
+
+void ApplyLogicalSize() {
+  auto& s = S();
+  if (s.renderer) SDL_RenderSetLogicalSize(s.renderer, s.screen.width, s.screen.height);
+}
+
+// Microseconds on a steady clock, for frame pacing (real time even under a manual
+// core clock).
+std::int64_t SteadyMicros() {
+  using namespace std::chrono;
+  return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+int timer_depth = 0;
+
+void EraseRemovedTimers() {
+  auto& t = S().timers;
+  t.erase(std::remove_if(t.begin(), t.end(), [](const auto& e) { return e.removed; }), t.end());
+}
+
+detail::TimerEntry* FindTimer(TimerId id) {
+  for (auto& t : S().timers)
+    if (t.id == id && !t.removed) return &t;
+  return nullptr;
+}
+
+void PollEvents(const LoopCallbacks& callbacks) {
+  auto& s = S();
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    if (e.type == SDL_QUIT) {
+      s.quit = true;
+    } else if (e.type == SDL_WINDOWEVENT) {
+      HandleInputEvent(e);
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && callbacks.activate)
+        callbacks.activate(true);
+      else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && callbacks.activate)
+        callbacks.activate(false);
+    } else {
+      HandleInputEvent(e);
+    }
+  }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------
+// Window
+
+void SetScreenOptions(const ScreenOptions& options) {
+  auto& s = S();
+  ScreenOptions o = options;
+  o.width = std::max(1, o.width);
+  o.height = std::max(1, o.height);
+  s.screen = o;
+  if (!s.window) return;
+  SDL_SetWindowFullscreen(s.window, o.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  if (!o.fullscreen) {
+    SDL_SetWindowSize(s.window, o.width, o.height);
+    SDL_SetWindowPosition(s.window, SdlPosition(s.pos_x), SdlPosition(s.pos_y));
+  }
+  ApplyLogicalSize();
+  SDL_RenderSetVSync(s.renderer, o.vsync ? 1 : 0);
+}
+
+ScreenOptions GetScreenOptions() {
+  return S().screen;
+}
+
+void SetCaption(std::string_view utf8) {
+  auto& s = S();
+  s.caption = std::string(utf8);
+  if (s.window) SDL_SetWindowTitle(s.window, s.caption.c_str());
+}
+
+std::string Caption() {
+  return S().caption;
+}
+
+void SetWindowPosition(int x, int y) {
+  auto& s = S();
+  s.pos_x = x;
+  s.pos_y = y;
+  if (s.window && !s.screen.fullscreen)
+    SDL_SetWindowPosition(s.window, SdlPosition(x), SdlPosition(y));
+}
+
+void ShowSystemCursor(bool visible) {
+  auto& s = S();
+  s.cursor_visible = visible;
+  if (s.sdl_video) SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+}
+
+Size DesktopSize() {
+  auto& s = S();
+  bool temporary = !s.sdl_video;
+  if (temporary && !InitVideo()) return {};
+  SDL_DisplayMode mode{};
+  Size size;
+  if (SDL_GetDesktopDisplayMode(0, &mode) == 0) size = {mode.w, mode.h};
+  if (temporary) QuitVideo();
+  return size;
+}
+
+void SetHeadless(bool headless) {
+  auto& s = S();
+  s.headless = headless;
+  if (headless) {
+    s.manual_clock = true;
+    UseHeadlessDrivers();
+  }
+}
+
+bool Headless() {
+  return S().headless;
+}
+
+bool Open() {
+  auto& s = S();
+  if (s.renderer) return true;
+  if (!InitVideo()) return false;
+  Uint32 flags = SDL_WINDOW_SHOWN;
+  if (s.screen.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  s.window = SDL_CreateWindow(s.caption.c_str(), SdlPosition(s.pos_x), SdlPosition(s.pos_y),
+                              s.screen.width, s.screen.height, flags);
+  if (!s.window) {
+    std::fprintf(stderr, "core: cannot open a window: %s\n", SDL_GetError());
+    QuitVideo();
+    return false;
+  }
+  // The dummy driver has only the software renderer, and asking for acceleration there
+  // fails; software is also what makes headless pictures byte-identical.
+  if (!s.headless) {
+    Uint32 rflags = SDL_RENDERER_ACCELERATED | (s.screen.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    s.renderer = SDL_CreateRenderer(s.window, -1, rflags);
+  }
+  if (!s.renderer) s.renderer = SDL_CreateRenderer(s.window, -1, 0);
+  if (!s.renderer) {
+    std::fprintf(stderr, "core: cannot create a renderer: %s\n", SDL_GetError());
+    SDL_DestroyWindow(s.window);
+    s.window = nullptr;
+    QuitVideo();
+    return false;
+  }
+  ApplyLogicalSize();
+  SDL_ShowCursor(s.cursor_visible ? SDL_ENABLE : SDL_DISABLE);
+  detail::ResetDrawState();
+  Clear();
+  return true;
+}
+
+bool IsOpen() {
+  return S().renderer != nullptr;
+}
+
+void Close() {
+  auto& s = S();
+  AudioClose();
+  detail::FreeAllFonts();
+  detail::FreeAllTextures();
+  if (s.renderer) SDL_DestroyRenderer(s.renderer);
+  if (s.window) SDL_DestroyWindow(s.window);
+  s.renderer = nullptr;
+  s.window = nullptr;
+  QuitVideo();
+  s.timers.clear();
+  s.timer_time = 0;
+  s.captures.clear();
+  s.quit = false;
+  detail::ResetDrawState();
+  ResetInput();
+}
+
+SDL_Window* Window() {
+  return S().window;
+}
+SDL_Renderer* Renderer() {
+  return S().renderer;
+}
+
+// ---------------------------------------------------------------------------------------
+// Clock
+
+std::uint64_t NowMs() {
+  auto& s = S();
+  if (s.manual_clock) return s.manual_now;
+  std::uint64_t now = static_cast<std::uint64_t>(SteadyMicros() / 1000);
+  if (!s.real_base_set) {
+    s.real_base = now;
+    s.real_base_set = true;
+  }
+  return now - s.real_base;
+}
+
+void UseManualClock(bool manual) {
+  auto& s = S();
+  if (manual == s.manual_clock) return;
+  // Switching keeps the clock continuous, so the loop sees no jump either way.
+  std::uint64_t now = NowMs();
+  s.manual_clock = manual;
+  if (manual) {
+    s.manual_now = now;
+  } else {
+    s.real_base_set = false;
+    std::uint64_t real = NowMs();
+    s.real_base = s.real_base + real - now;
+  }
+}
+
+bool ManualClock() {
+  return S().manual_clock;
+}
+
+void AdvanceClock(std::uint64_t ms) {
+  S().manual_now += ms;
+}
+
+// ---------------------------------------------------------------------------------------
+// Timers
+
+TimerId AddTimer(std::function<void()> callback, int interval_ms, bool active) {
+  auto& s = S();
+  detail::TimerEntry t;
+  t.id = s.next_timer++;
+  t.callback = std::move(callback);
+  t.interval = std::max(1, interval_ms);
+  t.active = active;
+  t.due = s.timer_time + t.interval;
+  s.timers.push_back(std::move(t));
+  return s.timers.back().id;
+}
+
+void RemoveTimer(TimerId id) {
+  if (auto* t = FindTimer(id)) t->removed = true;
+  if (timer_depth == 0) EraseRemovedTimers();
+}
+
+void SetTimerActive(TimerId id, bool active) {
+  auto* t = FindTimer(id);
+  if (!t || t->active == active) return;
+  t->active = active;
+  if (active) t->due = S().timer_time + t->interval;
+}
+
+bool TimerActive(TimerId id) {
+  auto* t = FindTimer(id);
+  return t && t->active;
+}
+
+void SetTimerInterval(TimerId id, int interval_ms) {
+  auto* t = FindTimer(id);
+  if (!t) return;
+  t->interval = std::max(1, interval_ms);
+  t->due = S().timer_time + t->interval;
+}
+
+void SetCatchUpCap(int ms) {
+  S().catch_up_cap = std::max(1, ms);
+}
+int CatchUpCap() {
+  return S().catch_up_cap;
+}
+std::uint64_t TimerTime() {
+  return S().timer_time;
+}
+
+void StepTimers(std::uint64_t elapsed_ms) {
+  auto& s = S();
+  std::uint64_t target = s.timer_time + std::min<std::uint64_t>(elapsed_ms, s.catch_up_cap);
+  ++timer_depth;
+  while (!s.quit) {
+    // Earliest due first, so timers of different intervals interleave as in real time.
+    detail::TimerEntry* next = nullptr;
+    for (auto& t : s.timers)
+      if (t.active && !t.removed && t.due <= target && (!next || t.due < next->due)) next = &t;
+    if (!next) break;
+    s.timer_time = next->due;
+    next->due += next->interval;
+    auto callback = next->callback;  // the callback may add timers (and so move them)
+    if (callback) callback();
+  }
+  --timer_depth;
+  s.timer_time = std::max(s.timer_time, target);
+  if (timer_depth == 0) EraseRemovedTimers();
+}
+
+// ---------------------------------------------------------------------------------------
+// Loop
+
+void Quit() {
+  S().quit = true;
+}
+bool QuitRequested() {
+  return S().quit;
+}
+bool Running() {
+  return S().running;
+}
+std::uint64_t FrameCount() {
+  return S().frames;
+}
+void SetFrameCap(int fps) {
+  S().frame_cap = std::max(0, fps);
+}
+void SetAutoClear(bool on) {
+  S().auto_clear = on;
+}
+void SetIterationHook(std::function<void()> hook) {
+  S().iteration_hook = std::move(hook);
+}
+
+void Present() {
+  if (auto* r = S().renderer) SDL_RenderPresent(r);
+}
+
+int Run(const LoopCallbacks& callbacks) {
+  auto& s = S();
+  if (s.running) return 1;
+  if (!Open()) return 1;
+  s.running = true;
+  s.frames = 0;
+  if (callbacks.init) callbacks.init();
+  // Loading time is not a stall to catch up on.
+  std::uint64_t last = NowMs();
+  std::int64_t next_frame_us = SteadyMicros();
+  while (!s.quit) {
+    if (s.iteration_hook) {
+      auto hook = s.iteration_hook;
+      hook();
+      if (s.quit) break;
+    }
+    PollEvents(callbacks);
+    if (s.quit) break;
+    std::uint64_t now = NowMs();
+    StepTimers(now - last);
+    last = now;
+    if (s.quit) break;
+
+    if (s.auto_clear) Clear();
+    ResetTransform();
+    if (callbacks.frame) callbacks.frame();
+    auto captures = std::move(s.captures);
+    s.captures.clear();
+    for (auto& c : captures) c();
+    Present();
+    ++s.frames;
+
+    if (!s.manual_clock) {
+      // Pace by an absolute schedule so rounding does not drift; a minimised window
+      // still sleeps, so an idle game does not keep a core busy.
+      // No cap relies on vsync; without vsync either, 60 frames/s stays the limit.
+      std::int64_t period_us = s.frame_cap > 0  ? 1000000 / s.frame_cap
+                               : s.screen.vsync ? 0
+                                                : 1000000 / 60;
+      Uint32 wflags = SDL_GetWindowFlags(s.window);
+      if (wflags & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN))
+        period_us = std::max<std::int64_t>(period_us, 10000);
+      next_frame_us += period_us;
+      std::int64_t now_us = SteadyMicros();
+      if (next_frame_us > now_us) {
+        std::this_thread::sleep_for(std::chrono::microseconds(next_frame_us - now_us));
+      } else if (now_us - next_frame_us > period_us) {
+        next_frame_us = now_us;  // fell behind: start a new schedule, no burst
+      }
+    }
+  }
+  if (callbacks.shutdown) callbacks.shutdown();
+  s.running = false;
+  Close();
+  return 0;
+}
+
+}  // namespace core

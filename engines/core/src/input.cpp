@@ -1,0 +1,318 @@
+#include "core/input.h"
+
+#include <SDL2/SDL.h>
+
+#include <cmath>
+#include <map>
+
+#include "common/cp1251.h"
+#include "core/app.h"
+#include "core/keys.h"
+
+namespace core {
+namespace {
+
+struct Consumer {
+  InputEdges pending;
+  InputEdges current;
+};
+
+struct InputState {
+  std::map<ConsumerId, Consumer> consumers;
+  ConsumerId next_consumer = 1;
+  float mouse_x = 0, mouse_y = 0;
+  std::array<bool, kMouseButtonCount> held{};
+  std::bitset<SDL_NUM_SCANCODES> keys;
+  SDL_Scancode last_down = SDL_SCANCODE_UNKNOWN;
+  SDL_Scancode last_up = SDL_SCANCODE_UNKNOWN;
+  int double_click_ms = 500;
+  // Last press per button, for double clicks.
+  std::array<std::int64_t, kMouseButtonCount> last_press_ms{-1, -1, -1, -1, -1};
+  std::array<float, kMouseButtonCount> last_press_x{}, last_press_y{};
+  std::array<bool, kMouseButtonCount> last_press_double{};
+  bool capturing = false;
+  int capture_limit = -1;
+  std::string captured;
+};
+
+InputState& I() {
+  static InputState state;
+  return state;
+}
+
+template <typename F>
+void ForPending(F f) {
+  for (auto& [id, c] : I().consumers) f(c.pending);
+}
+
+int ButtonIndex(Uint8 sdl_button) {
+  switch (sdl_button) {
+    case SDL_BUTTON_LEFT:
+      return 0;
+    case SDL_BUTTON_MIDDLE:
+      return 1;
+    case SDL_BUTTON_RIGHT:
+      return 2;
+    case SDL_BUTTON_X1:
+      return 3;
+    case SDL_BUTTON_X2:
+      return 4;
+    default:
+      return -1;
+  }
+}
+
+bool ValidScancode(SDL_Scancode s) {
+  return s > 0 && s < SDL_NUM_SCANCODES;
+}
+
+// Appends typed text to the capture one character at a time, up to the limit.
+void CaptureText(std::string_view utf8) {
+  auto& in = I();
+  std::size_t i = 0;
+  while (i < utf8.size()) {
+    std::size_t len = 1;
+    unsigned char c = static_cast<unsigned char>(utf8[i]);
+    if (c >= 0xF0)
+      len = 4;
+    else if (c >= 0xE0)
+      len = 3;
+    else if (c >= 0xC0)
+      len = 2;
+    if (i + len > utf8.size()) break;
+    if (in.capture_limit >= 0 &&
+        common::Utf8Length(in.captured) >= static_cast<std::size_t>(in.capture_limit))
+      break;
+    in.captured.append(utf8.substr(i, len));
+    i += len;
+  }
+}
+
+void Backspace() {
+  auto& s = I().captured;
+  if (s.empty()) return;
+  std::size_t i = s.size() - 1;
+  while (i > 0 && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) --i;
+  s.erase(i);
+}
+
+template <typename Map>
+bool AnyMapped(const std::bitset<SDL_NUM_SCANCODES>& keys, int code, Map map) {
+  if (code <= 0) return false;
+  for (int s = 1; s < SDL_NUM_SCANCODES; ++s)
+    if (keys[s] && map(static_cast<SDL_Scancode>(s)) == code) return true;
+  return false;
+}
+
+const InputEdges kNoEdges{};
+
+}  // namespace
+
+bool InputEdges::KeyPressedVk(int vk) const {
+  return AnyMapped(keys_pressed, vk, VirtualKeyFromScancode);
+}
+bool InputEdges::KeyReleasedVk(int vk) const {
+  return AnyMapped(keys_released, vk, VirtualKeyFromScancode);
+}
+bool InputEdges::KeyPressedScan(int pc) const {
+  return AnyMapped(keys_pressed, pc, PcScanFromScancode);
+}
+bool InputEdges::KeyReleasedScan(int pc) const {
+  return AnyMapped(keys_released, pc, PcScanFromScancode);
+}
+
+ConsumerId CreateInputConsumer() {
+  auto& in = I();
+  ConsumerId id = in.next_consumer++;
+  in.consumers[id];
+  return id;
+}
+
+void DestroyInputConsumer(ConsumerId id) {
+  I().consumers.erase(id);
+}
+
+void InputTick(ConsumerId id) {
+  auto it = I().consumers.find(id);
+  if (it == I().consumers.end()) return;
+  it->second.current = std::move(it->second.pending);
+  it->second.pending = InputEdges{};
+}
+
+void ClearInputEdges(ConsumerId id) {
+  auto it = I().consumers.find(id);
+  if (it != I().consumers.end()) it->second.current = InputEdges{};
+}
+
+const InputEdges& Edges(ConsumerId id) {
+  auto it = I().consumers.find(id);
+  return it == I().consumers.end() ? kNoEdges : it->second.current;
+}
+
+float MouseX() {
+  return I().mouse_x;
+}
+float MouseY() {
+  return I().mouse_y;
+}
+
+bool MouseHeld(MouseButton b) {
+  int i = static_cast<int>(b);
+  return i >= 0 && i < kMouseButtonCount && I().held[i];
+}
+
+bool KeyHeld(SDL_Scancode s) {
+  return ValidScancode(s) && I().keys[s];
+}
+bool KeyHeldVk(int vk) {
+  return AnyMapped(I().keys, vk, VirtualKeyFromScancode);
+}
+bool KeyHeldScan(int pc) {
+  return AnyMapped(I().keys, pc, PcScanFromScancode);
+}
+SDL_Scancode LastKeyDown() {
+  return I().last_down;
+}
+SDL_Scancode LastKeyUp() {
+  return I().last_up;
+}
+void SetDoubleClickTime(int ms) {
+  I().double_click_ms = ms;
+}
+
+void BeginTextCapture(std::string_view start_utf8, int max_chars) {
+  auto& in = I();
+  in.capturing = true;
+  in.capture_limit = max_chars;
+  in.captured =
+      max_chars >= 0 ? common::Utf8Prefix(start_utf8, max_chars) : std::string(start_utf8);
+}
+
+void SetTextCaptureLimit(int max_chars) {
+  auto& in = I();
+  in.capture_limit = max_chars;
+  if (max_chars >= 0) in.captured = common::Utf8Prefix(in.captured, max_chars);
+}
+
+void EndTextCapture() {
+  I().capturing = false;
+}
+bool TextCaptureActive() {
+  return I().capturing;
+}
+const std::string& CapturedText() {
+  return I().captured;
+}
+
+bool HandleInputEvent(const SDL_Event& e) {
+  auto& in = I();
+  switch (e.type) {
+    case SDL_MOUSEMOTION:
+      in.mouse_x = static_cast<float>(e.motion.x);
+      in.mouse_y = static_cast<float>(e.motion.y);
+      ForPending([](InputEdges& p) { p.mouse_moved = true; });
+      return true;
+    case SDL_MOUSEBUTTONDOWN: {
+      in.mouse_x = static_cast<float>(e.button.x);
+      in.mouse_y = static_cast<float>(e.button.y);
+      int b = ButtonIndex(e.button.button);
+      if (b < 0) return true;
+      in.held[b] = true;
+      // The core clock, not SDL's click count: pushed events carry none, and the
+      // manual clock of a test must decide what is double.
+      std::int64_t now = static_cast<std::int64_t>(NowMs());
+      bool dbl = in.last_press_ms[b] >= 0 && !in.last_press_double[b] &&
+                 now - in.last_press_ms[b] <= in.double_click_ms &&
+                 std::fabs(in.mouse_x - in.last_press_x[b]) <= 4 &&
+                 std::fabs(in.mouse_y - in.last_press_y[b]) <= 4;
+      in.last_press_ms[b] = now;
+      in.last_press_x[b] = in.mouse_x;
+      in.last_press_y[b] = in.mouse_y;
+      in.last_press_double[b] = dbl;
+      ForPending([&](InputEdges& p) {
+        p.buttons[b].pressed++;
+        if (dbl) p.buttons[b].double_clicked++;
+      });
+      return true;
+    }
+    case SDL_MOUSEBUTTONUP: {
+      in.mouse_x = static_cast<float>(e.button.x);
+      in.mouse_y = static_cast<float>(e.button.y);
+      int b = ButtonIndex(e.button.button);
+      if (b < 0) return true;
+      bool was_held = in.held[b];
+      in.held[b] = false;
+      ForPending([&](InputEdges& p) {
+        p.buttons[b].released++;
+        if (was_held) p.buttons[b].clicked++;
+      });
+      return true;
+    }
+    case SDL_MOUSEWHEEL: {
+      int y = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
+      ForPending([&](InputEdges& p) {
+        if (y > 0) p.wheel_up += y;
+        if (y < 0) p.wheel_down += -y;
+      });
+      return true;
+    }
+    case SDL_KEYDOWN: {
+      SDL_Scancode s = e.key.keysym.scancode;
+      if (!ValidScancode(s)) return true;
+      in.last_down = s;
+      if (in.capturing && s == SDL_SCANCODE_BACKSPACE) Backspace();
+      if (e.key.repeat) {
+        ForPending([&](InputEdges& p) { p.keys_repeated.set(s); });
+      } else {
+        in.keys.set(s);
+        ForPending([&](InputEdges& p) {
+          p.keys_pressed.set(s);
+          p.last_pressed = s;
+        });
+      }
+      return true;
+    }
+    case SDL_KEYUP: {
+      SDL_Scancode s = e.key.keysym.scancode;
+      if (!ValidScancode(s)) return true;
+      in.keys.reset(s);
+      in.last_up = s;
+      ForPending([&](InputEdges& p) {
+        p.keys_released.set(s);
+        p.last_released = s;
+      });
+      return true;
+    }
+    case SDL_TEXTINPUT: {
+      std::string_view text(e.text.text);
+      if (in.capturing) CaptureText(text);
+      ForPending([&](InputEdges& p) { p.text.append(text); });
+      return true;
+    }
+    case SDL_WINDOWEVENT:
+      // Keys and buttons let go in another window never report their release here.
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+        in.keys.reset();
+        in.held.fill(false);
+      }
+      return false;
+    default:
+      return false;
+  }
+}
+
+void ResetInput() {
+  auto& in = I();
+  for (auto& [id, c] : in.consumers) c = Consumer{};
+  in.held.fill(false);
+  in.keys.reset();
+  in.mouse_x = in.mouse_y = 0;
+  in.last_down = in.last_up = SDL_SCANCODE_UNKNOWN;
+  in.last_press_ms.fill(-1);
+  in.last_press_double.fill(false);
+  in.capturing = false;
+  in.capture_limit = -1;
+  in.captured.clear();
+}
+
+}  // namespace core

@@ -1,0 +1,188 @@
+#include "core/texture.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+
+#include <cstdio>
+
+#include "common/paths.h"
+#include "state.h"
+
+namespace core {
+
+using detail::S;
+
+namespace detail {
+
+TextureEntry* FindTexture(TextureId id) {
+  auto it = S().textures.find(id);
+  return it == S().textures.end() ? nullptr : &it->second;
+}
+
+void FreeAllTextures() {
+  for (auto& [id, t] : S().textures)
+    if (t.texture) SDL_DestroyTexture(t.texture);
+  S().textures.clear();
+}
+
+SDL_Surface* LoadSurface(std::string_view path) {
+  std::filesystem::path resolved = common::ResolveRead(path);
+  SDL_Surface* surface = IMG_Load(resolved.c_str());
+  if (!surface)
+    std::fprintf(stderr, "core: cannot load picture '%.*s': %s\n", static_cast<int>(path.size()),
+                 path.data(), IMG_GetError());
+  return surface;
+}
+
+}  // namespace detail
+
+SDL_Surface* ConvertToArgb(SDL_Surface* surface) {
+  if (!surface) return nullptr;
+  return SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+}
+
+void ApplyColourKey(SDL_Surface* argb, std::uint32_t rgb) {
+  if (!argb || argb->format->format != SDL_PIXELFORMAT_ARGB8888) return;
+  SDL_LockSurface(argb);
+  rgb &= 0xFFFFFF;
+  for (int y = 0; y < argb->h; ++y) {
+    auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(argb->pixels) +
+                                                 y * argb->pitch);
+    // Only the alpha goes: the colour stays, so filtered edges do not darken.
+    for (int x = 0; x < argb->w; ++x)
+      if ((row[x] & 0xFFFFFF) == rgb) row[x] &= 0x00FFFFFF;
+  }
+  SDL_UnlockSurface(argb);
+}
+
+void ApplyMask(SDL_Surface* argb, SDL_Surface* mask) {
+  if (!argb || !mask || argb->format->format != SDL_PIXELFORMAT_ARGB8888) return;
+  SDL_Surface* m = ConvertToArgb(mask);
+  if (!m) return;
+  SDL_LockSurface(argb);
+  SDL_LockSurface(m);
+  for (int y = 0; y < argb->h; ++y) {
+    auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(argb->pixels) +
+                                                 y * argb->pitch);
+    int my = static_cast<int>(static_cast<std::int64_t>(y) * m->h / argb->h);
+    auto* mrow = reinterpret_cast<const std::uint32_t*>(
+        static_cast<const std::uint8_t*>(m->pixels) + my * m->pitch);
+    for (int x = 0; x < argb->w; ++x) {
+      int mx = static_cast<int>(static_cast<std::int64_t>(x) * m->w / argb->w);
+      std::uint32_t mp = mrow[mx];
+      // Brightness with weights summing to 256, so white gives exactly 255.
+      std::uint32_t bright =
+          (((mp >> 16) & 0xFF) * 77 + ((mp >> 8) & 0xFF) * 150 + (mp & 0xFF) * 29 + 128) >> 8;
+      std::uint32_t a = (row[x] >> 24) * bright;
+      a = (a + 127) / 255;
+      row[x] = (row[x] & 0x00FFFFFF) | (a << 24);
+    }
+  }
+  SDL_UnlockSurface(m);
+  SDL_UnlockSurface(argb);
+  SDL_FreeSurface(m);
+}
+
+TextureId CreateTexture(SDL_Surface* surface, const TextureOptions& options, SDL_Surface* mask) {
+  auto& s = S();
+  if (!s.renderer || !surface) return 0;
+  SDL_Surface* argb = ConvertToArgb(surface);
+  if (!argb) return 0;
+  if (options.colour_key) ApplyColourKey(argb, *options.colour_key);
+  if (mask) {
+    ApplyMask(argb, mask);
+  } else if (!options.mask_path.empty()) {
+    if (SDL_Surface* m = detail::LoadSurface(options.mask_path)) {
+      ApplyMask(argb, m);
+      SDL_FreeSurface(m);
+    }
+  }
+  SDL_Texture* tex = SDL_CreateTextureFromSurface(s.renderer, argb);
+  int w = argb->w, h = argb->h;
+  SDL_FreeSurface(argb);
+  if (!tex) {
+    std::fprintf(stderr, "core: cannot create a texture: %s\n", SDL_GetError());
+    return 0;
+  }
+  SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(tex, options.smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+  TextureId id = s.next_texture++;
+  s.textures[id] = detail::TextureEntry{tex, w, h, 1, 1};
+  return id;
+}
+
+TextureId LoadTexture(std::string_view path, const TextureOptions& options) {
+  if (!S().renderer) {
+    std::fprintf(stderr, "core: '%.*s' loaded before the window exists\n",
+                 static_cast<int>(path.size()), path.data());
+    return 0;
+  }
+  SDL_Surface* surface = detail::LoadSurface(path);
+  if (!surface) return 0;
+  TextureId id = CreateTexture(surface, options);
+  SDL_FreeSurface(surface);
+  return id;
+}
+
+TextureId CreateTextureFromPixels(int width, int height, const std::uint32_t* argb,
+                                  const TextureOptions& options) {
+  if (width <= 0 || height <= 0 || !argb) return 0;
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+      const_cast<std::uint32_t*>(argb), width, height, 32, width * 4, SDL_PIXELFORMAT_ARGB8888);
+  if (!surface) return 0;
+  TextureId id = CreateTexture(surface, options);
+  SDL_FreeSurface(surface);
+  return id;
+}
+
+void FreeTexture(TextureId id) {
+  auto it = S().textures.find(id);
+  if (it == S().textures.end()) return;
+  if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+  S().textures.erase(it);
+}
+
+bool TextureExists(TextureId id) {
+  return detail::FindTexture(id) != nullptr;
+}
+
+int TextureWidth(TextureId id) {
+  auto* t = detail::FindTexture(id);
+  return t ? t->width : 0;
+}
+
+int TextureHeight(TextureId id) {
+  auto* t = detail::FindTexture(id);
+  return t ? t->height : 0;
+}
+
+void SetFrameSize(TextureId id, int frame_width, int frame_height) {
+  auto* t = detail::FindTexture(id);
+  if (!t || frame_width <= 0 || frame_height <= 0) return;
+  t->columns = std::max(1, t->width / frame_width);
+  t->rows = std::max(1, t->height / frame_height);
+}
+
+void SetFrameGrid(TextureId id, int columns, int rows) {
+  auto* t = detail::FindTexture(id);
+  if (!t) return;
+  t->columns = std::max(1, columns);
+  t->rows = std::max(1, rows);
+}
+
+int FrameColumns(TextureId id) {
+  auto* t = detail::FindTexture(id);
+  return t ? t->columns : 0;
+}
+
+int FrameRows(TextureId id) {
+  auto* t = detail::FindTexture(id);
+  return t ? t->rows : 0;
+}
+
+SDL_Texture* SdlTexture(TextureId id) {
+  auto* t = detail::FindTexture(id);
+  return t ? t->texture : nullptr;
+}
+
+}  // namespace core
