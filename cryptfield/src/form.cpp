@@ -30,7 +30,7 @@ const QColor kLightBlue(128, 128, 255);
 // The form's lettering: a bold italic face that has Cyrillic glyphs.
 QFont FormFont(int pixelHeight) {
   QFont font(QStringLiteral("DejaVu Sans"));
-  font.setStretch(QFont::SemiCondensed);
+  font.setStretch(QFont::Condensed);
   font.setBold(true);
   font.setItalic(true);
   font.setPixelSize(pixelHeight);
@@ -327,7 +327,9 @@ void TForm1::BuildHelpScreen(QWidget* parent) {
   c_.Memo2->setGeometry(16, 56, 713, 449);
   c_.Memo2->setReadOnly(true);
   c_.Memo2->setFrameShape(QFrame::NoFrame);
-  c_.Memo2->setFont(FormFont(16));
+  // The lettering is narrower than the face the lines were broken for; a pixel more
+  // fills the memo's width as they were meant to.
+  c_.Memo2->setFont(FormFont(17));
   QPalette pal = c_.Memo2->palette();
   pal.setColor(QPalette::Base, Qt::black);
   pal.setColor(QPalette::Text, kLime);
