@@ -1,0 +1,52 @@
+#pragma once
+// "Setup.ini": the screen and sound settings of the game. Eighteen lines in code page
+// 1251 with CR LF ends: a marker line, then a label line before every value. Only the
+// marker is compared on reading; values come from fixed line numbers.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace krt {
+
+inline constexpr std::string_view kSetupPath = "Setup.ini";
+inline constexpr std::string_view kSetupMarker = "_qorvin game_";
+inline constexpr int kSetupLines = 18;
+
+struct TSettings {
+  std::int32_t ScreenW = 800;
+  std::int32_t ScreenH = 600;
+  std::uint8_t ColorDepth = 32;
+  bool Fullscreen = false;
+  bool VSync = false;
+  std::uint8_t MusicVolume = 10;  // kept and written back; nothing plays by it
+  std::uint8_t SoundVolume = 10;  // 0 silences sound and music
+  bool DevMode = false;           // kept and written back
+  friend bool operator==(const TSettings&, const TSettings&) = default;
+};
+
+// The file's bytes for `settings`.
+std::string SettingsText(const TSettings& settings);
+
+// The settings in a file's bytes, or nullopt when the file is not ours: another first
+// line, fewer than 18 lines, or a number line that is not a decimal integer. Booleans
+// are true only when their line is exactly "TRUE"; numbers go into the byte settings
+// modulo 256.
+std::optional<TSettings> ParseSettings(std::string_view bytes);
+
+struct TSettingsLoad {
+  TSettings Settings;
+  bool Rewritten = false;  // defaults were used and written to the file
+  bool WriteFailed = false;
+  std::string Error;  // why the rewrite failed
+};
+
+// Reads `path`. A missing, unreadable or foreign file gives the defaults, which are then
+// written to `path`; a failed write is reported in the result, the defaults still hold.
+TSettingsLoad ReadSettings(std::string_view path = kSetupPath);
+
+// Creates or replaces `path` atomically. False, with a message in `error`, on failure.
+bool WriteSettings(const TSettings& settings, std::string_view path = kSetupPath,
+                   std::string* error = nullptr);
+
+}  // namespace krt

@@ -1,0 +1,201 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "common/cp1251.h"
+#include "common/files.h"
+#include "krt/setup.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> SplitCrLf(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    std::size_t end = text.find("\r\n", at);
+    lines.push_back(text.substr(at, end - at));
+    at = end + 2;
+  }
+  return lines;
+}
+
+// The default file with line `n` (1-based) replaced.
+std::string WithLine(int n, const std::string& value) {
+  std::vector<std::string> lines = SplitCrLf(krt::SettingsText(krt::TSettings{}));
+  lines[n - 1] = value;
+  std::string out;
+  for (const auto& l : lines) out += l + "\r\n";
+  return out;
+}
+
+TEST(Settings, DefaultFileHasEighteenCp1251Lines) {
+  const std::string text = krt::SettingsText(krt::TSettings{});
+  const std::vector<std::string> lines = SplitCrLf(text);
+  ASSERT_EQ(lines.size(), 18u);
+  EXPECT_EQ(text.substr(text.size() - 2), "\r\n");
+  const std::vector<std::string> expected = {"_qorvin game_",
+                                             "-Опции-",
+                                             "Ширина:",
+                                             "800",
+                                             "Высота:",
+                                             "600",
+                                             "Цвета:",
+                                             "32",
+                                             "Полноэкранный режим:",
+                                             "FALSE",
+                                             "Вертикальная синхронизация:",
+                                             "FALSE",
+                                             "Громкость музыки:",
+                                             "10",
+                                             "Громкость звуков:",
+                                             "10",
+                                             "Режим разработчика:",
+                                             "FALSE"};
+  for (std::size_t i = 0; i < 18; ++i)
+    EXPECT_EQ(lines[i], common::Utf8ToCp1251(expected[i])) << "line " << i + 1;
+  EXPECT_EQ(krt::ParseSettings(text), krt::TSettings{});
+}
+
+TEST(Settings, RoundTripKeepsEveryField) {
+  krt::TSettings s;
+  s.ScreenW = 1280;
+  s.ScreenH = 1024;
+  s.ColorDepth = 16;
+  s.Fullscreen = true;
+  s.VSync = true;
+  s.MusicVolume = 3;
+  s.SoundVolume = 0;
+  s.DevMode = true;
+  EXPECT_EQ(krt::ParseSettings(krt::SettingsText(s)), s);
+}
+
+struct LineCase {
+  const char* name;
+  int line;
+  std::string value;
+  bool accepted;
+  // Checked when accepted.
+  std::function<bool(const krt::TSettings&)> check;
+};
+
+TEST(Settings, ValueLines) {
+  const std::vector<LineCase> cases = {
+      {"only TRUE is true", 10, "true", true, [](auto& s) { return !s.Fullscreen; }},
+      {"TRUE", 10, "TRUE", true, [](auto& s) { return s.Fullscreen; }},
+      {"TRUE with a blank", 12, " TRUE", true, [](auto& s) { return !s.VSync; }},
+      {"any other word is false", 18, "yes", true, [](auto& s) { return !s.DevMode; }},
+      {"byte settings wrap", 8, "288", true, [](auto& s) { return s.ColorDepth == 32; }},
+      {"negative wraps", 16, "-1", true, [](auto& s) { return s.SoundVolume == 255; }},
+      {"blanks around a number", 4, " 1024 ", true, [](auto& s) { return s.ScreenW == 1024; }},
+      {"label lines are not read", 3, "Width", true, [](auto& s) { return s.ScreenW == 800; }},
+      {"letters in a number", 4, "8OO", false, nullptr},
+      {"empty number line", 6, "", false, nullptr},
+      {"fraction", 14, "2.5", false, nullptr},
+      {"beyond 32 bits", 4, "99999999999", false, nullptr},
+      {"marker in lower case", 1, "_QORVIN GAME_", false, nullptr},
+      {"marker with a trailing blank", 1, "_qorvin game_ ", false, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto parsed = krt::ParseSettings(WithLine(c.line, c.value));
+    ASSERT_EQ(parsed.has_value(), c.accepted);
+    if (c.accepted) {
+      EXPECT_TRUE(c.check(*parsed));
+    }
+  }
+}
+
+TEST(Settings, ShortOrOddlyEndedFiles) {
+  const std::string full = krt::SettingsText(krt::TSettings{.ScreenW = 1024, .ScreenH = 768});
+  // Every cut before the last line leaves the file foreign: its missing numbers would
+  // otherwise give a zero-sized screen.
+  std::size_t cut = 0;
+  for (int line = 1; line < 18; ++line) {
+    cut = full.find("\r\n", cut) + 2;
+    EXPECT_FALSE(krt::ParseSettings(full.substr(0, cut))) << "cut after line " << line;
+  }
+  EXPECT_FALSE(krt::ParseSettings(""));
+  // The last line may lack its end, and LF alone ends a line too.
+  auto noEnd = krt::ParseSettings(full.substr(0, full.size() - 2));
+  ASSERT_TRUE(noEnd);
+  EXPECT_EQ(noEnd->ScreenW, 1024);
+  std::string lf;
+  for (char ch : full)
+    if (ch != '\r') lf += ch;
+  auto lfOnly = krt::ParseSettings(lf);
+  ASSERT_TRUE(lfOnly);
+  EXPECT_EQ(lfOnly->ScreenH, 768);
+}
+
+class SettingsFile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("krt_setup_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    path_ = (dir_ / "Setup.ini").string();
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  void Put(const std::string& bytes) { ASSERT_TRUE(common::WriteFileAtomic(path_, bytes)); }
+  std::string Get() { return common::ReadFile(path_).value_or("<missing>"); }
+
+  fs::path dir_;
+  std::string path_;
+};
+
+TEST_F(SettingsFile, MissingFileGivesDefaultsAndIsWritten) {
+  krt::TSettingsLoad load = krt::ReadSettings(path_);
+  EXPECT_EQ(load.Settings, krt::TSettings{});
+  EXPECT_TRUE(load.Rewritten);
+  EXPECT_FALSE(load.WriteFailed);
+  EXPECT_EQ(Get(), krt::SettingsText(krt::TSettings{}));
+}
+
+TEST_F(SettingsFile, ForeignFilesAreReplacedByDefaults) {
+  const std::string full = krt::SettingsText(krt::TSettings{.ScreenW = 1024});
+  for (const std::string& bytes :
+       {std::string("[Options]\r\nWidth=1024\r\n"),
+        full.substr(0, full.find(common::Utf8ToCp1251("Ширина"))), WithLine(6, "six hundred")}) {
+    Put(bytes);
+    krt::TSettingsLoad load = krt::ReadSettings(path_);
+    EXPECT_EQ(load.Settings, krt::TSettings{});
+    EXPECT_TRUE(load.Rewritten);
+    EXPECT_EQ(Get(), krt::SettingsText(krt::TSettings{}));
+  }
+}
+
+TEST_F(SettingsFile, OwnFileIsReadAndLeftAlone) {
+  // Written by hand with a lower-case boolean: read as false, and the file keeps it.
+  const std::string bytes = WithLine(10, "true");
+  Put(bytes);
+  krt::TSettingsLoad load = krt::ReadSettings(path_);
+  EXPECT_FALSE(load.Rewritten);
+  EXPECT_FALSE(load.Settings.Fullscreen);
+  EXPECT_EQ(Get(), bytes);
+}
+
+TEST_F(SettingsFile, FailedRewriteIsReported) {
+  const std::string inMissingFolder = (dir_ / "gone" / "Setup.ini").string();
+  krt::TSettingsLoad load = krt::ReadSettings(inMissingFolder);
+  EXPECT_EQ(load.Settings, krt::TSettings{});
+  EXPECT_TRUE(load.WriteFailed);
+  EXPECT_FALSE(load.Error.empty());
+}
+
+TEST_F(SettingsFile, InterruptedWriteKeepsTheOldFile) {
+  const std::string old = krt::SettingsText(krt::TSettings{.ScreenW = 1280});
+  Put(old);
+  common::SetWriteFailureAfterForTesting(10);
+  EXPECT_FALSE(krt::WriteSettings(krt::TSettings{}, path_));
+  common::SetWriteFailureAfterForTesting(-1);
+  EXPECT_EQ(Get(), old);
+}
+
+}  // namespace
