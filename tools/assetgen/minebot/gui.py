@@ -145,15 +145,18 @@ def bar_piece(width, kind, focus):
         else:
             pts = [(0, top), (w - 28 * SS, top), (w, top + 28 * SS), (w, h), (0, h)]
         shape = mask(w, h, lambda d: d.polygon(pts, fill=255))
-    n = noise(w, h, 64, 7 if focus else 5, 4)
+    # The middle piece is stretched sideways up to 14 times: everything on it varies
+    # only from top to bottom, so the pieces meet without a seam at any width.
+    n = np.broadcast_to(noise(w, h, 64, 7 if focus else 5, 4).mean(axis=1, keepdims=True),
+                        (h, w))
     base = PAL["steel2"] if not focus else PAL["steel3"]
     col = np.broadcast_to(base, (h, w, 3)).copy() * (1 + 0.07 * n)[..., None]
     over(a, col, shape)
     y, x = np.mgrid[0:h, 0:w].astype(np.float32)
-    # A hazard strip along the upper edge, a bevel below it.
+    # A yellow safety rail with black edges along the upper edge, a bevel below it.
     strip = shape * ((y >= top) & (y < top + 10 * SS))
     over(a, PAL["black"], strip)
-    over(a, PAL["yellow"], strip * stripes(w, h, 24 * SS))
+    over(a, PAL["yellow"], strip * ((y >= top + 2 * SS) & (y < top + 8 * SS)))
     light(a, 0.3 * ((y >= top + 10 * SS) & (y < top + 13 * SS)), shape)
     light(a, -0.25 * np.clip((y - (h - 20 * SS)) / (20 * SS), 0, 1), shape)
     outline = np.clip(blur(shape, SS) * 2, 0, 1) - shape
