@@ -211,7 +211,7 @@ def bump(height, strength, light=(-1.0, -1.0, 1.3), wrap=False):
     n = np.sqrt(nx * nx + ny * ny + nz * nz)
     lx, ly, lz = light
     ln = math.sqrt(lx * lx + ly * ly + lz * lz)
-    lx, ly, lz = -lx / ln, -ly / ln, lz / ln  # towards the light
+    lx, ly, lz = lx / ln, ly / ln, lz / ln  # towards the light
     flat = lz
     return (nx * lx + ny * ly + nz * lz) / n / flat
 

@@ -27,7 +27,8 @@ def floor(rng, hot=False):
     base = fbm(n, n, 3, 5, rng)
     grain = value_noise(n, n, 48, 48, rng)
     pebbles = cells_noise(n, n, 22, rng)
-    h = base * 0.6 + grain * 0.15 + smoothstep(0.05, 0.0, pebbles) * 0.5
+    speck = value_noise(n, n, 128, 128, rng)
+    h = base * 0.6 + grain * 0.06 + smoothstep(0.05, 0.0, pebbles) * 0.5 + speck * 0.05
     shade = bump(h, 18.0)
     c = mix(col("sand1"), col("sand2"), smoothstep(0.3, 0.75, base))
     c = mix(c, col("sand3"), smoothstep(0.5, 1.0, grain) * 0.35)
@@ -51,35 +52,46 @@ def floor(rng, hot=False):
 
 
 def cover(rng):
-    """Covered cell: a block of packed dark earth with clods and a few pebbles."""
+    """Covered cell: a block of packed dark earth, lumpy clods and a few embedded stones."""
     n = CELL
     N = n * SS
     m = shape(n, n, lambda d, s: rrect(d, s, 2.5, 2.5, n - 2.5, n - 2.5, 14))
-    base = fbm(N, N, 3, 6, rng, wrap=False)
-    lumps = 1 - smoothstep(0.0, 0.11, cells_noise(n, n, 30, rng, wrap=False))
-    lumps = box_blur(np.kron(lumps, np.ones((SS, SS), np.float32)), 3)
-    cracks = smoothstep(0.035, 0.0, np.abs(fbm(N, N, 4, 4, rng, wrap=False) - 0.5))
-    grain = value_noise(N, N, 110, 110, rng, wrap=False)
-    # Height: a domed block (highest inside, falling to the rim), lumps and grain on it.
-    dome = box_blur(m, 14 * SS)
-    h = dome * 2.2 + base * 0.8 + lumps * 0.5 - cracks * 0.25 + grain * 0.10
-    shade = bump(h, 10.0)
-    c = mix(col("earth1"), col("earth2"), smoothstep(0.3, 0.75, base))
-    c = mix(c, col("earth0"), cracks * 0.45)
-    c = c * np.clip(0.62 + 0.5 * shade, 0.35, 1.5)[..., None]
     x, y = grid(N, N)
-    diag = (x + y) / (2 * N)
-    c = c * (1.12 - 0.28 * diag)[..., None]
-    # Pebbles: small stones with their own shading and a contact shadow.
-    for _ in range(6):
-        px, py = rng.uniform(20, n - 20, 2)
-        r = rng.uniform(3.0, 5.5)
-        peb = shape(n, n, lambda d, s: ellipse(d, s, px - r, py - r * 0.75, px + r, py + r * 0.75))
-        sh = shape(n, n, lambda d, s: ellipse(d, s, px - r + 1.5, py - r * 0.75 + 2,
-                                              px + r + 1.5, py + r * 0.75 + 2))
-        c = mix(c, c * 0.55, box_blur(sh, 4) * 0.8)
-        lam, spec, nz, d2 = _sphere_shade(x / SS, y / SS, px, py, r * 1.1)
-        pc = mix(col("rock1"), col("rock3") * 1.2, lam) + 0.25 * spec[..., None]
+    X, Y = x / SS, y / SS
+    base = fbm(N, N, 3, 6, rng, wrap=False)
+    clods = 1 - smoothstep(0.0, 0.13, cells_noise(n // 2, n // 2, 34, rng, wrap=False))
+    clods = box_blur(np.kron(clods, np.ones((2 * SS, 2 * SS), np.float32)), 3 * SS)
+    fine = fbm(N, N, 16, 3, rng, wrap=False)
+    grain = value_noise(N, N, 120, 120, rng, wrap=False)
+    dome = box_blur(m, 14 * SS)
+    h = dome * 2.0 + base * 0.9 + clods * 1.1 + fine * 0.35 + grain * 0.08
+    shade = bump(h, 14.0)
+    # Hollows between the clods hold shadow; tops catch the moonlight.
+    cavity = np.clip((box_blur(h, 5 * SS) - h) * 6, -1, 1)
+    c = mix(col("earth1"), col("earth2"), smoothstep(0.3, 0.75, base))
+    c = mix(c, col("earth0"), smoothstep(0.0, 0.8, box_blur(cavity, 2 * SS)) * 0.3)
+    c = mix(c, col("rock2"), smoothstep(0.55, 0.8, fine) * 0.25)
+    c = c * np.clip(0.6 + 0.5 * shade, 0.35, 1.5)[..., None]
+    c = c * (1.12 - 0.26 * (x + y) / (2 * N))[..., None]
+    # Stones pressed into the earth: irregular, matt, with a contact shadow.
+    for cell in rng.permutation(6)[:4]:
+        px = 24 + (cell % 3) * 40 + rng.uniform(-10, 10)
+        py = 34 + (cell // 3) * 60 + rng.uniform(-14, 14)
+        r = rng.uniform(5.5, 9.0)
+        k = int(rng.integers(6, 9))
+        pts = []
+        for i in range(k):
+            a_ = 2 * math.pi * i / k + rng.uniform(-0.25, 0.25)
+            rr = r * rng.uniform(0.75, 1.1)
+            pts.append((px + math.cos(a_) * rr, py + math.sin(a_) * rr * 0.8))
+        peb = shape(n, n, lambda d, s: polygon(d, s, pts))
+        peb = np.clip(box_blur(peb, SS // 2) * 1.1 - 0.05, 0, 1)
+        shadow = np.roll(np.roll(box_blur(peb, 2 * SS), 2 * SS, 0), 2 * SS, 1)
+        c = mix(c, c * 0.5, shadow * 0.7)
+        lam, spec, nz, d2 = _sphere_shade(X, Y, px, py, r * 1.3)
+        tone = rng.uniform(0.8, 1.15)
+        pc = mix(col("rock1"), col("rock3"), lam ** 1.2) * tone
+        pc = pc * (0.85 + 0.3 * grain)[..., None]
         c = mix(c, np.clip(pc, 0, 1), peb)
     # Bevel: a lit upper-left lip and a dark lower-right one, then a thin dark outline.
     inner = box_blur(m, 4 * SS)
