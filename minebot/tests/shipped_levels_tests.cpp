@@ -153,7 +153,8 @@ Solution Solve(TField f) {
     CellPos bestFrom, bestCell;
     for (int x = 0; x < f.gridWidth; ++x)
       for (int y = 0; y < f.gridHeight; ++y) {
-        if (!LooksClosed(f.At(x, y)) || known[static_cast<std::size_t>(x * f.gridHeight + y)] != kSafe)
+        if (!LooksClosed(f.At(x, y)) ||
+            known[static_cast<std::size_t>(x * f.gridHeight + y)] != kSafe)
           continue;
         for (int fx = x - kReach; fx <= x + kReach; ++fx)
           for (int fy = y - kReach; fy <= y + kReach; ++fy) {
@@ -220,8 +221,7 @@ TEST(ShippedLevels, TileListNamesExistingTextures) {
   TileList list;
   LoadResult r = ReadTileList(kTileListPath, list);
   ASSERT_TRUE(r.ok) << r.message;
-  for (const std::string& p : list.paths)
-    EXPECT_TRUE(fs::exists(common::ResolveRead(p))) << p;
+  for (const std::string& p : list.paths) EXPECT_TRUE(fs::exists(common::ResolveRead(p))) << p;
   fs::current_path(old);
 }
 
