@@ -187,10 +187,15 @@ Solution Solve(TField f) {
   }
 }
 
+// The game names its files relative to its runtime folder.
+struct InAssets {
+  InAssets() : old(fs::current_path()) { fs::current_path(MINEBOT_ASSETS_DIR); }
+  ~InAssets() { fs::current_path(old); }
+  fs::path old;
+};
+
 TEST(ShippedLevels, EveryLevelOfTheCampaignLoadsAndIsWonWithoutAGuess) {
-  const fs::path root = MINEBOT_ASSETS_DIR;
-  fs::path old = fs::current_path();
-  fs::current_path(root);
+  InAssets here;
   common::IniDocument ini;
   const int count = ReadEventCount(ini);
   EXPECT_GE(count, 8);
@@ -211,18 +216,14 @@ TEST(ShippedLevels, EveryLevelOfTheCampaignLoadsAndIsWonWithoutAGuess) {
     std::printf("level %d: %dx%d, %d digs, %d steps, %d of %d time units\n", n, f.gridWidth,
                 f.gridHeight, s.digs, s.steps, units, f.timeTotal);
   }
-  fs::current_path(old);
 }
 
 TEST(ShippedLevels, TileListNamesExistingTextures) {
-  const fs::path root = MINEBOT_ASSETS_DIR;
-  fs::path old = fs::current_path();
-  fs::current_path(root);
+  InAssets here;
   TileList list;
   LoadResult r = ReadTileList(kTileListPath, list);
   ASSERT_TRUE(r.ok) << r.message;
   for (const std::string& p : list.paths) EXPECT_TRUE(fs::exists(common::ResolveRead(p))) << p;
-  fs::current_path(old);
 }
 
 }  // namespace
