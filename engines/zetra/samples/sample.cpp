@@ -4,6 +4,7 @@
 //
 //   zetra_sample                     in a window, from the folder holding DLL/libzetra.so
 //   zetra_sample --screenshot F.png  headless: draws the first frame into F.png and ends
+//   zetra_sample --window --screenshot F.png   in a window: saves the frame after 1 s
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -26,6 +27,15 @@ ZE_Font* font = nullptr;
 ZE_Camera* strip = nullptr;
 int ticks = 0;
 std::string screenshot;
+bool window = false;
+
+void SaveAndQuit() {
+  core::RequestCapture([] {
+    if (!core::SaveScreenshotPng(screenshot))
+      std::fprintf(stderr, "cannot save %s\n", screenshot.c_str());
+    ZE_Quit();
+  });
+}
 
 void InitProc() {
   crate = Tex_LoadFromFile("data\\crate.bmp", 0xFF00FF, 0);
@@ -37,12 +47,7 @@ void InitProc() {
   font = Text_LoadFontFromFile("data\\sans16.png", "data\\sans16.ofi", -1, 0);
   strip = Cam2D_Create();
   strip->enabled = 0;
-  if (!screenshot.empty())
-    core::RequestCapture([] {
-      if (!core::SaveScreenshotPng(screenshot))
-        std::fprintf(stderr, "cannot save %s\n", screenshot.c_str());
-      ZE_Quit();
-    });
+  if (!screenshot.empty() && !window) SaveAndQuit();
 }
 
 void Label(float x, float y, const char* text, uint32_t colour = 0xD8E0EC) {
@@ -124,16 +129,18 @@ void DrawProc() {
 }
 
 void UpdateProc() {
-  ++ticks;
+  if (++ticks == 40 && window && !screenshot.empty()) SaveAndQuit();
   if (Key_Press(27)) ZE_Quit();
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  for (int i = 1; i + 1 < argc; ++i)
-    if (std::strcmp(argv[i], "--screenshot") == 0) screenshot = argv[i + 1];
-  if (!screenshot.empty()) core::SetHeadless(true);
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--window") == 0) window = true;
+    if (std::strcmp(argv[i], "--screenshot") == 0 && i + 1 < argc) screenshot = argv[i + 1];
+  }
+  if (!screenshot.empty() && !window) core::SetHeadless(true);
   if (!LoadZetra("DLL\\ZETRA.dll")) return ReportZetraMissing();
   Timer_Create(UpdateProc, 25, 1);
   ZE_RegProcedure(ZE_PROC_INIT, InitProc);
