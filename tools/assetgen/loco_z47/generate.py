@@ -497,7 +497,10 @@ def corner_texture(p=3.0):
 # --- cells ----------------------------------------------------------------------------------
 
 def brick_frame():
-    lay = Layer(T, T)
+    # Closed cells cover their whole square: the joints between them are packed earth, so
+    # neither the grass nor the track under a closed cell shows through.
+    lay = Layer(T, T, bg=P["earth0"])
+    lay.shade(np.ones((lay.h, lay.w), np.float32), 0.8 + 0.25 * noise((lay.h, lay.w), 1.5, 37, 2))
     body = rrect(lay, 1.5, 1.5, 22.5, 22.5, 2.5)
     lay.paint(blur(shift(body, 0.6, 0.8), 0.5), (0, 0, 0), 0.5)
     lay.paint(grow(body, 0.5), P["brick0"])
@@ -522,7 +525,7 @@ def brick_frame():
     rim = body * (1 - shrink(body, 0.7))
     lay.paint(rim * ((x + y) < 22), P["brick3"], 0.8)
     lay.paint(rim * ((x + y) >= 26), P["brick0"], 0.8)
-    return clear_margin(lay.small())
+    return lay.small()
 
 
 def digit_frame(n):
@@ -1009,7 +1012,7 @@ def make_font():
                             os.path.join(DATA, "font", "font.png"),
                             os.path.join(DATA, "font", "font.zfi"),
                             outline=2, outline_color=P["ink"], shadow=(1, 2, 1.2, 0.55),
-                            page_width=512)
+                            page_width=512, gap=-2)
     print("  data/font/font.zfi, data/font/font.png")
     return True
 

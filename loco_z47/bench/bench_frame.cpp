@@ -1,0 +1,56 @@
+// One frame of a level-3 game as the player sees it: the whole program runs headless
+// from a copy of its runtime folder, and the frame (the game's drawing plus the
+// renderer's work to show it) is measured on the game's own thread.
+#include <benchmark/benchmark.h>
+
+#include "core/core.h"
+#include "core/testing.h"
+#include "loco/frame.h"
+
+namespace {
+
+void BM_DrawGameLevel3(benchmark::State& state) {
+  core::testing::RunDir run(LOCO_RUN_DIR);
+  loco::UseFixedSeed(2024);
+  core::testing::GameSession game(loco::GameMain);
+  if (!game.Start()) {
+    state.SkipWithError("the program did not start");
+    return;
+  }
+  game.PressScan(0x39);
+  game.Click(60, 426);  // New game
+  game.Advance(600);
+  game.Click(61, 359);  // level 3
+  // Mid play: the opening spread, a few cells flagged, the train under way.
+  game.Advance(3000);
+  game.InGame([] {
+    loco::TGame& g = *loco::Program().game;
+    int flags = 0;
+    for (int c = 14; c <= 26 && flags < 8; c += 3)
+      for (int r = 2; r <= 9 && flags < 8; r += 4)
+        if (!g.Cell(c, r).opened) {
+          g.Cell(c, r).flagged = true;
+          g.Cell(c, r).flagOrder = ++g.flagCounter;
+          ++flags;
+        }
+  });
+  game.Advance(500);
+  if (loco::Program().game->gameState != loco::GameState::Play) {
+    state.SkipWithError("the game is not being played");
+    return;
+  }
+  game.InGame([&] {
+    for (auto _ : state) {
+      core::Clear();
+      loco::OnDraw();
+      core::Present();
+    }
+  });
+  game.Quit();
+  loco::UseFixedSeed(std::nullopt);
+}
+BENCHMARK(BM_DrawGameLevel3)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

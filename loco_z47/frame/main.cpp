@@ -1,0 +1,5 @@
+#include "loco/frame.h"
+
+int main() {
+  return loco::GameMain();
+}

@@ -1,0 +1,504 @@
+// The whole program run headless from a copy of its runtime folder: logo, menu, games
+// started and played with the mouse, pauses, the name entry and the score file.
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "core/core.h"
+#include "core/testing.h"
+#include "loco/frame.h"
+
+namespace loco {
+namespace {
+
+namespace fs = std::filesystem;
+using core::MouseButton;
+using core::testing::GameSession;
+using core::testing::RunDir;
+
+constexpr int kScanEscape = 0x01, kScanEnter = 0x1C, kScanSpace = 0x39;
+
+// Middle of each button's circle.
+struct Point {
+  float x, y;
+};
+constexpr Point kNewGame{60, 426}, kContinue{190, 426}, kExit{580, 426};
+constexpr Point kLevel[] = {{61, 279}, {61, 319}, {61, 359}};
+
+const char* const kShippedTable =
+    "Stoker\r\n2400\r\nConductor\r\n1800\r\nSignalman\r\n1300\r\nPorter\r\n900\r\n"
+    "Trainee\r\n500\r\n";
+
+std::string ReadAll(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+TProgram& P() {
+  return Program();
+}
+TGame& G() {
+  return *Program().game;
+}
+
+class Frame : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(run_.ok());
+    core::ClearRecordedMessages();
+    UseFixedSeed(4711);
+  }
+  void TearDown() override { UseFixedSeed(std::nullopt); }
+
+  static void ToMenu(GameSession& game) {
+    game.PressScan(kScanSpace);
+    ASSERT_EQ(G().gameState, GameState::Menu);
+  }
+
+  // New game, wait for the level panel, then the level's button.
+  static void StartLevel(GameSession& game, int level) {
+    game.Click(kNewGame.x, kNewGame.y);
+    game.Advance(600);
+    ASSERT_EQ(P().newGamePanel.alpha, 255);
+    game.Click(kLevel[level - 1].x, kLevel[level - 1].y);
+    ASSERT_EQ(G().gameState, GameState::Play);
+  }
+
+  // Takes the mines off the track so that a long run cannot be lost by chance.
+  static void ClearTrack(GameSession& game) {
+    game.InGame([] {
+      TGame& g = G();
+      for (int c = 1; c <= g.lastColumn; ++c)
+        for (int r = 1; r <= kPlayRows; ++r)
+          if (g.Cell(c, r).onRoute && g.Cell(c, r).mined) {
+            g.Cell(c, r).mined = false;
+            g.Cell(c, r).kind = 0;
+          }
+    });
+  }
+
+  // A game ends with `score` the next tick: the train is put past the right edge.
+  static void EndWithScore(GameSession& game, std::int32_t score) {
+    game.InGame([score] {
+      G().score = score;
+      G().train.x = static_cast<float>(kCellSize * G().lastColumn + 5);
+      G().train.rect.x = G().train.x + 1;
+      G().cameraMoving = false;
+    });
+    game.Advance(20);
+    ASSERT_EQ(G().gameState, GameState::Menu);
+  }
+
+  static void LoseFocus(GameSession& game) {
+    game.InGame([] {
+      SDL_Event e{};
+      e.type = SDL_WINDOWEVENT;
+      e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+      e.window.windowID = SDL_GetWindowID(core::Window());
+      SDL_PushEvent(&e);
+    });
+    game.Advance(20);
+  }
+
+  RunDir run_{LOCO_RUN_DIR};
+};
+
+TEST_F(Frame, OpensItsWindowAndShowsTheLogoUntilTimeKeyOrClick) {
+  {
+    GameSession game(GameMain);
+    ASSERT_TRUE(game.Start());
+    std::string caption;
+    core::ScreenOptions screen;
+    game.InGame([&] {
+      caption = core::Caption();
+      screen = core::GetScreenOptions();
+    });
+    EXPECT_EQ(caption, "Loco Z47");
+    EXPECT_EQ(screen.width, 640);
+    EXPECT_EQ(screen.height, 480);
+    EXPECT_FALSE(screen.fullscreen);
+
+    game.Advance(2540);
+    EXPECT_EQ(G().gameState, GameState::Logo);
+    EXPECT_EQ(P().logoTimer, 1);
+    game.Advance(10);
+    EXPECT_EQ(G().gameState, GameState::Menu);
+    EXPECT_EQ(game.Quit(), 0);
+  }
+
+  struct Skip {
+    const char* what;
+    int scan;  // 0: a left click instead
+  };
+  for (const Skip& skip : {Skip{"space", kScanSpace}, Skip{"enter", kScanEnter},
+                           Skip{"escape", kScanEscape}, Skip{"click", 0}}) {
+    GameSession game(GameMain);
+    ASSERT_TRUE(game.Start());
+    game.Advance(500);
+    if (skip.scan)
+      game.PressScan(skip.scan);
+    else
+      game.Click(kNewGame.x, kNewGame.y);  // on a button of the menu to come
+    EXPECT_EQ(G().gameState, GameState::Menu) << skip.what;
+    EXPECT_GT(P().logoTimer, 190) << skip.what;
+    // The tick that left the logo took the input with it.
+    game.Advance(100);
+    EXPECT_FALSE(P().buttons[kNewGameButton].toggled) << skip.what;
+    EXPECT_FALSE(G().paused) << skip.what;
+    EXPECT_EQ(game.Quit(), 0);
+  }
+}
+
+TEST_F(Frame, MenuPanelsAnswerTheirButtonsAndLevelsWaitForTheirPanel) {
+  GameSession game(GameMain);
+  ASSERT_TRUE(game.Start());
+  ToMenu(game);
+  EXPECT_TRUE(P().buttons[kContinueButton].disabled);
+  EXPECT_EQ(P().topLines[0].name, "Stoker");
+  EXPECT_EQ(P().topLines[4].points, 500);
+
+  // A level button does nothing while its panel is hidden or still fading in.
+  game.Click(kLevel[0].x, kLevel[0].y);
+  EXPECT_EQ(G().gameState, GameState::Menu);
+  game.Click(kNewGame.x, kNewGame.y);
+  EXPECT_TRUE(P().newGamePanel.visible);
+  EXPECT_LT(P().newGamePanel.alpha, 255);
+  game.Click(kLevel[0].x, kLevel[0].y);
+  EXPECT_EQ(G().gameState, GameState::Menu);
+  game.Advance(600);
+  EXPECT_EQ(P().newGamePanel.alpha, 255);
+
+  // Scores takes over from the level panel; Continue is greyed and does nothing.
+  game.Click(320, 426);
+  EXPECT_FALSE(P().buttons[kNewGameButton].toggled);
+  EXPECT_TRUE(P().buttons[kScoresButton].toggled);
+  game.Advance(600);
+  EXPECT_EQ(P().newGamePanel.alpha, 0);
+  EXPECT_EQ(P().scoresPanel.alpha, 255);
+  game.Click(kContinue.x, kContinue.y);
+  EXPECT_EQ(G().gameState, GameState::Menu);
+  game.Click(450, 426);
+  EXPECT_TRUE(P().buttons[kCreditsButton].toggled);
+  EXPECT_FALSE(P().buttons[kScoresButton].toggled);
+  EXPECT_GT(P().aboutLines[1].width, 0);
+  EXPECT_EQ(game.Quit(), 0);
+}
+
+TEST_F(Frame, AGameStartsFromTheMenuAndAnswersClicks) {
+  GameSession game(GameMain);
+  ASSERT_TRUE(game.Start());
+  ToMenu(game);
+  StartLevel(game, 1);
+  EXPECT_EQ(G().lastColumn, 45);
+  EXPECT_EQ(P().newGamePanel.alpha, 0);
+  EXPECT_FALSE(P().buttons[kNewGameButton].toggled);
+  game.Advance(200);
+  EXPECT_GE(G().score, 720);  // the open start area
+  EXPECT_TRUE(G().bonusesPlaced);
+
+  // A closed cell away from the opening, found in the game's state.
+  auto closed = [](int from) {
+    for (int c = from; c <= G().lastColumn; ++c)
+      for (int r = 1; r <= kPlayRows; ++r)
+        if (!G().Cell(c, r).opened && !G().Cell(c, r).mined && !G().Cell(c, r).bonus)
+          return std::pair{c, r};
+    return std::pair{0, 0};
+  };
+  auto centre = [](std::pair<int, int> cell) {
+    const TCell& c = G().Cell(cell.first, cell.second);
+    return Point{c.x + 12 - G().camera.x, c.y + 12};
+  };
+
+  const auto flag = closed(20);
+  ASSERT_NE(flag.first, 0);
+  game.Click(centre(flag).x, centre(flag).y, MouseButton::kRight);
+  EXPECT_TRUE(G().Cell(flag.first, flag.second).flagged);
+  EXPECT_EQ(G().Cell(flag.first, flag.second).flagOrder, 1);
+
+  const auto open = closed(16);
+  ASSERT_NE(open, flag);
+  const std::int32_t before = G().score;
+  game.Click(centre(open).x, centre(open).y);
+  EXPECT_TRUE(G().Cell(open.first, open.second).opened);
+  EXPECT_GT(G().score, before);
+  EXPECT_EQ(G().lives, 2);
+
+  // The flag clears by itself once its time is up.
+  game.Advance(1700);
+  EXPECT_TRUE(G().Cell(flag.first, flag.second).opened);
+  EXPECT_GT(G().train.x, 0);
+  EXPECT_EQ(game.Quit(), 0);
+}
+
+TEST_F(Frame, EscapeAndFocusLossPauseAndContinueRestoresTheView) {
+  GameSession game(GameMain);
+  ASSERT_TRUE(game.Start());
+  ToMenu(game);
+  StartLevel(game, 3);
+  ClearTrack(game);
+  game.Advance(2000);
+  // A view part way along the map, as a scroll that was cut short leaves it.
+  constexpr float kView = 216.75f;
+  game.InGame([] { G().camera.x = kView; });
+
+  struct Pause {
+    const char* what;
+    bool byFocus;
+  };
+  for (const Pause& pause : {Pause{"escape", false}, Pause{"focus", true}}) {
+    ASSERT_EQ(G().gameState, GameState::Play) << pause.what;
+    ASSERT_FALSE(G().cameraMoving) << pause.what;
+    if (pause.byFocus)
+      LoseFocus(game);
+    else
+      game.PressScan(kScanEscape);
+    ASSERT_EQ(G().gameState, GameState::Menu) << pause.what;
+    EXPECT_TRUE(G().paused) << pause.what;
+    EXPECT_FALSE(P().buttons[kContinueButton].disabled) << pause.what;
+    EXPECT_EQ(G().camera.x, 0) << pause.what;
+
+    // Nothing moves while the menu is up, and losing the focus there changes nothing.
+    const TTrain train = G().train;
+    game.Advance(1000);
+    LoseFocus(game);
+    EXPECT_EQ(G().gameState, GameState::Menu) << pause.what;
+    EXPECT_TRUE(G().train == train) << pause.what;
+
+    game.Click(kContinue.x, kContinue.y);
+    EXPECT_EQ(G().gameState, GameState::Play) << pause.what;
+    EXPECT_FALSE(G().paused) << pause.what;
+    EXPECT_TRUE(P().buttons[kContinueButton].disabled) << pause.what;
+    EXPECT_EQ(G().camera.x, kView) << pause.what;
+    EXPECT_GT(G().train.x, train.x) << pause.what;
+  }
+  EXPECT_EQ(game.Quit(), 0);
+}
+
+TEST_F(Frame, AFinishedGameTakesItsNameAndTheTableIsSavedAtExit) {
+  struct Case {
+    const char* what;
+    const char* typed;
+    enum { kEnter, kClick, kQuit } finish;
+    const char* shown;  // the name in the table afterwards
+    const char* saved;  // the name line in the file
+  };
+  const Case cases[] = {
+      {"typed and Enter", "Engineer", Case::kEnter, "Engineer", "Engineer"},
+      {"ten characters at most", "Stephenson Rocket", Case::kEnter, "Stephenson", "Stephenson"},
+      {"nothing typed", "", Case::kEnter, "Anonymous", "Anonymous"},
+      {"a click finishes it first", "Fire", Case::kClick, "Fire", "Fire"},
+      {"closed while typing", "Fire", Case::kQuit, "Fire", "Fire"},
+      {"closed before typing", "", Case::kQuit, "", ""},
+  };
+  for (const Case& c : cases) {
+    RunDir run(LOCO_RUN_DIR);
+    GameSession game(GameMain);
+    ASSERT_TRUE(game.Start());
+    ToMenu(game);
+    StartLevel(game, 2);
+    game.Advance(1000);
+    EndWithScore(game, 1500);
+    EXPECT_TRUE(P().buttons[kContinueButton].disabled) << c.what;
+    EXPECT_TRUE(P().buttons[kScoresButton].toggled) << c.what;
+    EXPECT_EQ(P().scoresPanel.alpha, 255) << c.what;
+    ASSERT_TRUE(P().topLines[2].editing) << c.what;
+    EXPECT_EQ(P().topLines[2].points, 1500) << c.what;
+
+    game.Type(c.typed);
+    game.Advance(20);
+    switch (c.finish) {
+      case Case::kEnter:
+        game.PressScan(kScanEnter);
+        break;
+      case Case::kClick:
+        game.Click(kNewGame.x, kNewGame.y);
+        // The entry closed before New game opened its panel and closed the scores.
+        EXPECT_TRUE(P().buttons[kNewGameButton].toggled) << c.what;
+        EXPECT_FALSE(P().buttons[kScoresButton].toggled) << c.what;
+        break;
+      case Case::kQuit:
+        break;
+    }
+    if (c.finish != Case::kQuit) {
+      EXPECT_FALSE(P().topLines[2].editing) << c.what;
+      std::string shown = P().topLines[2].name;
+      if (!shown.empty() && shown.back() == kEndMark) shown.pop_back();
+      EXPECT_EQ(shown, c.shown) << c.what;
+      // Typing on changes nothing any more.
+      game.Type("x");
+      game.Advance(20);
+      EXPECT_EQ(P().topLines[2].name.find('x'), std::string::npos) << c.what;
+    }
+    EXPECT_EQ(game.Quit(), 0) << c.what;
+    EXPECT_EQ(ReadAll("top.txt"), std::string("Stoker\r\n2400\r\nConductor\r\n1800\r\n") + c.saved +
+                                      "\r\n1500\r\nSignalman\r\n1300\r\nPorter\r\n900\r\n")
+        << c.what;
+  }
+}
+
+TEST_F(Frame, ExitButtonEndsTheProgramAndSavesTheTable) {
+  fs::remove("top.txt");
+  std::ofstream("top.txt", std::ios::binary) << "A\n10\nB\n9\nC\n8\nD\n7\nE\n6\n";
+  GameSession game(GameMain);
+  ASSERT_TRUE(game.Start());
+  ToMenu(game);
+  game.Click(kExit.x, kExit.y);
+  EXPECT_TRUE(game.WaitForExit(100));
+  EXPECT_EQ(game.ExitCode(), 0);
+  EXPECT_EQ(ReadAll("top.txt"), "A\r\n10\r\nB\r\n9\r\nC\r\n8\r\nD\r\n7\r\nE\r\n6\r\n");
+  EXPECT_TRUE(core::RecordedMessages().empty());
+}
+
+TEST_F(Frame, WithoutTheEngineLibraryItSaysSoAndEnds) {
+  fs::remove("libzengl.so");
+  GameSession game(GameMain);
+  EXPECT_FALSE(game.Start());
+  EXPECT_EQ(game.ExitCode(), 1);
+  const auto messages = core::RecordedMessages();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].caption, "Error");
+  EXPECT_EQ(messages[0].text, "Error while loading ZenGL");
+  EXPECT_EQ(messages[0].kind, core::MessageKind::kError);
+  EXPECT_EQ(ReadAll("top.txt"), kShippedTable);
+}
+
+TEST_F(Frame, AScoreFileThatCannotBeReadStopsTheProgramAndStaysAsItWas) {
+  struct Case {
+    const char* what;
+    const char* content;  // nullptr: no file
+    const char* says;     // part of the message
+  };
+  const Case cases[] = {
+      {"missing", nullptr, "top.txt: the file is missing"},
+      {"empty", "", "top.txt: the file is empty"},
+      {"short", "A\r\n10\r\nB\r\n9\r\n", "top.txt: the file ends after 2 of its 5 entries"},
+      {"garbled", "A\r\n10\r\nB\r\nnine\r\n", "top.txt: line 4: the points of entry 2"},
+  };
+  for (const Case& c : cases) {
+    RunDir run(LOCO_RUN_DIR);
+    core::ClearRecordedMessages();
+    fs::remove("top.txt");
+    if (c.content) std::ofstream("top.txt", std::ios::binary) << c.content;
+    GameSession game(GameMain);
+    EXPECT_FALSE(game.Start()) << c.what;
+    EXPECT_EQ(game.ExitCode(), 1) << c.what;
+    const auto messages = core::RecordedMessages();
+    ASSERT_EQ(messages.size(), 1u) << c.what;
+    EXPECT_EQ(messages[0].caption, "Error") << c.what;
+    EXPECT_NE(messages[0].text.find(c.says), std::string::npos) << messages[0].text;
+    // The exit did not write the defaults over the player's file.
+    EXPECT_EQ(fs::exists("top.txt"), c.content != nullptr) << c.what;
+    if (c.content) {
+      EXPECT_EQ(ReadAll("top.txt"), c.content) << c.what;
+    }
+  }
+}
+
+TEST_F(Frame, AScoreFileThatCannotBeWrittenAtExitIsReported) {
+  GameSession game(GameMain);
+  ASSERT_TRUE(game.Start());
+  ToMenu(game);
+  // Something that no file can replace now stands where the table goes.
+  fs::remove("top.txt");
+  fs::create_directories("top.txt/inside");
+  EXPECT_EQ(game.Quit(), 1);
+  const auto messages = core::RecordedMessages();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].caption, "Error");
+  EXPECT_NE(messages[0].text.find("top.txt: the file cannot be written"), std::string::npos)
+      << messages[0].text;
+  EXPECT_TRUE(fs::is_directory("top.txt/inside"));
+}
+
+}  // namespace
+}  // namespace loco
+
+namespace loco {
+namespace {
+
+// Pictures of every screen for a person to look at: run with LOCO_SHOTS=folder.
+TEST_F(Frame, Screenshots) {
+  const char* folder = std::getenv("LOCO_SHOTS");
+  if (!folder) GTEST_SKIP() << "LOCO_SHOTS names no folder";
+  const fs::path out = fs::absolute(folder);
+  fs::create_directories(out);
+  GameSession game(GameMain);
+  ASSERT_TRUE(game.Start());
+  game.Advance(300);
+  EXPECT_TRUE(game.Screenshot(out / "loco-logo.png"));
+  ToMenu(game);
+  game.MoveMouse(450, 426);
+  game.Advance(600);
+  EXPECT_TRUE(game.Screenshot(out / "loco-menu.png"));
+  game.Click(320, 426);
+  game.Advance(600);
+  EXPECT_TRUE(game.Screenshot(out / "loco-scores.png"));
+  game.Click(450, 426);
+  game.Advance(600);
+  EXPECT_TRUE(game.Screenshot(out / "loco-credits.png"));
+  game.Click(kNewGame.x, kNewGame.y);
+  game.Advance(600);
+  game.MoveMouse(kLevel[0].x, kLevel[0].y);
+  game.Advance(20);
+  EXPECT_TRUE(game.Screenshot(out / "loco-levels.png"));
+  game.Click(kLevel[0].x, kLevel[0].y);
+  ASSERT_EQ(G().gameState, GameState::Play);
+  ClearTrack(game);
+
+  // Half way round the first corner.
+  for (int i = 0; i < 600; ++i) {
+    const float turn = std::fmod(std::fabs(G().train.drawAngle), 90.0f);
+    if (turn > 35 && turn < 55) break;
+    game.Advance(50);
+  }
+  game.MoveMouse(620, 470);
+  game.Advance(20);
+  EXPECT_TRUE(game.Screenshot(out / "loco-corner.png"));
+
+  // A flag being cleared, then a mine opened by hand.
+  auto centre = [](int c, int r) {
+    const TCell& cell = G().Cell(c, r);
+    return Point{cell.x + 12 - G().camera.x, cell.y + 12};
+  };
+  auto find = [](bool mined) {
+    for (int c = 20; c <= 26; ++c)
+      for (int r = 1; r <= kPlayRows; ++r) {
+        const TCell& cell = G().Cell(c, r);
+        if (!cell.opened && !cell.flagged && !cell.onRoute && cell.mined == mined)
+          return std::pair{c, r};
+      }
+    return std::pair{0, 0};
+  };
+  const auto flag = find(false);
+  game.Click(centre(flag.first, flag.second).x, centre(flag.first, flag.second).y,
+             MouseButton::kRight);
+  const auto mine = find(true);
+  ASSERT_NE(mine.first, 0);
+  game.Advance(600);
+  game.Click(centre(mine.first, mine.second).x, centre(mine.first, mine.second).y);
+  game.MoveMouse(620, 470);
+  for (int i = 0; i < 30 && G().flashAlpha < 120; ++i) game.Advance(10);
+  EXPECT_TRUE(game.Screenshot(out / "loco-explosion.png"));
+  game.Advance(1000);
+  EXPECT_TRUE(game.Screenshot(out / "loco-after.png"));
+
+  game.PressScan(kScanEscape);
+  EXPECT_TRUE(game.Screenshot(out / "loco-pause.png"));
+  game.Click(kContinue.x, kContinue.y);
+  EndWithScore(game, 1500);
+  game.Type("Casey");
+  game.Advance(30);
+  EXPECT_TRUE(game.Screenshot(out / "loco-entry.png"));
+  EXPECT_EQ(game.Quit(), 0);
+}
+
+}  // namespace
+}  // namespace loco
