@@ -71,6 +71,12 @@ ArchiveRead ReadIndex(zip_t* za, zip_uint64_t index, std::string_view password) 
   if (st.size > kMaxEntryBytes)
     return Fail(ArchiveError::kTooLarge,
                 "the entry is too large (" + std::to_string(st.size) + " bytes)");
+  // Checked first: libzip 1.7 leaks when asked to open an entry in a method it lacks.
+  if (st.valid & ZIP_STAT_ENCRYPTION_METHOD &&
+      !zip_encryption_method_supported(st.encryption_method, 0))
+    return Fail(ArchiveError::kDamaged, "the entry is encrypted in an unknown way");
+  if (st.valid & ZIP_STAT_COMP_METHOD && !zip_compression_method_supported(st.comp_method, 0))
+    return Fail(ArchiveError::kDamaged, "the entry is compressed in an unknown way");
   std::string pw(password);
   zip_file_t* f = zip_fopen_index_encrypted(za, index, 0, pw.empty() ? nullptr : pw.c_str());
   if (!f) {

@@ -40,6 +40,11 @@ TEST(Archive, ReadsEntriesOnlyWithTheRightPasswordAndIntactData) {
     return static_cast<unsigned char>(good[at]) | static_cast<unsigned char>(good[at + 1]) << 8;
   };
   const std::size_t data_at = 30 + u16(26) + u16(28) + 16 + 2 + 100;
+  // The directory claims an entry of 2 GB: refused before anything is allocated.
+  std::string huge = Pack({{"big.png", "small"}}, "");
+  const std::size_t central = huge.find("PK\x01\x02");
+  ASSERT_NE(central, std::string::npos);
+  huge.replace(central + 24, 4, "\xff\xff\xff\x7f");
   std::string flipped = good;
   flipped[data_at] = static_cast<char>(flipped[data_at] ^ 0x20);
   struct Case {
@@ -58,6 +63,7 @@ TEST(Archive, ReadsEntriesOnlyWithTheRightPasswordAndIntactData) {
       {"cut in half", good.substr(0, good.size() / 2), "cells.png", "vprk", ArchiveError::kDamaged},
       {"empty file", "", "cells.png", "vprk", ArchiveError::kDamaged},
       {"not a zip", Pattern(4000, 3), "cells.png", "vprk", ArchiveError::kDamaged},
+      {"claims a huge size", huge, "big.png", "", ArchiveError::kTooLarge},
   };
   for (const auto& c : cases) {
     auto r = murga::ReadArchiveEntryFromMemory(c.archive, c.name, c.password);
