@@ -383,10 +383,15 @@ def rail_profile(n):
     return 0.55 + 0.35 * np.exp(-((t - 0.22) / 0.12) ** 2) - 0.3 * np.exp(-((t - 0.85) / 0.1) ** 2)
 
 
-def edge_tile(vertical):
+def edge_tile(vertical, floor=True):
     """Border edge: the outer half a steel rail with a yellow pinstripe, the inner half
-    (under the field) transparent. Uniform along its length, as it is stretched."""
+    (under the field's outer cells) the dark floor of the backdrop, so that a field
+    hidden by the pause shows no gap between rail and backdrop. Uniform along its
+    length, as it is stretched."""
     a = np.zeros((T, T, 4), np.float32)
+    if floor:
+        a[..., :3] = PAL["steel0"]
+        a[..., 3] = 1
     prof = rail_profile(32)
     col = PAL["steel2"][None, :] * (prof[:, None] * 1.4)
     col[20:23] = PAL["yellow"]
@@ -404,9 +409,10 @@ def edge_tile(vertical):
 def corner_tile(seed):
     """Top-left corner of the border: a hazard-striped steel block over the rails."""
     a = layer(S, S)
-    v = np.repeat(np.repeat(edge_tile(True), SS, 0), SS, 1)
-    h = np.repeat(np.repeat(edge_tile(False), SS, 0), SS, 1)
-    a[:] = v
+    v = np.repeat(np.repeat(edge_tile(True, False), SS, 0), SS, 1)
+    h = np.repeat(np.repeat(edge_tile(False, False), SS, 0), SS, 1)
+    over(a, PAL["steel0"], np.ones((S, S), np.float32))
+    over(a, v[..., :3], v[..., 3])
     over(a, h[..., :3], h[..., 3])
     block = rounded(S, S, (2, 2, 150, 150), 14)
     over(a, PAL["black"], drop_shadow(block, 8, 8, 6, 0.5))
@@ -421,11 +427,13 @@ def corner_tile(seed):
 
 
 def backdrop_tile(seed):
-    """Under the field: a dark grating, seen only where a cell draws nothing."""
+    """Under the field, seen where a cell draws nothing and while the game is paused. It
+    is stretched over the whole field, so it has no fine pattern to smear: a dark floor
+    whose middle is a little lighter, with soft cloudy wear."""
     a = layer(S, S)
     over(a, PAL["steel0"], np.ones((S, S), np.float32))
     y, x = np.mgrid[0:S, 0:S].astype(np.float32)
-    bars = (((x % 32) < 8) | ((y % 32) < 8)).astype(np.float32)
-    over(a, PAL["steel1"], bars)
-    light(a, 0.08 * noise(S, S, 64, seed, 3))
+    r = np.hypot(x / S - 0.5, y / S - 0.5) * 2
+    light(a, 0.10 * np.clip(1 - r, 0, 1))
+    light(a, 0.05 * noise(S, S, 96, seed, 2))
     return down(a)
