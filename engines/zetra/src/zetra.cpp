@@ -505,7 +505,7 @@ ZE_EXPORT int32_t U_StrToInt(const char* text) {
     negative = s.front() == '-';
     s.remove_prefix(1);
   }
-  if (s.empty() || s.size() > 64) return 0;
+  if (s.empty()) return 0;
   long long v = 0;
   for (char c : s) {
     if (c < '0' || c > '9') return 0;

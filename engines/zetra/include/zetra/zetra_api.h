@@ -32,7 +32,7 @@ extern "C" {
 typedef uint8_t ZE_Bool;  // 0 false, anything else true
 
 // A loaded picture. `Tex_LoadFromFile` always returns one: `id` is 0 when the file
-// could not be read (drawing it then draws nothing).
+// could not be read or the window does not exist yet (drawing it then draws nothing).
 typedef struct ZE_Texture {
   uint32_t id;    // handle of the picture in the renderer (GL-id-like)
   int32_t width;  // picture size in pixels
