@@ -238,6 +238,63 @@ TEST_F(Frame, AGameStartsFromTheMenuAndAnswersClicks) {
   EXPECT_EQ(game.Quit(), 0);
 }
 
+TEST_F(Frame, TheGameScreenShowsWhatLiesUnderAHeldCellTheFlashAndTheFarEnd) {
+  GameSession game(GameMain);
+  ASSERT_TRUE(game.Start());
+  ToMenu(game);
+  StartLevel(game, 1);
+  game.MoveMouse(620, 470);
+  game.Advance(300);
+
+  // A closed cell without mine or bonus, on the screen.
+  int col = 0, row = 0;
+  for (int c = 20; c <= 26 && !col; ++c)
+    for (int r = 1; r <= kPlayRows && !col; ++r) {
+      const TCell& cell = G().Cell(c, r);
+      if (!cell.opened && !cell.mined && !cell.bonus && !cell.flagged) col = c, row = r;
+    }
+  ASSERT_NE(col, 0);
+  const TCell& cell = G().Cell(col, row);
+  const int cx = static_cast<int>(cell.x) + 12, cy = static_cast<int>(cell.y) + 12;
+  int w = 0, h = 0;
+  auto pixel = [&](const std::vector<std::uint32_t>& px, int x, int y) {
+    return px[static_cast<std::size_t>(y * w + x)] & 0xFFFFFF;
+  };
+  const auto closed = game.Capture(&w, &h);
+  ASSERT_EQ(w, 640);
+  game.MoveMouse(static_cast<float>(cx), static_cast<float>(cy));
+  game.Redraw();  // the button goes down where the pointer is once the move has arrived
+  game.MouseDown();
+  game.Advance(20);
+  EXPECT_TRUE(cell.pressed);
+  const auto held = game.Capture(&w, &h);
+  int changed = 0;
+  for (int y = cy - 10; y < cy + 10; ++y)
+    for (int x = cx - 10; x < cx + 10; ++x) changed += pixel(closed, x, y) != pixel(held, x, y);
+  EXPECT_GT(changed, 200);  // the bricks are gone from most of the cell
+  game.MouseUp();
+  game.Advance(20);
+  EXPECT_TRUE(cell.opened);
+
+  // The flash at its height covers the whole screen, the score included.
+  game.InGame([] { G().flashAlpha = 255; });
+  const auto flash = game.Capture(&w, &h);
+  for (auto [x, y] : {std::pair{0, 0}, {20, 20}, {320, 240}, {639, 479}})
+    EXPECT_EQ(pixel(flash, x, y), 0xFFFFFFu) << x << "," << y;
+  game.InGame([] { G().flashAlpha = 0; });
+
+  // At the far end of the map the last columns are drawn up to the right edge.
+  game.InGame([] { G().camera.x = 432; });
+  const auto end = game.Capture(&w, &h);
+  // The closed cells of the last column show their bricks (reddish, where the land is green).
+  for (int y : {130, 240, 350}) {
+    const std::uint32_t p = pixel(end, 630, y);
+    EXPECT_GT((p >> 16) & 0xFF, (p >> 8) & 0xFF) << y;
+  }
+  EXPECT_EQ(pixel(end, 630, 400), 0u);  // below the field
+  EXPECT_EQ(game.Quit(), 0);
+}
+
 TEST_F(Frame, EscapeAndFocusLossPauseAndContinueRestoresTheView) {
   GameSession game(GameMain);
   ASSERT_TRUE(game.Start());
