@@ -1,0 +1,95 @@
+#pragma once
+// The program: start-up, resources, the per-step update and the per-frame drawing that
+// switch between the menu and the field, all handed to the Murga engine's loop.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+#include "common/random.h"
+#include "murga/murga.h"
+#include "sparkfuse/field.h"
+#include "sparkfuse/menu.h"
+#include "sparkfuse/nfa_font.h"
+#include "sparkfuse/particles.h"
+
+namespace sparkfuse {
+
+inline constexpr char kCaption[] = "Sparkfuse";
+inline constexpr char kTexturePack[] = "data/texpack1.mpx";
+inline constexpr char kFontFile[] = "data/font.nfa";
+inline constexpr std::int8_t kTextSpacing = -2;
+inline constexpr int kLineCount = 10;
+
+struct Textures {
+  TTexture font = 0, cellsOpen = 0, cellsClose = 0, flag = 0, bg = 0, timer = 0, c4 = 0, boom = 0,
+           logo = 0;
+};
+
+struct BackLine {
+  bool leftward = false;
+  float x = 0;
+  float speed = 0;  // pixels per update step
+  std::uint8_t thickness = 1;
+};
+
+// Everything the program keeps for its whole run; made afresh at every start so a test
+// process can run the game several times.
+struct GameState {
+  explicit GameState(std::uint64_t seed) : rng(seed) {}
+
+  bool inMenu = true;
+  bool soundOn = false;
+  // A resource could not be loaded: the loop is ending and nothing more is drawn.
+  bool failed = false;
+  std::array<TSound, 6> sounds{};  // in SoundId order
+  Textures tex;
+  BitmapFont font;
+  std::array<BackLine, kLineCount> lines{};
+  TMenu menu;
+  std::uint8_t menuPage = kPageMain;
+
+  common::Rng rng;
+  TPartEngine particles;
+  FieldEnv env{rng, particles};
+  TMinesField field;
+  FieldOutput out;
+};
+
+// The running program's state; valid from the start of RunSparkfuse until the next one.
+GameState& State();
+
+// The program's entry: randomness seeded from the clock.
+int GameMain();
+// The same with a fixed seed (tests, benchmarks, screenshots).
+int RunSparkfuse(std::uint64_t seed);
+
+// The procedures registered with the engine.
+void InitProc();
+void LoadProc();
+void UpdateProc();
+void DrawProc();
+void ExitProc();
+
+// Every sound of the program goes through here: nothing plays when sound is off.
+void PlaySound(TSound handle);
+void PlaySound(SoundId id);
+// Starts a field of `mode` and leaves the menu.
+void StartField(int mode);
+
+void DrawText(const BitmapFont& font, std::string_view text, std::int8_t spacing, float x, float y);
+// Text in the program's spacing with the program's font.
+void DrawText(std::string_view text, float x, float y);
+std::uint16_t TextWidth(std::string_view text);
+
+// The field on screen: reading the engine's input, carrying out what a step asks for,
+// and drawing.
+FieldInput ReadFieldInput();
+void CarryOut(const FieldOutput& out);
+void DrawField();
+
+void InitLine(BackLine& line);
+void UpdateLine(BackLine& line);
+void DrawLine(const BackLine& line);
+
+}  // namespace sparkfuse

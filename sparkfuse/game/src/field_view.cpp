@@ -1,0 +1,137 @@
+// The field as the player meets it: the engine's input for a step, the sounds and page
+// changes a step asks for, and the drawing.
+#include <cstdio>
+#include <string>
+
+#include "core/message.h"
+#include "sparkfuse/game.h"
+
+namespace sparkfuse {
+namespace {
+
+class EngineCanvas final : public PartCanvas {
+ public:
+  explicit EngineCanvas(TTexture spark) : spark_(spark) {}
+  void SetBlend(int mode) override { gl_SetBlend(mode); }
+  void BindSparkTexture() override { gl_TexEnable(spark_); }
+  void UnbindTexture() override { gl_TexDisable(); }
+  void SetColor(std::uint32_t rgb, std::uint8_t alpha) override { gl_SetColor(rgb, alpha); }
+  void RenderTex(float x, float y, float w, float h) override { gl_RenderTex(x, y, w, h, 0); }
+
+ private:
+  TTexture spark_;
+};
+
+void DrawCell(const MineCell& cell, const Textures& tex) {
+  gl_SetColor(0xFFFFFF, cell.alpha);
+  if (cell.opened) {
+    gl_TexEnable(tex.cellsOpen);
+    gl_RenderSprite(cell.x, cell.y, kCellPixels, kCellPixels, 4, 4, OpenCellFrame(cell), 0);
+  } else {
+    gl_TexEnable(tex.cellsClose);
+    gl_RenderSprite(cell.x, cell.y, kCellPixels, kCellPixels, 2, 2, ClosedCellFrame(cell), 0);
+    if (cell.flagged) {
+      gl_TexEnable(tex.flag);
+      gl_RenderTex(cell.x, cell.y, kCellPixels, kCellPixels, 0);
+    }
+  }
+  gl_TexDisable();
+}
+
+void DrawIcon(TTexture texture, float x, float y) {
+  gl_TexEnable(texture);
+  gl_RenderTex(x, y, 32, 32, 0);
+  gl_TexDisable();
+}
+
+void DrawGameButton(const TGameButton& b) {
+  gl_SetColor(b.color, 255);
+  DrawText(b.caption, b.x, b.y);
+}
+
+}  // namespace
+
+FieldInput ReadFieldInput() {
+  FieldInput in;
+  TPoint mouse;
+  inp_GetMousePos(mouse);
+  in.mouseX = mouse.x;
+  in.mouseY = mouse.y;
+  in.leftReleased = inp_MouseUp(1);
+  in.rightReleased = inp_MouseUp(2);
+  in.leftHeld = inp_MousePress(1);
+  in.enterReleased = inp_KeyUp(13);
+  in.escapeReleased = inp_KeyUp(27);
+  in.stepMs = murga_GetTimer();
+  return in;
+}
+
+void CarryOut(const FieldOutput& out) {
+  GameState& g = State();
+  for (const SoundCommand& s : out.sounds) {
+    switch (s.kind) {
+      case SoundCommand::kPlay:
+        PlaySound(s.sound);
+        break;
+      case SoundCommand::kPlayUnlessPlaying:
+        if (!snd_isPlay(g.sounds[static_cast<std::size_t>(s.sound)])) PlaySound(s.sound);
+        break;
+      case SoundCommand::kStopAll:
+        snd_StopAll();
+        break;
+    }
+  }
+  if (out.toMenu) {
+    g.inMenu = true;
+    g.menuPage = kPageMain;
+  }
+  // The won game stands and the time shows on the best-times page; the player is told
+  // that it could not be kept.
+  if (!out.bestTimesError.empty())
+    core::ShowMessage("Sparkfuse",
+                      std::string("The best time could not be saved to \"") + kBestTimesFile +
+                          "\": " + out.bestTimesError,
+                      core::MessageKind::kWarning);
+}
+
+void DrawField() {
+  GameState& g = State();
+  const TMinesField& f = g.field;
+  if (f.columns == 0) return;
+  const float ox = f.originX, oy = f.originY;
+  const float ex = f.extentX, ey = f.extentY;
+
+  gl_TexDisable();
+  gl_SetColor(0x000000, 100);
+  gl_RenderRect(ox - 5, oy - 5, ox + f.columns * kCellPixels + 5, oy + f.rows * kCellPixels + 5);
+  gl_RenderRect(ox, oy - 50, ox + 190, oy - 5);
+  gl_RenderRect(ox + ex - 100, oy + ey + 5, ox + ex, oy + ey + 80);
+
+  for (int c = 0; c < f.columns; ++c)
+    for (int r = 0; r < f.rows; ++r) DrawCell(f.at(c, r), g.tex);
+
+  EngineCanvas canvas(g.tex.boom);
+  g.particles.DrawAll(canvas);
+
+  gl_SetColor(0xFFFFFF, 255);
+  DrawIcon(g.tex.timer, ox + 7, oy - 45);
+  DrawIcon(g.tex.c4, ox + 100, oy - 45);
+  DrawText(std::to_string(ClockValue(f)), ox + 45, oy - 40);
+  DrawText(std::to_string(f.flagsLeft), ox + 140, oy - 40);
+
+  DrawGameButton(f.resetButton);
+  DrawGameButton(f.menuButton);
+
+  if (f.gameOver) {
+    gl_SetColor(0xFFFFFF, 255);
+    const int half = gl_GetResX() / 2;
+    if (f.won) {
+      DrawText("You win.", half - TextWidth("You win.") / 2, 20);
+    } else {
+      const char* lose = "You lose. Try again please.";
+      DrawText(lose, half - TextWidth(lose) / 2, 10);
+    }
+  }
+}
+
+}  // namespace sparkfuse

@@ -1,0 +1,222 @@
+#include "sparkfuse/game.h"
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+
+#include "core/message.h"
+
+// The archive password is a build setting, never part of the source.
+#ifndef SPARKFUSE_PACK_PASSWORD
+#error "SPARKFUSE_PACK_PASSWORD must be defined by the build"
+#endif
+
+namespace sparkfuse {
+namespace {
+
+std::unique_ptr<GameState> state;
+
+// Murga has no message call; the platform's message box stands in for the system's.
+void Fail(const std::string& text) {
+  State().failed = true;
+  core::ShowMessage("Error", text, core::MessageKind::kError);
+  murga_Stop();
+}
+
+// tex_Load tells the player itself what went wrong; the game only ends.
+bool LoadTexture(std::string_view name, TTexture& texture, int flag) {
+  if (tex_Load(kTexturePack, name, texture, flag)) return true;
+  State().failed = true;
+  murga_Stop();
+  return false;
+}
+
+void NewLooks(BackLine& line, common::Rng& rng) {
+  line.thickness = static_cast<std::uint8_t>(rng.Below(5) + 1);
+  line.speed = static_cast<float>(rng.Below(59) + 1) * 0.01f;
+}
+
+}  // namespace
+
+GameState& State() {
+  return *state;
+}
+
+int GameMain() {
+  auto now = std::chrono::system_clock::now().time_since_epoch();
+  return RunSparkfuse(static_cast<std::uint64_t>(
+      std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
+}
+
+int RunSparkfuse(std::uint64_t seed) {
+  state = std::make_unique<GameState>(seed);
+  murga_SetName(kCaption);
+  murga_SetTimer(30);
+  murga_RegProc(0, InitProc);
+  murga_RegProc(1, LoadProc);
+  murga_RegProc(2, UpdateProc);
+  murga_RegProc(3, DrawProc);
+  murga_RegProc(4, ExitProc);
+  tex_Params(1, 0);
+  int rc = murga_Run(800, 600, 32, 75, 0, 0, 0, 1);
+  return State().failed ? 1 : rc;
+}
+
+void InitProc() {
+  GameState& g = State();
+  pack_SetPassword(SPARKFUSE_PACK_PASSWORD);
+  if (!LoadTexture("font.bmp", g.tex.font, 0)) return;
+  std::string why;
+  if (LoadFont(g.font, kFontFile, &why) != FontLoad::kOk) {
+    Fail(std::string("Cannot use the font file \"") + kFontFile + "\": " + why + ".");
+    return;
+  }
+  SetFontTexture(g.font, g.tex.font);
+  gl_SetOrtho();
+  gl_ClearScreen(1, 0, 0);
+  gl_SetBlend(1);
+  // In the engine's colour as it stands: nothing has set one yet.
+  DrawText("Loading... Please wait.", 10, 10);
+}
+
+void LoadProc() {
+  GameState& g = State();
+  if (g.failed) return;
+  g.soundOn = snd_Init();
+  if (g.soundOn) {
+    for (std::size_t i = 0; i < kSoundFiles.size(); ++i) {
+      g.sounds[i] = snd_Load(nullptr, kSoundFiles[i]);
+      // A sound that cannot be read stays silent; the game does not need it to be played.
+      if (!g.sounds[i])
+        std::fprintf(stderr, "sparkfuse: the sound \"%s\" cannot be loaded; it stays silent\n",
+                     kSoundFiles[i]);
+    }
+  }
+  const struct {
+    const char* name;
+    TTexture* texture;
+    int flag;
+  } pictures[] = {
+      {"cells_open.png", &g.tex.cellsOpen, 1},
+      {"cells_close.png", &g.tex.cellsClose, 1},
+      {"flag.png", &g.tex.flag, 1},
+      {"bg.png", &g.tex.bg, 1},
+      {"timer.png", &g.tex.timer, 0},
+      {"C4.png", &g.tex.c4, 0},
+      {"boom.tga", &g.tex.boom, 0},
+      {"logo.png", &g.tex.logo, 0},
+  };
+  for (const auto& p : pictures)
+    if (!LoadTexture(p.name, *p.texture, p.flag)) return;
+
+  for (BackLine& line : g.lines) InitLine(line);
+
+  g.env.text.width = [](std::string_view s) { return TextWidth(s); };
+  g.env.text.height = FontHeight(g.font);
+  g.env.resX = static_cast<std::uint16_t>(gl_GetResX());
+  g.env.resY = static_cast<std::uint16_t>(gl_GetResY());
+  MenuInit();
+  CreateField(g.field, g.env);
+}
+
+void UpdateProc() {
+  GameState& g = State();
+  if (g.failed) return;
+  if (g.inMenu) {
+    MenuUpdate();
+  } else {
+    g.out.Clear();
+    UpdateField(g.field, ReadFieldInput(), g.env, g.out);
+    CarryOut(g.out);
+  }
+  for (BackLine& line : g.lines) UpdateLine(line);
+}
+
+void DrawProc() {
+  GameState& g = State();
+  if (g.failed) return;
+  gl_SetOrtho();
+  gl_SetColor(0xFFFFFF, 255);
+  gl_TexEnable(g.tex.bg);
+  gl_RenderTex(0, 0, static_cast<float>(gl_GetResX()), static_cast<float>(gl_GetResY()), 0);
+  gl_TexDisable();
+  for (const BackLine& line : g.lines) DrawLine(line);
+  if (g.inMenu)
+    MenuDraw();
+  else
+    DrawField();
+}
+
+void ExitProc() {}
+
+void PlaySound(TSound handle) {
+  if (State().soundOn) snd_Play(handle);
+}
+
+void PlaySound(SoundId id) {
+  PlaySound(State().sounds[static_cast<std::size_t>(id)]);
+}
+
+void StartField(int mode) {
+  GameState& g = State();
+  g.inMenu = false;
+  g.out.Clear();
+  NewField(g.field, mode, g.env, g.out);
+  CarryOut(g.out);
+}
+
+std::uint16_t TextWidth(std::string_view text) {
+  return TextWidth(State().font, text, kTextSpacing);
+}
+
+void DrawText(std::string_view text, float x, float y) {
+  DrawText(State().font, text, kTextSpacing, x, y);
+}
+
+void DrawText(const BitmapFont& font, std::string_view text, std::int8_t spacing, float x,
+              float y) {
+  gl_TexEnable(font.texture);
+  LayoutText(font, text, spacing, x, y, [&](const GlyphQuad& q) {
+    const Glyph& g = *q.glyph;
+    const TTexVertex corners[4] = {
+        {q.cx - q.halfW, q.cy - q.halfH, g.texLeft, g.texTop},
+        {q.cx + q.halfW, q.cy - q.halfH, g.texRight, g.texTop},
+        {q.cx + q.halfW, q.cy + q.halfH, g.texRight, g.texBottom},
+        {q.cx - q.halfW, q.cy + q.halfH, g.texLeft, g.texBottom},
+    };
+    gl_RenderQuad(corners);
+  });
+  gl_TexDisable();
+}
+
+void InitLine(BackLine& line) {
+  common::Rng& rng = State().rng;
+  line.x = static_cast<float>(rng.Below(gl_GetResX()));
+  line.leftward = rng.Below(2) == 1;
+  NewLooks(line, rng);
+}
+
+void UpdateLine(BackLine& line) {
+  common::Rng& rng = State().rng;
+  if (line.leftward) {
+    line.x -= line.speed;
+    if (line.x < -line.thickness) {
+      line.leftward = false;
+      NewLooks(line, rng);
+    }
+  } else {
+    line.x += line.speed;
+    if (line.x > gl_GetResX()) {
+      line.leftward = true;
+      NewLooks(line, rng);
+    }
+  }
+}
+
+void DrawLine(const BackLine& line) {
+  gl_TexDisable();
+  gl_SetColor(0x000000, 15);
+  gl_RenderLine(line.x, 0, line.x, static_cast<float>(gl_GetResY()), line.thickness);
+}
+
+}  // namespace sparkfuse

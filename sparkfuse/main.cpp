@@ -1,0 +1,5 @@
+#include "sparkfuse/game.h"
+
+int main() {
+  return sparkfuse::GameMain();
+}

@@ -1,0 +1,87 @@
+#include "sparkfuse/nfa_font.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <exception>
+#include <filesystem>
+
+#include "common/files.h"
+#include "common/paths.h"
+
+namespace sparkfuse {
+namespace {
+
+float FloatAt(const unsigned char* image, std::size_t offset) {
+  std::uint32_t bits = image[offset] | image[offset + 1] << 8 | image[offset + 2] << 16 |
+                       static_cast<std::uint32_t>(image[offset + 3]) << 24;
+  float v;
+  std::memcpy(&v, &bits, sizeof v);
+  return std::isfinite(v) ? v : 0.0f;
+}
+
+}  // namespace
+
+BitmapFont ParseFont(std::string_view bytes) {
+  unsigned char image[kFontFileBytes] = {};
+  std::memcpy(image, bytes.data(), std::min(bytes.size(), kFontFileBytes));
+  BitmapFont font;
+  font.height = image[0];
+  for (int k = 0; k < kGlyphCount; ++k) {
+    const std::size_t at = 4 + 20 * static_cast<std::size_t>(k);
+    Glyph& g = font.glyphs[k];
+    g.texLeft = FloatAt(image, at);
+    g.texTop = FloatAt(image, at + 4);
+    g.texRight = FloatAt(image, at + 8);
+    g.texBottom = FloatAt(image, at + 12);
+    g.glyphWidth = image[at + 16];
+  }
+  return font;
+}
+
+FontLoad LoadFont(BitmapFont& font, std::string_view path, std::string* error) {
+  const std::uint32_t texture = font.texture;
+  font = BitmapFont{};
+  font.texture = texture;
+  std::filesystem::path file = common::ResolveRead(path);
+  std::optional<std::string> data;
+  std::error_code ec;
+  if (std::filesystem::is_regular_file(file, ec)) {
+    try {
+      data = common::ReadFile(file);
+    } catch (const std::exception&) {
+      data.reset();
+    }
+  }
+  if (!data) {
+    if (error) *error = "the file is missing or cannot be read";
+    return FontLoad::kMissing;
+  }
+  font = ParseFont(*data);
+  font.texture = texture;
+  bool anyGlyph = std::any_of(font.glyphs.begin(), font.glyphs.end(),
+                              [](const Glyph& g) { return g.glyphWidth > 0; });
+  if (font.height == 0 || !anyGlyph) {
+    if (error) *error = "the file holds no usable glyphs";
+    return FontLoad::kNoGlyphs;
+  }
+  return FontLoad::kOk;
+}
+
+void SetFontTexture(BitmapFont& font, std::uint32_t texture) {
+  font.texture = texture;
+}
+
+std::uint16_t TextWidth(const BitmapFont& font, std::string_view text, std::int8_t spacing) {
+  long width = 0;
+  for (char ch : text)
+    if (const Glyph* g = font.Find(static_cast<unsigned char>(ch)))
+      width += g->glyphWidth + spacing;
+  return static_cast<std::uint16_t>(std::clamp(width, 0L, 0xFFFFL));
+}
+
+std::uint8_t FontHeight(const BitmapFont& font) {
+  return font.height;
+}
+
+}  // namespace sparkfuse

@@ -1,0 +1,391 @@
+// The whole program run headless through the Murga engine, driven by real clicks and
+// keys: what only the frame, the menu and the engine together can show.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "common/files.h"
+#include "core/core.h"
+#include "core/testing.h"
+#include "murga/archive.h"
+#include "sparkfuse/game.h"
+
+namespace fs = std::filesystem;
+using core::MouseButton;
+using core::testing::GameSession;
+using core::testing::RunDir;
+using namespace sparkfuse;
+
+namespace {
+
+// A copy of the game's runtime data as the working folder, and the game in it.
+class SparkfuseGame : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(run_.ok());
+    core::ClearRecordedMessages();
+  }
+
+  bool Launch(std::uint64_t seed = 7) {
+    game_ = std::make_unique<GameSession>([seed] { return RunSparkfuse(seed); });
+    return game_->Start();
+  }
+  GameSession& game() { return *game_; }
+  GameState& g() { return State(); }
+  TMinesField& field() { return State().field; }
+
+  // The menu's buttons and the field's two text buttons alike.
+  template <typename Button>
+  void ClickButton(const Button& b) {
+    game().Click(b.x + b.w / 2.0f, b.y + b.h / 2.0f);
+  }
+  float CellX(int col) { return field().originX + 24.0f * col + 12; }
+  float CellY(int row) { return field().originY + 24.0f * row + 12; }
+  void ClickCell(int col, int row, MouseButton button = MouseButton::kLeft) {
+    game().Click(CellX(col), CellY(row), button);
+  }
+  // From the main page: "New Game", the mode, and the time the cells take to appear.
+  void Play(int mode) {
+    ClickButton(g().menu.newGameButton);
+    const TBtnMode* buttons[] = {&g().menu.beginnerButton, &g().menu.intermediateButton,
+                                 &g().menu.expertButton, &g().menu.loserButton};
+    ClickButton(*buttons[mode]);
+    ASSERT_FALSE(g().inMenu);
+    ASSERT_EQ(field().mode, mode);
+    game().Advance(2200);
+  }
+  int Opened() {
+    int n = 0;
+    for (int c = 0; c < field().columns; ++c)
+      for (int r = 0; r < field().rows; ++r) n += field().at(c, r).opened;
+    return n;
+  }
+  int CountValue(std::uint8_t value) {
+    int n = 0;
+    for (int c = 0; c < field().columns; ++c)
+      for (int r = 0; r < field().rows; ++r) n += field().at(c, r).value == value;
+    return n;
+  }
+  bool SoundPlaying(SoundId id) {
+    bool playing = false;
+    game().InGame([&] { playing = snd_isPlay(g().sounds[static_cast<std::size_t>(id)]); });
+    return playing;
+  }
+
+  RunDir run_{SPARKFUSE_ASSETS};
+  std::unique_ptr<GameSession> game_;
+};
+
+TEST_F(SparkfuseGame, OpensItsWindowInTheMenuAndQuitEndsIt) {
+  ASSERT_TRUE(Launch());
+  std::string caption;
+  core::ScreenOptions screen;
+  game().InGame([&] {
+    caption = core::Caption();
+    screen = core::GetScreenOptions();
+  });
+  EXPECT_EQ(caption, "Sparkfuse");
+  EXPECT_EQ(screen.width, 800);
+  EXPECT_EQ(screen.height, 600);
+  EXPECT_TRUE(g().inMenu);
+  EXPECT_EQ(g().menuPage, kPageMain);
+  EXPECT_TRUE(g().soundOn);
+  EXPECT_TRUE(std::all_of(g().sounds.begin(), g().sounds.end(), [](TSound s) { return s; }));
+  EXPECT_GT(FontHeight(g().font), 0);
+  // Captions are centred; the icons stay in one column.
+  const TMenu& m = g().menu;
+  EXPECT_LT(m.newGameButton.x, m.helpButton.x);
+  EXPECT_EQ(m.helpButton.x, 400 - m.helpButton.w / 2);
+  game().Advance(500);
+  EXPECT_TRUE(core::RecordedMessages().empty());
+
+  ClickButton(g().menu.quitButton);
+  EXPECT_TRUE(game().WaitForExit(100));
+  EXPECT_EQ(game().ExitCode(), 0);
+}
+
+TEST_F(SparkfuseGame, MenuPagesFieldAndBack) {
+  ASSERT_TRUE(Launch());
+  TMenu& m = g().menu;
+  for (const TBtnSect* b : {&m.newGameButton, &m.bestTimeButton, &m.helpButton, &m.creditsButton}) {
+    ClickButton(*b);
+    EXPECT_EQ(g().menuPage, b->page) << b->caption;
+    ClickButton(m.backButton);
+    EXPECT_EQ(g().menuPage, kPageMain) << b->caption;
+  }
+  // A mode button leaves the menu for a new field of its mode.
+  Play(2);
+  EXPECT_EQ(field().columns, 30);
+  ClickCell(10, 5);
+  const int opened = Opened();
+  ASSERT_GT(opened, 0);
+
+  struct Case {
+    const char* name;
+    int key;                           // virtual key, 0: none
+    TGameButton TMinesField::*button;  // clicked instead
+    bool toMenu;
+  } cases[] = {
+      {"Enter", 13, nullptr, false},
+      {"Reset", 0, &TMinesField::resetButton, false},
+      {"Escape", 27, nullptr, true},
+      {"Menu", 0, &TMinesField::menuButton, true},
+  };
+  for (const Case& c : cases) {
+    if (g().inMenu) Play(2);
+    if (Opened() == 0) ClickCell(10, 5);
+    const int before = Opened();
+    if (c.key)
+      game().PressVk(c.key);
+    else
+      ClickButton(field().*c.button);
+    EXPECT_EQ(g().inMenu, c.toMenu) << c.name;
+    if (c.toMenu) {
+      EXPECT_EQ(g().menuPage, kPageMain) << c.name;
+      // The field rests as it was while the menu shows.
+      EXPECT_EQ(Opened(), before) << c.name;
+      EXPECT_EQ(field().columns, 30) << c.name;
+    } else {
+      EXPECT_EQ(Opened(), 0) << c.name;
+      EXPECT_EQ(ClockValue(field()), 3) << c.name;
+    }
+  }
+  // Choosing a mode again discards the resting field.
+  ASSERT_TRUE(g().inMenu);
+  Play(0);
+  EXPECT_EQ(field().columns, 9);
+  EXPECT_EQ(Opened(), 0);
+}
+
+TEST_F(SparkfuseGame, ClicksOnTheWindowOpenAndFlagCells) {
+  ASSERT_TRUE(Launch(11));
+  Play(0);
+  // Pressed on one cell and released on another: nothing opens.
+  game().MoveMouse(CellX(2), CellY(2));
+  game().Frames(1);
+  game().MouseDown();
+  game().Advance(100);
+  EXPECT_TRUE(field().at(2, 2).pressed);
+  // The move and the release reach the same engine step.
+  game().InGame([&] {
+    for (SDL_Event e :
+         {core::testing::MouseMotionEvent(CellX(6), CellY(6)),
+          core::testing::MouseButtonEvent(false, MouseButton::kLeft, CellX(6), CellY(6))}) {
+      e.button.windowID = SDL_GetWindowID(core::Window());
+      SDL_PushEvent(&e);
+    }
+  });
+  game().Advance(100);
+  EXPECT_EQ(Opened(), 0);
+
+  // Ten flags with the right button; the eleventh is refused with "error".
+  for (int i = 0; i < 10; ++i) ClickCell(i % 9, i / 9, MouseButton::kRight);
+  EXPECT_EQ(field().flagsLeft, 0);
+  EXPECT_FALSE(SoundPlaying(SoundId::kError));
+  ClickCell(4, 4, MouseButton::kRight);
+  EXPECT_FALSE(field().at(4, 4).flagged);
+  EXPECT_EQ(field().flagsLeft, 0);
+  EXPECT_TRUE(SoundPlaying(SoundId::kError));
+  ClickCell(0, 0, MouseButton::kRight);  // one back
+  EXPECT_EQ(field().flagsLeft, 1);
+  ClickCell(0, 0);
+  EXPECT_TRUE(field().at(0, 0).opened);
+  // The first opening is never a mine, and none lies in its row or column.
+  EXPECT_FALSE(field().gameOver);
+  for (int i = 0; i < 9; ++i) {
+    EXPECT_NE(field().at(0, i).value, kMine);
+    EXPECT_NE(field().at(i, 0).value, kMine);
+  }
+}
+
+TEST_F(SparkfuseGame, FloodOpeningStopsAtFlagsSetThroughTheWindow) {
+  ASSERT_TRUE(Launch(5));
+  Play(3);  // "Loser": ten mines, the first opening floods most of the field
+  // A ring of flags around (3, 3) before the first opening.
+  for (int c = 2; c <= 4; ++c)
+    for (int r = 2; r <= 4; ++r)
+      if (c != 3 || r != 3) ClickCell(c, r, MouseButton::kRight);
+  ASSERT_EQ(field().flagsLeft, 2);
+  ClickCell(20, 10);
+  EXPECT_GT(Opened(), 300);
+  EXPECT_FALSE(field().at(3, 3).opened);
+  for (int c = 2; c <= 4; ++c)
+    for (int r = 2; r <= 4; ++r) EXPECT_FALSE(field().at(c, r).opened) << c << "," << r;
+  EXPECT_TRUE(field().at(1, 3).opened || field().at(1, 3).value == kMine);
+}
+
+TEST_F(SparkfuseGame, ALossSetsOffEveryMineOnTheEngineClock) {
+  ASSERT_TRUE(Launch(3));
+  Play(2);
+  ClickCell(15, 8);
+  int mineCol = -1, mineRow = -1;
+  for (int c = 0; c < 30 && mineCol < 0; ++c)
+    for (int r = 0; r < 16 && mineCol < 0; ++r)
+      if (field().at(c, r).value == kMine) mineCol = c, mineRow = r;
+  ASSERT_GE(mineCol, 0);
+  // The step that takes the release is the moment of the loss.
+  game().MoveMouse(CellX(mineCol), CellY(mineRow));
+  game().Frames(1);
+  game().MouseDown();
+  game().Advance(60);
+  game().MouseUp();
+  game().Frames(1);
+  std::uint64_t lost = 0;
+  game().InGame([&] { lost = core::TimerTime(); });
+  for (int frames = 0; frames < 4 && !field().gameOver; ++frames) {
+    game().Frames(1);
+    game().InGame([&] { lost = core::TimerTime(); });
+  }
+  ASSERT_TRUE(field().gameOver);
+  ASSERT_FALSE(field().won);
+  ASSERT_EQ(field().at(mineCol, mineRow).timer, 0.0f);  // its fuse starts now
+  EXPECT_EQ(CountValue(kMine), 99);
+
+  int maxBursts = 0;
+  bool heard = false;
+  std::uint64_t now = lost, first = 0, last = 0;
+  while (now < lost + 6200) {
+    game().Advance(30);
+    game().InGame([&] { now = core::TimerTime(); });
+    const int exploded = CountValue(kExplodedMine);
+    if (exploded > 0 && !first) first = now;
+    if (exploded == 99 && !last) last = now;
+    if (exploded > 0 && !heard) heard = SoundPlaying(SoundId::kExpl);
+    maxBursts = std::max(maxBursts, g().particles.BusySlots());
+  }
+  EXPECT_GE(first - lost, 2900u);
+  EXPECT_LE(last - lost, 5900u + 60);
+  EXPECT_EQ(CountValue(kExplodedMine), 99);
+  EXPECT_GT(maxBursts, 0);
+  EXPECT_LE(maxBursts, kPartSlots);
+  EXPECT_TRUE(heard);
+}
+
+TEST_F(SparkfuseGame, TheClockRunsOnEngineStepsAndLosesAt999) {
+  ASSERT_TRUE(Launch(4));
+  Play(1);
+  ClickCell(8, 8);
+  const float start = field().elapsed;
+  game().Advance(9990);  // 333 steps of 30 ms
+  EXPECT_NEAR(field().elapsed - start, 9.99, 0.031);
+  field().elapsed = 998.95f;
+  game().Advance(90);
+  EXPECT_TRUE(field().gameOver);
+  EXPECT_FALSE(field().won);
+  EXPECT_EQ(ClockValue(field()), 999);
+  game().Advance(3000);  // every mine goes off from its closed cell
+  EXPECT_EQ(CountValue(kMine), 0);
+  EXPECT_EQ(CountValue(kExplodedMine), 40);
+}
+
+TEST_F(SparkfuseGame, AWinKeepsOnlyTheSmallerTimeInTopSpf) {
+  struct Case {
+    const char* name;
+    std::string stored;  // empty: no file
+    float seconds;
+    BestTimes expected;
+  } cases[] = {
+      {"50 stored, 42.4 played",
+       std::string("\xE7\x03\x32\x00\xE7\x03\xE7\x03", 8),
+       42.4f,
+       {999, 42, 999, 999}},
+      {"42 stored, 61 played",
+       std::string("\x0A\x00\x2A\x00\x0B\x00\x0C\x00", 8),
+       61.0f,
+       {10, 42, 11, 12}},
+      {"no file", "", 42.4f, {999, 42, 999, 999}},
+      {"three bytes", std::string("\x07\x00\x50", 3), 42.4f, {7, 42, 999, 999}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove("top.spf");
+    if (!c.stored.empty()) {
+      ASSERT_TRUE(common::WriteFileAtomic("top.spf", c.stored));
+    }
+    ASSERT_TRUE(Launch(21));
+    Play(1);
+    ClickCell(8, 8);
+    // Every cell without a mine, by clicks; the clock is set just before the last one.
+    for (int col = 0; col < 16; ++col)
+      for (int row = 0; row < 16; ++row) {
+        if (field().at(col, row).opened || field().at(col, row).value == kMine) continue;
+        if (256 - field().openCount - 40 == 1) field().elapsed = c.seconds - 0.1f;
+        ClickCell(col, row);
+      }
+    ASSERT_TRUE(field().won);
+    EXPECT_EQ(field().flagsLeft, 40);  // every mine got a flag, but none was spent
+    auto onDisk = common::ReadFile("top.spf");
+    ASSERT_TRUE(onDisk);
+    EXPECT_EQ(onDisk->size(), 8u);
+    EXPECT_EQ(ParseBestTimes(*onDisk), c.expected);
+    // The best-times page shows what was kept.
+    game().PressVk(27);
+    ClickButton(g().menu.bestTimeButton);
+    EXPECT_EQ(g().menuPage, kPageBestTimes);
+    EXPECT_EQ(field().bestTimes, c.expected);
+    EXPECT_EQ(game().Quit(), 0);
+  }
+}
+
+TEST_F(SparkfuseGame, MissingOrBrokenResourcesEndWithAMessage) {
+  const fs::path pack = "data/texpack1.mpx";
+  auto original = common::ReadFile(pack);
+  ASSERT_TRUE(original);
+  auto font = common::ReadFile("data/font.nfa");
+  ASSERT_TRUE(font);
+  // The archive with one picture replaced by bytes that are no picture.
+  std::vector<murga::ArchiveEntry> entries;
+  ASSERT_TRUE(murga::ReadAllEntries(*original, SPARKFUSE_PACK_PASSWORD, &entries));
+  for (auto& e : entries)
+    if (e.name == "logo.png") e.data = "not a picture";
+  std::string garbledLogo;
+  ASSERT_TRUE(murga::BuildArchive(entries, SPARKFUSE_PACK_PASSWORD, &garbledLogo));
+
+  struct Case {
+    const char* name;
+    std::function<void()> damage;
+    const char* mentioned;  // in the message
+  } cases[] = {
+      {"no archive", [&] { fs::remove(pack); }, "font.bmp"},
+      {"cut archive",
+       [&] { common::WriteFileAtomic(pack, original->substr(0, original->size() / 2)); },
+       "font.bmp"},
+      {"garbled logo", [&] { common::WriteFileAtomic(pack, garbledLogo); }, "logo.png"},
+      {"no font file", [&] { fs::remove("data/font.nfa"); }, "font.nfa"},
+      {"empty font file", [&] { common::WriteFileAtomic("data/font.nfa", ""); }, "font.nfa"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(common::WriteFileAtomic(pack, *original));
+    ASSERT_TRUE(common::WriteFileAtomic("data/font.nfa", *font));
+    c.damage();
+    core::ClearRecordedMessages();
+    if (Launch()) {
+      EXPECT_TRUE(game().WaitForExit(1000));
+    }
+    EXPECT_EQ(game().ExitCode(), 1);
+    auto messages = core::RecordedMessages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].caption, "Error");
+    EXPECT_NE(messages[0].text.find(c.mentioned), std::string::npos) << messages[0].text;
+  }
+}
+
+TEST_F(SparkfuseGame, AMissingSoundOnlyFallsSilent) {
+  fs::remove("data/sounds/expl.wav");
+  common::WriteFileAtomic("data/sounds/click.wav", "RIFF");
+  ASSERT_TRUE(Launch(3));
+  EXPECT_EQ(g().sounds[static_cast<std::size_t>(SoundId::kExpl)], 0u);
+  EXPECT_EQ(g().sounds[static_cast<std::size_t>(SoundId::kClick)], 0u);
+  EXPECT_NE(g().sounds[static_cast<std::size_t>(SoundId::kOpen)], 0u);
+  Play(0);  // clicks on buttons are silent now
+  ClickCell(4, 4);
+  EXPECT_GT(Opened(), 0);
+  EXPECT_TRUE(core::RecordedMessages().empty());
+}
+
+}  // namespace

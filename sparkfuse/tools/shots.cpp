@@ -1,0 +1,119 @@
+// Screenshots of the game, headless, for looking at it:
+//   sparkfuse_shots [FOLDER]   writes FOLDER/sparkfuse-{menu,help,expert,explosions,win}.png
+//                              (FOLDER defaults to /tmp)
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "core/testing.h"
+#include "sparkfuse/game.h"
+
+namespace fs = std::filesystem;
+using core::MouseButton;
+using core::testing::GameSession;
+using core::testing::RunDir;
+using namespace sparkfuse;
+
+namespace {
+
+struct Shooter {
+  GameSession& game;
+  fs::path folder;
+  bool ok = true;
+
+  TMinesField& field() { return State().field; }
+  template <typename Button>
+  void Click(const Button& b) {
+    game.Click(b.x + b.w / 2.0f, b.y + b.h / 2.0f);
+  }
+  void ClickCell(int col, int row, MouseButton button = MouseButton::kLeft) {
+    game.Click(field().originX + 24.0f * col + 12, field().originY + 24.0f * row + 12, button);
+  }
+  void Shot(const char* name) {
+    fs::path png = folder / (std::string("sparkfuse-") + name + ".png");
+    bool saved = game.Screenshot(png);
+    std::printf("%s %s\n", saved ? "wrote" : "FAILED", png.c_str());
+    ok &= saved;
+  }
+  void Play(const TBtnMode& mode) {
+    Click(State().menu.newGameButton);
+    Click(mode);
+    game.Advance(2200);
+  }
+  // Opens the safe cells of the columns [c0, c1) and flags the mines beside them.
+  void Sweep(int c0, int c1) {
+    for (int c = c0; c < c1; ++c)
+      for (int r = 0; r < field().rows; ++r)
+        if (!field().at(c, r).opened && field().at(c, r).value != kMine) ClickCell(c, r);
+  }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  fs::path folder = argc > 1 ? fs::absolute(argv[1]) : fs::path("/tmp");
+  RunDir run(SPARKFUSE_ASSETS);
+  if (!run.ok()) return 2;
+  GameSession game([] { return RunSparkfuse(20240611); });
+  if (!game.Start()) return 1;
+  Shooter s{game, folder};
+  TMenu& menu = State().menu;
+
+  game.Advance(1500);
+  game.MoveMouse(menu.newGameButton.x + 10.0f, menu.newGameButton.y + 8.0f);
+  game.Advance(100);
+  s.Shot("menu");
+  s.Click(menu.helpButton);
+  game.MoveMouse(10, 590);
+  game.Advance(100);
+  s.Shot("help");
+  s.Click(menu.backButton);
+
+  // Expert in the middle of a game: the left part swept, some mines flagged.
+  s.Play(menu.expertButton);
+  s.ClickCell(6, 8);
+  s.Sweep(0, 9);
+  int flags = 0;
+  for (int c = 0; c < 10 && flags < 14; ++c)
+    for (int r = 0; r < 16 && flags < 14; ++r)
+      if (s.field().at(c, r).value == kMine) {
+        s.ClickCell(c, r, MouseButton::kRight);
+        ++flags;
+      }
+  game.Advance(60000);
+  game.MoveMouse(s.field().originX + 24 * 17 + 12.0f, s.field().originY + 24 * 6 + 12.0f);
+  game.Frames(1);  // the press goes where the mouse is once the move is seen
+  game.MouseDown();
+  game.Advance(100);
+  s.Shot("expert");
+  game.MouseUp();
+  game.Advance(100);
+
+  // A chain of explosions: a mine opened, the fuses burn, the first ones go off.
+  game.MoveMouse(5, 5);
+  game.Advance(100);
+  for (int c = 0; c < 30 && !s.field().gameOver; ++c)
+    for (int r = 0; r < 16 && !s.field().gameOver; ++r)
+      if (s.field().at(c, r).value == kMine && !s.field().at(c, r).flagged &&
+          !s.field().at(c, r).opened && c > 12)
+        s.ClickCell(c, r);
+  game.Advance(3600);
+  s.Shot("explosions");
+
+  // A win in "Beginner".
+  game.PressVk(27);
+  s.Play(menu.beginnerButton);
+  s.ClickCell(4, 4);
+  game.Advance(35000);
+  s.Sweep(0, 9);
+  game.MoveMouse(700, 40);
+  game.Advance(300);
+  s.Shot("win");
+
+  game.PressVk(27);
+  s.Click(menu.bestTimeButton);
+  game.Advance(100);
+  s.Shot("best");
+  game.Quit();
+  return s.ok ? 0 : 1;
+}
