@@ -80,8 +80,11 @@ struct TMap : krtmap::TMapGrid<TMapCell> {
   float OriginY = 0;
   float HalfW = 0;  // MaxX / 2
   float HalfH = 0;
-  std::uint8_t CursorX = 0;
-  std::uint8_t CursorY = 0;
+  // The grid position under the pointer (the last one seen over the field). Wide enough
+  // for every grid a map file can describe; positions off the grid are kept as they are
+  // (negative or past MaxX, MaxY) and match no cell.
+  std::int32_t CursorX = 0;
+  std::int32_t CursorY = 0;
 };
 
 // What the field asks of the rest of the game. Empty hooks are skipped.

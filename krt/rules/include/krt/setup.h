@@ -43,10 +43,9 @@ struct TSettingsLoad {
 
 // Reads `path`. A missing, unreadable or foreign file gives the defaults, which are then
 // written to `path`; a failed write is reported in the result, the defaults still hold.
-TSettingsLoad ReadSettings(std::string_view path = kSetupPath);
+TSettingsLoad ReadSettings(std::string_view path);
 
 // Creates or replaces `path` atomically. False, with a message in `error`, on failure.
-bool WriteSettings(const TSettings& settings, std::string_view path = kSetupPath,
-                   std::string* error = nullptr);
+bool WriteSettings(const TSettings& settings, std::string_view path, std::string* error = nullptr);
 
 }  // namespace krt

@@ -1,0 +1,5 @@
+#include "krt/krt_game.h"
+
+int main() {
+  return krt::GameMain();
+}

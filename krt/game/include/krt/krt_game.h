@@ -1,0 +1,197 @@
+#pragma once
+// The program around the field: start-up, the engine's procedures and timer, the screens
+// (intro, menu, play, win), the scenery and the sound. State lives in globals for the
+// whole run, as the engine calls back into plain procedures; GameMain resets them, so a
+// test process can run the game several times.
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "krt/game_map.h"
+#include "krt/setup.h"
+#include "krtmap/levels.h"
+#include "qel/qel.h"
+#include "zetra/zetra_api.h"
+
+namespace krt {
+
+// The program entry: returns when the engine's loop ends (0), or at once when the
+// engine library or the settings file fail (non-zero, after a message box).
+int GameMain();
+
+// Tests set a seed here before GameMain; otherwise the generator is seeded from the clock.
+extern std::optional<std::uint64_t> FixedSeed;
+
+// ---------------------------------------------------------------------------------------
+// Settings and screens
+
+enum ScreenKind : std::uint8_t { kIntro = 1, kMenu = 2, kPlay = 3, kWin = 4 };
+enum MenuPageKind : std::uint8_t { kTitlePage = 1, kLevelPage = 2, kOptionsPage = 3 };
+
+extern TSettings Settings;  // ScreenW, ScreenH, ... as read from "Setup.ini"
+extern bool VSyncAtStart;
+extern std::uint8_t Screen;
+extern std::uint8_t MenuPage;
+extern bool GameStarted;
+extern std::int32_t PendingW, PendingH;
+
+// Reads "Setup.ini" into Settings (defaults, written back, when it is missing or not
+// ours). False when the defaults could not be written.
+bool ReadSettings();
+bool WriteSettings();
+void ApplyScreenOptions();
+void GoToMenu();
+
+// ---------------------------------------------------------------------------------------
+// Levels and the game
+
+extern std::vector<krtmap::TLevel> Levels;  // element 0 is an empty placeholder
+extern std::int32_t LastLevel;
+extern std::int32_t LevelIndex;  // 1..LastLevel
+
+struct TGame {
+  TMap Map;
+  bool HasMap = false;
+  std::uint8_t Red = 0;
+  std::uint8_t RedMax = 1;
+  std::uint8_t Blue = 0;
+  std::uint8_t BlueMax = 1;
+};
+inline constexpr std::uint8_t kChargeLimit = 7;
+
+extern TGame Game;
+extern TMapOptions MapOptions;
+extern TZoom Zoom;
+extern float CamX, CamY;
+extern float LastMouseX, LastMouseY;
+extern std::int32_t Tool;  // 1 open, 2 reveal spell armed
+extern bool SpellHover;
+
+void NewGame(TGame& game);
+// False when the level's map could not be read (the program is then ending).
+bool StartLevel(TGame& game);
+void UpdateGame(TGame& game);
+void DrawGame(TGame& game);
+// An item whose pickup effect has just run out takes effect.
+void ApplyItem(TGame& game, int kind);
+void SetCellSize(float size);
+void ResetCellSize();
+// The range of columns and rows whose cells overlap the window (empty when none do).
+struct TCellRange {
+  int x0 = 0, x1 = -1, y0 = 0, y1 = -1;
+};
+TCellRange VisibleCells(const TMap& map);
+
+// ---------------------------------------------------------------------------------------
+// Menu
+
+struct tMenuButton {
+  std::int32_t X = 0, Y = 0, W = 0, H = 0;
+  bool Hover = false;
+  std::string Caption;  // code page 1251
+};
+struct tMenu {
+  std::array<tMenuButton, 6> MainButtons;    // 1..5
+  std::vector<tMenuButton> LevelButtons;     // 0..LastLevel, 0 never shown
+  std::array<tMenuButton, 9> OptionButtons;  // 1..8
+};
+extern tMenu Menu;
+
+// The layout of every button for a screen of this size and this many levels.
+tMenu LayOutMenu(std::int32_t screenW, std::int32_t screenH, std::int32_t lastLevel);
+void RebuildMenu();
+void RefreshOptionCaptions(tMenu& menu);
+bool ButtonHit(tMenuButton& b);
+void DrawButton(const tMenuButton& b);
+void UpdateMenu();
+void DrawMenu();
+
+// ---------------------------------------------------------------------------------------
+// Intro and win screen
+
+struct TIntro {
+  float MoonAlpha = 1.0f;
+  std::uint16_t IntroWait = 280;
+  std::uint16_t IntroHold = 270;
+  float LogoSize = 16;
+  float TextAlpha = 0;
+  float LogoAngle = 0;
+  bool IntroMusicStarted = false;
+};
+extern TIntro Intro;
+void UpdateIntro();
+void DrawIntro();
+void DrawMoon();
+void UpdateWin();
+void DrawWin();
+
+// ---------------------------------------------------------------------------------------
+// Textures, scenery, rocket
+
+struct TTextures {
+  QelTexture Cell, CellHot, Cover, Burst, Digits;
+  std::array<QelTexture, 8> Item;  // 1..7
+  QelTexture Cursor, CursorDown, Red, Blue, RedEmpty, BlueEmpty;
+  QelTexture Spell, SpellHover, SpellArmed, MoonLit, Moon, Backdrop, Sky;
+  ZE_Texture* Logo = nullptr;
+  ZE_Texture* Title = nullptr;
+  ZE_Texture* Button = nullptr;
+  ZE_Texture* ButtonHover = nullptr;
+  ZE_Texture* Bar = nullptr;
+  ZE_Font* MenuFont = nullptr;
+};
+extern TTextures Tex;
+extern std::uint8_t SkyId;
+
+struct tZExpl {
+  float X = 0, Y = 0, DX = 0, DY = 0, Fuse = 0;
+  std::int32_t R = 0, G = 0, B = 0;
+};
+extern tZExpl ZExpl;
+inline constexpr std::array<std::int32_t, 6> kFireworkColours = {0x0000FF, 0x00FF00, 0xFF0000,
+                                                                 0xFFFF00, 0xFF00FF, 0x00FFFF};
+
+void LoadGameTextures();
+void LoadMenuTextures();
+void LoadBackgroundTextures();
+void AddSky();
+void CreateRocket();
+void LaunchRocket();
+void StepRocket();
+void DrawRocket();
+void DrawBackground();
+void DrawCursor();
+
+// ---------------------------------------------------------------------------------------
+// Sound
+
+inline constexpr int kSoundHowl = 2;
+inline constexpr int kSoundClick = 3;
+inline constexpr int kSoundLastTreasure = 11;
+inline constexpr int kIntroStream = 12;
+
+extern bool SoundOK;
+// How often each stream (1..11 sounds, 12 the intro tune) was started, and the music
+// pieces started: what a player would have heard.
+extern std::array<int, 13> SoundPlays;
+extern int MusicPlays;
+extern std::string LastMusic;
+
+void InitSound();
+void PlaySound(int k);
+void PlayIntroMusic();
+void PlayMusic();
+void StopMusic();
+
+// ---------------------------------------------------------------------------------------
+
+// The generator of the run (Random(n) of every rule).
+common::Rng& Rng();
+// A message box, then the engine stops: for data the game cannot go on without.
+void Fatal(const std::string& utf8Text);
+// Texts are stored in code page 1251; the sources are UTF-8.
+std::string Cp(const char* utf8);
+
+}  // namespace krt

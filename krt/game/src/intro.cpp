@@ -1,0 +1,138 @@
+// The intro (moon, growing logo, the line under it) and the win screen.
+#include <algorithm>
+#include <cmath>
+
+#include "gl/immediate.h"
+#include "krt/krt_game.h"
+#include "zetra/zetra.h"
+
+namespace krt {
+
+using namespace zetra;
+
+TIntro Intro;
+
+namespace {
+
+constexpr int kEscape = 27;
+constexpr int kSpace = 32;
+constexpr int kEnter = 13;
+
+int RoundInt(float v) {
+  return static_cast<int>(std::nearbyint(v));
+}
+
+// The logo stretched over (x, y, w, h) and turned about its centre. Spinning out, it grows
+// to many times the window; a renderer without a GPU would turn all of it each frame, so
+// only the part that can reach the window (a square round the window's centre, which is
+// also the logo's) is drawn, with the same texture coordinates it has in the whole.
+void DrawLogo(float x, float y, float w, float h, int alpha, float angle) {
+  const float reach = std::hypot(Settings.ScreenW / 2.0f, Settings.ScreenH / 2.0f) + 2;
+  if (w <= 2 * reach && h <= 2 * reach) {
+    SSprite_Draw(Tex.Logo, x, y, w, h, alpha, angle, ZE_FX_BLEND);
+    return;
+  }
+  if (!Tex.Logo || Tex.Logo->id == 0 || w <= 0 || h <= 0) return;
+  const float cx = x + w / 2, cy = y + h / 2;
+  const float hx = std::min(w / 2, reach), hy = std::min(h / 2, reach);
+  const float u = hx / w, v = hy / h;
+  const float a = angle * 3.14159265f / 180;
+  const float cs = std::cos(a), sn = std::sin(a);
+  const float corners[4][4] = {{-hx, -hy, 0.5f - u, 0.5f - v},
+                               {hx, -hy, 0.5f + u, 0.5f - v},
+                               {hx, hy, 0.5f + u, 0.5f + v},
+                               {-hx, hy, 0.5f - u, 0.5f + v}};
+  gl::BindTexture(gl::TEXTURE_2D, Tex.Logo->id);
+  gl::Enable(gl::TEXTURE_2D);
+  gl::Color4ub(255, 255, 255, static_cast<std::uint8_t>(std::clamp(alpha, 0, 255)));
+  gl::Begin(gl::QUADS);
+  for (const auto& c : corners) {
+    gl::TexCoord2f(c[2], c[3]);
+    gl::Vertex2f(cx + c[0] * cs - c[1] * sn, cy + c[0] * sn + c[1] * cs);
+  }
+  gl::End();
+  gl::Disable(gl::TEXTURE_2D);
+  gl::BindTexture(gl::TEXTURE_2D, 0);
+  gl::Color4f(1, 1, 1, 1);
+}
+
+}  // namespace
+
+void UpdateIntro() {
+  TIntro& in = Intro;
+  if (in.MoonAlpha > 0) {
+    in.MoonAlpha -= 0.005f;
+  } else if (!in.IntroMusicStarted) {
+    PlayIntroMusic();
+    in.IntroMusicStarted = true;
+  }
+  if (in.IntroWait >= 15) {
+    --in.IntroWait;
+  } else {
+    if (in.TextAlpha < 255) in.TextAlpha += 0.5f;
+    if (in.LogoSize < 128) {
+      if (in.IntroWait < 1) {
+        in.IntroWait = 4;
+        in.LogoSize += 2;
+      } else {
+        --in.IntroWait;
+      }
+    } else if (in.IntroHold > 2) {
+      --in.IntroHold;
+    } else {
+      in.LogoAngle += 15;
+      in.LogoSize += 40;
+      if (in.TextAlpha > 5)
+        in.TextAlpha -= 3.5f;
+      else
+        GoToMenu();
+    }
+  }
+  if (Key_Press(kEscape)) GoToMenu();
+}
+
+void DrawIntro() {
+  const float w = static_cast<float>(Settings.ScreenW);
+  const float h = static_cast<float>(Settings.ScreenH);
+  if (Intro.IntroHold < 115) {
+    static const std::string line = Cp("представляет");
+    const float width = Text_GetWidth(Tex.MenuFont, line.c_str(), 1.2f, 0);
+    Text_Draw(Tex.MenuFont, (w - width) / 2, (h + 140) / 2, line.c_str(), 1.2f, 0,
+              RoundInt(Intro.TextAlpha), 15);
+  }
+  if (Intro.IntroWait < 15) {
+    const float size = Intro.LogoSize;
+    DrawLogo((w - size) / 2, h / 2 - size, static_cast<float>(RoundInt(size)),
+             static_cast<float>(RoundInt(2 * size)), RoundInt(Intro.TextAlpha), Intro.LogoAngle);
+  }
+}
+
+void DrawMoon() {
+  if (Screen != kIntro || Intro.LogoAngle != 0) return;
+  const float x = Settings.ScreenW / 2.0f;
+  const float y = Settings.ScreenH / 2.4f;
+  Draw2D_Sprite(Tex.MoonLit, x, y, 128, 128, 0, 0, 1.0f, 0.5f);
+  if (Intro.MoonAlpha > 0) Draw2D_Sprite(Tex.Moon, x, y, 128, 128, 0, 0, Intro.MoonAlpha, 0.5f);
+}
+
+void UpdateWin() {
+  Expl_Work();
+  StepRocket();
+  if (Key_Press(kEscape) || Key_Press(kSpace) || Key_Press(kEnter)) Screen = kMenu;
+}
+
+void DrawWin() {
+  DrawRocket();
+  const float w = static_cast<float>(Settings.ScreenW);
+  const float h = static_cast<float>(Settings.ScreenH);
+  static const std::string congratulations = Cp("Поздравляю, вы прошли игру!");
+  static const std::string press = Cp("нажмите Enter!");
+  static const std::string pressWidth = Cp("нажмите Enter");
+  const float cw = Text_GetWidth(Tex.MenuFont, congratulations.c_str(), 1.5f, 0);
+  Text_Draw(Tex.MenuFont, (w - cw) / 2, (h - 128) / 2, congratulations.c_str(), 1.5f, 0, 255,
+            0xFFFFFF);
+  const float pw = Text_GetWidth(Tex.MenuFont, pressWidth.c_str(), 0.9f, 0);
+  Text_Draw(Tex.MenuFont, (w - pw) / 2, h - 64, press.c_str(), 0.9f, 0, 255, 0xFFFFFF);
+}
+
+}  // namespace krt

@@ -1,0 +1,216 @@
+// The menu: five main buttons under a title page, the level list and the options page.
+#include <cmath>
+
+#include "krt/krt_game.h"
+#include "zetra/zetra.h"
+
+namespace krt {
+
+using namespace zetra;
+
+tMenu Menu;
+
+namespace {
+
+constexpr int kEscape = 27;
+
+// Layout values are single-precision sums rounded halves to even, as the menu was laid
+// out on the original screens.
+std::int32_t R(float v) {
+  return static_cast<std::int32_t>(std::nearbyint(v));
+}
+
+const char* const kMainCaptions[6] = {"", "Новая игра", "Вернуться", "Загрузить", "Опции", "Выход"};
+const char* const kOptionCaptions[9] = {"",
+                                        "800x600",
+                                        "1024x768",
+                                        "1280x800",
+                                        "1280x1024",
+                                        "В окне",
+                                        "Вертикальная синхронизация",
+                                        "Применить",
+                                        "Отмена"};
+constexpr std::int32_t kResolutions[5][2] = {
+    {0, 0}, {800, 600}, {1024, 768}, {1280, 800}, {1280, 1024}};
+
+}  // namespace
+
+tMenu LayOutMenu(std::int32_t screenW, std::int32_t screenH, std::int32_t lastLevel) {
+  tMenu m;
+  const float s = screenW / 6.0f;
+  for (int i = 1; i <= 5; ++i) {
+    tMenuButton& b = m.MainButtons[i];
+    b.X = R(i * s - s / 2);
+    b.Y = R(screenH - s / 2);
+    b.W = R(s - 8);
+    b.H = R(s / 3);
+    b.Caption = Cp(kMainCaptions[i]);
+  }
+  const float s2 = 2 * s;
+  const int half = lastLevel / 2 + 1;
+  m.LevelButtons.resize(static_cast<std::size_t>(std::max(0, lastLevel)) + 1);
+  for (int i = 1; i <= lastLevel; ++i) {
+    tMenuButton& b = m.LevelButtons[i];
+    if (i <= half) {
+      b.X = R(screenW / 2.0f - s2);
+      b.Y = R(i * s2 / 5);
+    } else {
+      b.X = R(screenW / 2.0f) + 8;
+      b.Y = R((i - half) * s2 / 5);
+    }
+    b.W = R(s2 - 16);
+    b.H = R(s2 / 6);
+  }
+  const float s3 = screenW / 5.0f;
+  for (int i = 1; i <= 4; ++i) {
+    tMenuButton& b = m.OptionButtons[i];
+    b.X = R(i * s3 - s3 / 2);
+    b.Y = R(s3 / 2);
+    b.W = R(s3 - 16);
+    b.H = R(s3 / 5.5f);
+  }
+  const float s4 = screenW / 2.2f;
+  for (int i = 5; i <= 6; ++i) {
+    tMenuButton& b = m.OptionButtons[i];
+    b.X = R((screenW - s4) / 2);
+    b.Y = R((s4 / 10 + 8) * (i - 4) + (m.OptionButtons[1].Y + 8));
+    b.W = R(s4 - 16);
+    b.H = R(s4 / 10);
+  }
+  const float s5 = screenW / 3.0f;
+  for (int i = 7; i <= 8; ++i) {
+    tMenuButton& b = m.OptionButtons[i];
+    b.Y = R(m.OptionButtons[6].H * 3.5f + m.OptionButtons[6].Y);
+    b.W = R(s5 - 16);
+    b.H = R(s5 / 7);
+  }
+  m.OptionButtons[7].X = R(screenW / 2.0f - s5);
+  m.OptionButtons[8].X = R(screenW / 2.0f + 16);
+  for (int i = 1; i <= 8; ++i) m.OptionButtons[i].Caption = Cp(kOptionCaptions[i]);
+  return m;
+}
+
+void RebuildMenu() {
+  Menu = LayOutMenu(Settings.ScreenW, Settings.ScreenH, LastLevel);
+  for (int i = 1; i <= LastLevel; ++i) Menu.LevelButtons[i].Caption = Cp(Levels[i].Title.c_str());
+  PendingW = Settings.ScreenW;
+  PendingH = Settings.ScreenH;
+  RefreshOptionCaptions(Menu);
+}
+
+void RefreshOptionCaptions(tMenu& menu) {
+  for (int i = 1; i <= 8; ++i) menu.OptionButtons[i].Caption = Cp(kOptionCaptions[i]);
+  for (int i = 1; i <= 4; ++i)
+    if (PendingW == kResolutions[i][0] && PendingH == kResolutions[i][1])
+      menu.OptionButtons[i].Caption = "&" + menu.OptionButtons[i].Caption + "&";
+  if (Settings.Fullscreen) menu.OptionButtons[5].Caption = Cp("& Полноэкранный режим #");
+  if (Settings.VSync) menu.OptionButtons[6].Caption = "& " + menu.OptionButtons[6].Caption + " &";
+}
+
+bool ButtonHit(tMenuButton& b) {
+  const std::int32_t x = Mouse_X();
+  const std::int32_t y = Mouse_Y();
+  b.Hover = b.X < x && x < b.X + b.W && b.Y < y && y < b.Y + b.H;
+  return b.Hover;
+}
+
+void DrawButton(const tMenuButton& b) {
+  SSprite_Draw(b.Hover ? Tex.ButtonHover : Tex.Button, static_cast<float>(b.X),
+               static_cast<float>(b.Y), static_cast<float>(b.W), static_cast<float>(b.H), 255, 0,
+               ZE_FX_BLEND);
+  const float width = Text_GetWidth(Tex.MenuFont, b.Caption.c_str(), 0.9f, 0);
+  Text_Draw(Tex.MenuFont, b.X + (b.W - width) / 2, b.Y + (b.H - 24) / 2.0f, b.Caption.c_str(), 0.9f,
+            0, 255, 0xFFFFFF);
+}
+
+void DrawMenu() {
+  for (int i = 1; i <= 5; ++i) DrawButton(Menu.MainButtons[i]);
+  switch (MenuPage) {
+    case kTitlePage:
+      SSprite_Draw(Tex.Title, (Settings.ScreenW - 512) / 2.0f, Settings.ScreenH / 2.0f - 128, 512,
+                   128, 255, 0, ZE_FX_BLEND);
+      break;
+    case kLevelPage:
+      for (int i = 1; i <= LastLevel; ++i) DrawButton(Menu.LevelButtons[i]);
+      break;
+    case kOptionsPage:
+      for (int i = 1; i <= 8; ++i) DrawButton(Menu.OptionButtons[i]);
+      break;
+  }
+}
+
+void UpdateMenu() {
+  int action = 0;
+  int level = 1;
+  for (int i = 1; i <= 5; ++i)
+    if (ButtonHit(Menu.MainButtons[i])) action = 10 + i;
+  if (MenuPage == kLevelPage) {
+    for (int i = 1; i <= LastLevel; ++i)
+      if (ButtonHit(Menu.LevelButtons[i])) {
+        action = 20;
+        level = i;
+      }
+  } else if (MenuPage == kOptionsPage) {
+    for (int i = 1; i <= 8; ++i)
+      if (ButtonHit(Menu.OptionButtons[i])) action = 30 + i;
+  }
+  if (action > 0 && Mouse_Press(1)) {
+    PlaySound(kSoundClick);
+    switch (action) {
+      case 11:
+        NewGame(Game);
+        Screen = kPlay;
+        GameStarted = true;
+        break;
+      case 12:
+        if (GameStarted) Screen = kPlay;
+        break;
+      case 13:
+        MenuPage = kLevelPage;
+        break;
+      case 14:
+        MenuPage = kOptionsPage;
+        break;
+      case 15:
+        ZE_Quit();
+        break;
+      case 20:
+        LevelIndex = level;
+        NewGame(Game);
+        Screen = kPlay;
+        GameStarted = true;
+        break;
+      case 31:
+      case 32:
+      case 33:
+      case 34:
+        PendingW = kResolutions[action - 30][0];
+        PendingH = kResolutions[action - 30][1];
+        break;
+      case 35:
+        Settings.Fullscreen = !Settings.Fullscreen;
+        break;
+      case 36:
+        Settings.VSync = !Settings.VSync;
+        break;
+      case 37:
+        ApplyScreenOptions();
+        break;
+      case 38:
+        ReadSettings();
+        PendingW = Settings.ScreenW;
+        PendingH = Settings.ScreenH;
+        MenuPage = kTitlePage;
+        break;
+    }
+    if (action > 30) RefreshOptionCaptions(Menu);
+  }
+  if (Key_Press(kEscape)) {
+    if (GameStarted)
+      Screen = kPlay;
+    else
+      MenuPage = kTitlePage;
+  }
+}
+
+}  // namespace krt

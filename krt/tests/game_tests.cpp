@@ -1,0 +1,685 @@
+// The whole program run headless: start-up, intro, menu, play through real clicks, the win
+// screen, and the files it reads being missing or wrong.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/cp1251.h"
+#include "common/files.h"
+#include "core/app.h"
+#include "core/message.h"
+#include "core/testing.h"
+#include "krt/krt_game.h"
+#include "krtmap/map.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using core::MouseButton;
+using core::testing::GameSession;
+using core::testing::RunDir;
+
+constexpr int kEsc = 27;
+constexpr int kEnter = 13;
+constexpr int kSpace = 32;
+
+// A map file from rows: '#' hole, anything else a playable cell.
+std::string MapBytes(const std::vector<std::string>& rows, int bombs, int treasures,
+                     int others = 0) {
+  krtmap::TMapFile f;
+  f.MaxX = static_cast<std::uint16_t>(rows[0].size() - 1);
+  f.MaxY = static_cast<std::uint16_t>(rows.size() - 1);
+  f.Holes.clear();
+  for (int x = 0; x < f.Width(); ++x)
+    for (int y = 0; y < f.Height(); ++y) f.Holes.push_back(rows[y][x] == '#' ? 1 : 0);
+  f.Options.Items[krtmap::kBomb].Count = static_cast<std::uint8_t>(bombs);
+  f.Options.Items[krtmap::kTreasure].Count = static_cast<std::uint8_t>(treasures);
+  for (int k = 3; k <= 7; ++k) f.Options.Items[k].Count = static_cast<std::uint8_t>(others);
+  return krtmap::EncodeMapFile(f);
+}
+
+std::vector<std::string> Field(int w, int h) {
+  return std::vector<std::string>(h, std::string(w, '.'));
+}
+
+class KrtGame : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    krt::FixedSeed = 20091114;
+    dir_ = std::make_unique<RunDir>(MF_RUN_DIR "/krt");
+    ASSERT_TRUE(dir_->ok());
+    fs::remove("Setup.ini");
+    core::ClearRecordedMessages();
+  }
+  void TearDown() override {
+    game_.reset();
+    dir_.reset();
+  }
+
+  // Replaces the level list with these maps (title, bytes), listed in order.
+  void WriteLevels(const std::vector<std::pair<std::string, std::string>>& maps) {
+    std::string list;
+    int n = 0;
+    for (const auto& [title, bytes] : maps) {
+      const std::string file = "Level" + std::to_string(++n) + ".map";
+      ASSERT_TRUE(common::WriteFileAtomic("Data/Maps/" + file, bytes));
+      list += "Data\\Maps\\" + file + "\r\n" + common::Utf8ToCp1251(title) + "\r\n";
+    }
+    ASSERT_TRUE(common::WriteFileAtomic("Data/Maps/Maps.TXT", list));
+  }
+
+  void Start() {
+    game_ = std::make_unique<GameSession>(krt::GameMain);
+    ASSERT_TRUE(game_->Start());
+  }
+  void StartInMenu() {
+    Start();
+    game_->PressVk(kEsc);
+    ASSERT_EQ(krt::Screen, krt::kMenu);
+  }
+  // Menu, then "Новая игра": the first level is being played.
+  void StartPlaying() {
+    StartInMenu();
+    Click(krt::Menu.MainButtons[1]);
+    ASSERT_EQ(krt::Screen, krt::kPlay);
+  }
+
+  void Click(const krt::tMenuButton& b) { game_->Click(b.X + b.W / 2.0f, b.Y + b.H / 2.0f); }
+  float CellX(int x) { return krt::Game.Map.OriginX - krt::CamX + x * krt::Zoom.CellSize; }
+  float CellY(int y) { return krt::Game.Map.OriginY - krt::CamY + y * krt::Zoom.CellSize; }
+  void ClickCell(int x, int y) { game_->Click(CellX(x), CellY(y)); }
+  void ClickSpellIcon() {
+    game_->Click(krt::Settings.ScreenW / 2.0f, krt::Settings.ScreenH - 27.0f);
+  }
+  // Enough updates for a reveal and a whole pickup effect.
+  void LetEffectsRun() { game_->Advance(1200); }
+
+  // Puts items where the rows say ('B' bomb, 'T' treasure, 'r' 'b' flasks, 'R' 'G' 'U'
+  // pluses, '.' none) on the loaded level and sets the counters to match.
+  void Arrange(const std::vector<std::string>& rows) {
+    game_->InGame([&] {
+      krt::TMap& map = krt::Game.Map;
+      const std::string kinds = "?BTrbRGU";
+      for (int k = 1; k <= 7; ++k) krt::MapOptions.Items[k] = {};
+      for (int x = 0; x <= map.MaxX; ++x)
+        for (int y = 0; y <= map.MaxY; ++y) {
+          krt::TMapCell& c = map.Cells[x][y];
+          const auto k = kinds.find(rows[y][x]);
+          c.Empty = k == std::string::npos;
+          c.Item = c.Empty ? 0 : static_cast<std::uint8_t>(k);
+          if (!c.Empty) ++krt::MapOptions.Items[static_cast<int>(k)].Count;
+        }
+      krt::CountNeighbours(map);
+    });
+  }
+
+  std::unique_ptr<RunDir> dir_;
+  std::unique_ptr<GameSession> game_;
+};
+
+std::vector<int> ItemLayout(const krt::TMap& map) {
+  std::vector<int> out;
+  for (const auto& column : map.Cells)
+    for (const auto& c : column) out.push_back(c.Empty ? 0 : c.Item);
+  return out;
+}
+
+// ---------------------------------------------------------------------------------------
+// Start-up and the intro
+
+TEST_F(KrtGame, FirstStartOpensTheWindowAndWritesDefaultSettings) {
+  Start();
+  const core::ScreenOptions screen = core::GetScreenOptions();
+  EXPECT_EQ(screen.width, 800);
+  EXPECT_EQ(screen.height, 600);
+  EXPECT_FALSE(screen.fullscreen);
+  EXPECT_EQ(core::Caption(), "qorvin's \"Тихая шахта\" (14.11.09)");
+  auto text = common::ReadFile("Setup.ini");
+  ASSERT_TRUE(text);
+  EXPECT_EQ(*text, krt::SettingsText(krt::TSettings{}));
+  // The first level is loaded and its music started while the intro runs; the howl
+  // greets the player once the sounds are loaded.
+  EXPECT_EQ(krt::Screen, krt::kIntro);
+  EXPECT_TRUE(krt::SoundOK);
+  EXPECT_EQ(krt::SoundPlays[krt::kSoundHowl], 1);
+  EXPECT_EQ(krt::MusicPlays, 1);
+  EXPECT_EQ(krt::LastLevel, 8);
+  EXPECT_EQ(krt::Game.Red, 1);
+  EXPECT_EQ(krt::Game.Blue, 1);
+  EXPECT_EQ(game_->Quit(), 0);
+}
+
+TEST_F(KrtGame, IntroRunsItsStagesInTimeAndEndsInTheMenu) {
+  Start();
+  // Moon fades for 200 updates, then the intro tune joins.
+  game_->Advance(190 * 11);
+  EXPECT_GT(krt::Intro.MoonAlpha, 0);
+  EXPECT_EQ(krt::SoundPlays[krt::kIntroStream], 0);
+  game_->Advance(20 * 11);
+  EXPECT_EQ(krt::SoundPlays[krt::kIntroStream], 1);
+  // 266 updates of waiting, then the logo grows by 2 every 5 updates to 128.
+  game_->Advance(50 * 11);  // about update 260
+  EXPECT_GE(krt::Intro.IntroWait, 15);
+  EXPECT_EQ(krt::Intro.LogoSize, 16);
+  game_->Advance(20 * 11);  // about 280
+  EXPECT_LT(krt::Intro.IntroWait, 15);
+  game_->Advance(270 * 11);  // about 550: still growing
+  EXPECT_LT(krt::Intro.LogoSize, 128);
+  game_->Advance(20 * 11);  // about 570: grown, holding
+  EXPECT_EQ(krt::Intro.LogoSize, 128);
+  EXPECT_EQ(krt::Intro.LogoAngle, 0);
+  // Holding for 268 updates, then the logo spins out while the line fades, 3 a step.
+  game_->Advance(240 * 11);  // about 810
+  EXPECT_EQ(krt::Intro.LogoAngle, 0);
+  EXPECT_EQ(krt::Screen, krt::kIntro);
+  game_->Advance(45 * 11);  // about 855
+  EXPECT_GT(krt::Intro.LogoAngle, 0);
+  game_->Advance(35 * 11);  // about 890
+  EXPECT_EQ(krt::Screen, krt::kIntro);
+  const int musicBefore = krt::MusicPlays;
+  game_->Advance(40 * 11);  // about 930
+  EXPECT_EQ(krt::Screen, krt::kMenu);
+  EXPECT_EQ(krt::MenuPage, krt::kTitlePage);
+  EXPECT_EQ(krt::MusicPlays, musicBefore + 1) << "the menu starts a new piece";
+}
+
+TEST_F(KrtGame, EscapeEarlyInTheIntroSkipsTheIntroTune) {
+  Start();
+  game_->Advance(100 * 11);
+  game_->PressVk(kEsc);
+  EXPECT_EQ(krt::Screen, krt::kMenu);
+  game_->Advance(3000);
+  EXPECT_EQ(krt::SoundPlays[krt::kIntroStream], 0);
+}
+
+TEST_F(KrtGame, SoundVolumeZeroSilencesEverything) {
+  krt::TSettings quiet;
+  quiet.SoundVolume = 0;
+  ASSERT_TRUE(krt::WriteSettings(quiet, "Setup.ini"));
+  StartPlaying();
+  game_->Advance(3000);
+  ClickCell(0, 0);
+  game_->Advance(1000);
+  EXPECT_TRUE(krt::SoundOK) << "the streams are loaded all the same";
+  for (int k = 1; k <= 12; ++k) EXPECT_EQ(krt::SoundPlays[k], 0) << "sound " << k;
+  EXPECT_EQ(krt::MusicPlays, 0);
+  EXPECT_EQ(*common::ReadFile("Setup.ini"), krt::SettingsText(quiet)) << "the file is ours";
+}
+
+// ---------------------------------------------------------------------------------------
+// Files that are missing or wrong
+
+TEST_F(KrtGame, NoPlayableLevelEndsWithAClearMessage) {
+  ASSERT_TRUE(common::WriteFileAtomic("Data/Maps/Maps.TXT", "Data\\Maps\\Gone.map\r\nПусто\r\n"));
+  game_ = std::make_unique<GameSession>(krt::GameMain);
+  game_->Start();
+  ASSERT_TRUE(game_->WaitForExit(2000));
+  EXPECT_EQ(game_->ExitCode(), 1);
+  const auto messages = core::RecordedMessages();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_NE(messages[0].text.find("Maps.TXT"), std::string::npos) << messages[0].text;
+}
+
+TEST_F(KrtGame, MissingLevelListOrUnreadableMapEndsWithAClearMessage) {
+  struct Case {
+    const char* name;
+    std::function<void()> damage;
+    const char* mentions;
+  };
+  const std::vector<Case> cases = {
+      {"list missing", [] { fs::remove("Data/Maps/Maps.TXT"); }, "Maps.TXT"},
+      {"first map cut short",
+       [] {
+         ASSERT_TRUE(
+             common::WriteFileAtomic("Data/Maps/Short.map", std::string("\x09\0\x09\0", 4)));
+         ASSERT_TRUE(
+             common::WriteFileAtomic("Data/Maps/Maps.TXT", "Data\\Maps\\Short.map\r\nx\r\n"));
+       },
+       "Short.map"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    dir_.reset();  // back to the first folder before a fresh copy is made
+    dir_ = std::make_unique<RunDir>(MF_RUN_DIR "/krt");
+    core::ClearRecordedMessages();
+    c.damage();
+    game_ = std::make_unique<GameSession>(krt::GameMain);
+    game_->Start();
+    ASSERT_TRUE(game_->WaitForExit(2000));
+    EXPECT_EQ(game_->ExitCode(), 1);
+    const auto messages = core::RecordedMessages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].text.find(c.mentions), std::string::npos) << messages[0].text;
+    game_.reset();
+  }
+}
+
+TEST_F(KrtGame, WithoutTheEngineLibraryTheProgramSaysSoAndEnds) {
+  // A process of its own: a library once loaded stays loaded in this one.
+  fs::remove_all("DLL");
+  const std::string command = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy DISPLAY= ./krt 2>&1";
+  FILE* pipe = popen(command.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string out;
+  char buffer[512];
+  while (std::fgets(buffer, sizeof buffer, pipe)) out += buffer;
+  const int status = pclose(pipe);
+  EXPECT_NE(status, 0);
+  EXPECT_NE(out.find("Error while loading ZETRA Engine"), std::string::npos) << out;
+}
+
+// ---------------------------------------------------------------------------------------
+// Menu
+
+TEST(KrtMenuLayout, ButtonsFollowTheScreenSize) {
+  const krt::tMenu m = krt::LayOutMenu(800, 600, 3);
+  const int main[6][4] = {{},
+                          {67, 533, 125, 44},
+                          {200, 533, 125, 44},
+                          {333, 533, 125, 44},
+                          {467, 533, 125, 44},
+                          {600, 533, 125, 44}};
+  for (int i = 1; i <= 5; ++i) {
+    const auto& b = m.MainButtons[i];
+    EXPECT_EQ((std::vector<int>{b.X, b.Y, b.W, b.H}),
+              (std::vector<int>{main[i][0], main[i][1], main[i][2], main[i][3]}))
+        << "main " << i;
+  }
+  const int options[9][4] = {{},
+                             {80, 80, 144, 29},
+                             {240, 80, 144, 29},
+                             {400, 80, 144, 29},
+                             {560, 80, 144, 29},
+                             {218, 132, 348, 36},
+                             {218, 177, 348, 36},
+                             {133, 303, 251, 38},
+                             {416, 303, 251, 38}};
+  for (int i = 1; i <= 8; ++i) {
+    const auto& b = m.OptionButtons[i];
+    EXPECT_EQ((std::vector<int>{b.X, b.Y, b.W, b.H}),
+              (std::vector<int>{options[i][0], options[i][1], options[i][2], options[i][3]}))
+        << "option " << i;
+  }
+  const auto& l = m.LevelButtons;
+  EXPECT_EQ((std::vector<int>{l[1].X, l[1].Y, l[1].W, l[1].H}),
+            (std::vector<int>{133, 53, 251, 44}));
+  EXPECT_EQ((std::vector<int>{l[2].X, l[2].Y}), (std::vector<int>{133, 107}));
+  EXPECT_EQ((std::vector<int>{l[3].X, l[3].Y}), (std::vector<int>{408, 53}));
+}
+
+TEST(KrtMenuLayout, LevelPageSplitsOneToFourLevelsIntoTwoColumns) {
+  const int expected[5][2] = {{0, 0}, {1, 0}, {2, 0}, {2, 1}, {3, 1}};
+  for (int n = 1; n <= 4; ++n) {
+    const krt::tMenu m = krt::LayOutMenu(800, 600, n);
+    ASSERT_EQ(m.LevelButtons.size(), static_cast<std::size_t>(n + 1));
+    int left = 0, right = 0;
+    for (int i = 1; i <= n; ++i) (m.LevelButtons[i].X < 400 ? left : right) += 1;
+    EXPECT_EQ(left, expected[n][0]) << n << " levels";
+    EXPECT_EQ(right, expected[n][1]) << n << " levels";
+  }
+}
+
+TEST_F(KrtGame, LevelPageListsTheLevelsAndStartsTheChosenOne) {
+  WriteLevels({{"Один", MapBytes(Field(4, 4), 1, 1)},
+               {"Два", MapBytes(Field(5, 4), 1, 1)},
+               {"Три", MapBytes(Field(6, 4), 1, 1)}});
+  StartInMenu();
+  Click(krt::Menu.MainButtons[3]);
+  EXPECT_EQ(krt::MenuPage, krt::kLevelPage);
+  EXPECT_EQ(krt::Menu.LevelButtons[3].Caption, common::Utf8ToCp1251("Три"));
+  const int clicks = krt::SoundPlays[krt::kSoundClick];
+  Click(krt::Menu.LevelButtons[3]);
+  EXPECT_EQ(krt::SoundPlays[krt::kSoundClick], clicks + 1);
+  EXPECT_EQ(krt::Screen, krt::kPlay);
+  EXPECT_EQ(krt::LevelIndex, 3);
+  EXPECT_EQ(krt::Game.Map.MaxX, 5);
+  EXPECT_TRUE(krt::GameStarted);
+}
+
+TEST_F(KrtGame, ReturnBeforeAnyGameOnlyClicksAndEscapeGoesToTheTitlePage) {
+  StartInMenu();
+  Click(krt::Menu.MainButtons[4]);
+  EXPECT_EQ(krt::MenuPage, krt::kOptionsPage);
+  const int clicks = krt::SoundPlays[krt::kSoundClick];
+  Click(krt::Menu.MainButtons[2]);
+  EXPECT_EQ(krt::SoundPlays[krt::kSoundClick], clicks + 1);
+  EXPECT_EQ(krt::Screen, krt::kMenu);
+  game_->PressVk(kEsc);
+  EXPECT_EQ(krt::MenuPage, krt::kTitlePage);
+  EXPECT_EQ(krt::Screen, krt::kMenu);
+}
+
+TEST_F(KrtGame, EscapeLeavesEveryScreenTheWayItShould) {
+  StartPlaying();
+  game_->PressVk(kEsc);
+  EXPECT_EQ(krt::Screen, krt::kMenu) << "play -> menu";
+  Click(krt::Menu.MainButtons[3]);
+  game_->PressVk(kEsc);
+  EXPECT_EQ(krt::Screen, krt::kPlay) << "menu -> back to the game once one was started";
+  EXPECT_EQ(krt::MenuPage, krt::kLevelPage) << "the page is kept for the next visit";
+  for (int key : {kEsc, kSpace, kEnter}) {
+    game_->InGame([] { krt::Screen = krt::kWin; });
+    game_->Advance(100);
+    game_->PressVk(key);
+    EXPECT_EQ(krt::Screen, krt::kMenu) << "win -> menu with key " << key;
+  }
+}
+
+TEST_F(KrtGame, OptionsWaitForApplyAndCancelRestoresTheFile) {
+  StartInMenu();
+  const std::string saved = *common::ReadFile("Setup.ini");
+  Click(krt::Menu.MainButtons[4]);
+  Click(krt::Menu.OptionButtons[2]);  // 1024 x 768, pending
+  EXPECT_EQ(krt::Menu.OptionButtons[2].Caption, "&1024x768&");
+  EXPECT_EQ(krt::Menu.OptionButtons[1].Caption, "800x600");
+  Click(krt::Menu.OptionButtons[5]);  // full screen
+  Click(krt::Menu.OptionButtons[6]);  // vertical sync
+  EXPECT_TRUE(krt::Settings.Fullscreen);
+  EXPECT_EQ(krt::Menu.OptionButtons[5].Caption, common::Utf8ToCp1251("& Полноэкранный режим #"));
+  EXPECT_EQ(krt::Menu.OptionButtons[6].Caption,
+            common::Utf8ToCp1251("& Вертикальная синхронизация &"));
+  EXPECT_EQ(core::GetScreenOptions().width, 800) << "nothing changes before Apply";
+  EXPECT_EQ(*common::ReadFile("Setup.ini"), saved);
+
+  Click(krt::Menu.OptionButtons[8]);  // Cancel
+  EXPECT_EQ(krt::MenuPage, krt::kTitlePage);
+  EXPECT_EQ(krt::Settings, krt::TSettings{});
+  EXPECT_EQ(krt::PendingW, 800);
+
+  Click(krt::Menu.MainButtons[4]);
+  Click(krt::Menu.OptionButtons[2]);
+  Click(krt::Menu.OptionButtons[7]);  // Apply
+  EXPECT_EQ(krt::Settings.ScreenW, 1024);
+  EXPECT_EQ(core::GetScreenOptions().width, 1024);
+  EXPECT_EQ(core::GetScreenOptions().height, 768);
+  EXPECT_EQ(krt::Menu.MainButtons[5].X, krt::LayOutMenu(1024, 768, krt::LastLevel).MainButtons[5].X)
+      << "the menu is laid out again";
+  EXPECT_EQ(krt::Menu.OptionButtons[2].Caption, "&1024x768&");
+  EXPECT_EQ(krt::Zoom.CellSize, 76) << "the field zoom follows the new height";
+  krt::TSettings expected;
+  expected.ScreenW = 1024;
+  expected.ScreenH = 768;
+  EXPECT_EQ(*common::ReadFile("Setup.ini"), krt::SettingsText(expected));
+}
+
+TEST_F(KrtGame, NewGameRestartsTheCurrentLevelWithMaximaBackAtOne) {
+  WriteLevels({{"A", MapBytes(Field(4, 4), 1, 1)},
+               {"B", MapBytes(Field(5, 5), 1, 1)},
+               {"C", MapBytes(Field(6, 6), 1, 1)}});
+  StartInMenu();
+  Click(krt::Menu.MainButtons[3]);
+  Click(krt::Menu.LevelButtons[2]);
+  game_->InGame([] { krt::Game.RedMax = krt::Game.BlueMax = 5; });
+  game_->PressVk(kEsc);
+  Click(krt::Menu.MainButtons[1]);
+  EXPECT_EQ(krt::LevelIndex, 2);
+  EXPECT_EQ(krt::Game.Map.MaxX, 4);
+  EXPECT_EQ(krt::Game.RedMax, 1);
+  EXPECT_EQ(krt::Game.BlueMax, 1);
+}
+
+// ---------------------------------------------------------------------------------------
+// Play
+
+TEST_F(KrtGame, BombsCostARedChargeThenRestartTheLevelKeepingTheMaxima) {
+  WriteLevels({{"A", MapBytes(Field(8, 6), 3, 1)}});
+  StartPlaying();
+  game_->InGame([] {
+    krt::Game.RedMax = 3;
+    krt::Game.BlueMax = 2;
+    krt::Game.Red = 1;
+  });
+  Arrange({"B......B",  //
+           "........",  //
+           "....T...",  //
+           "........",  //
+           "........",  //
+           "B......."});
+  ClickCell(0, 0);
+  LetEffectsRun();
+  EXPECT_EQ(krt::Game.Red, 0);
+  EXPECT_EQ(krt::MapOptions.Items[krtmap::kBomb].Found, 1);
+  EXPECT_EQ(krt::SoundPlays[5], 1) << "the bomb's pickup sound";
+  const std::vector<int> before = ItemLayout(krt::Game.Map);
+  const int howls = krt::SoundPlays[krt::kSoundHowl];
+  const int music = krt::MusicPlays;
+  ClickCell(7, 0);
+  LetEffectsRun();
+  EXPECT_EQ(krt::SoundPlays[krt::kSoundHowl], howls + 1);
+  EXPECT_EQ(krt::MusicPlays, music + 1) << "a restarted level starts a piece";
+  EXPECT_EQ(krt::MapOptions.Items[krtmap::kBomb].Found, 0) << "a fresh level";
+  EXPECT_NE(ItemLayout(krt::Game.Map), before) << "new positions";
+  EXPECT_EQ(krt::Game.RedMax, 3);
+  EXPECT_EQ(krt::Game.Red, 3);
+  EXPECT_EQ(krt::Game.BlueMax, 2);
+  EXPECT_EQ(krt::Game.Blue, 2);
+  EXPECT_EQ(krt::Screen, krt::kPlay);
+}
+
+TEST_F(KrtGame, FlasksAndPlusesStopAtTheirLimits) {
+  struct Case {
+    int kind;
+    int red, redMax, blue, blueMax;
+    int wantRed, wantRedMax, wantBlue, wantBlueMax;
+  };
+  const Case cases[] = {
+      {krtmap::kRedFlask, 1, 3, 0, 1, 2, 3, 0, 1},  {krtmap::kRedFlask, 3, 3, 0, 1, 3, 3, 0, 1},
+      {krtmap::kBlueFlask, 0, 1, 1, 2, 0, 1, 2, 2}, {krtmap::kBlueFlask, 0, 1, 2, 2, 0, 1, 2, 2},
+      {krtmap::kRedPlus, 2, 6, 0, 1, 3, 7, 0, 1},   {krtmap::kRedPlus, 6, 7, 0, 1, 7, 7, 0, 1},
+      {krtmap::kRedPlus, 7, 7, 0, 1, 7, 7, 0, 1},   {krtmap::kGreenPlus, 1, 6, 1, 6, 1, 7, 1, 7},
+      {krtmap::kGreenPlus, 7, 7, 7, 7, 7, 7, 7, 7}, {krtmap::kGreenPlus, 0, 7, 0, 3, 0, 7, 0, 4},
+      {krtmap::kBluePlus, 0, 1, 2, 6, 0, 1, 3, 7},  {krtmap::kBluePlus, 0, 1, 6, 7, 0, 1, 7, 7},
+  };
+  for (const Case& c : cases) {
+    krt::TGame g;
+    g.Red = static_cast<std::uint8_t>(c.red);
+    g.RedMax = static_cast<std::uint8_t>(c.redMax);
+    g.Blue = static_cast<std::uint8_t>(c.blue);
+    g.BlueMax = static_cast<std::uint8_t>(c.blueMax);
+    krt::ApplyItem(g, c.kind);
+    EXPECT_EQ((std::vector<int>{g.Red, g.RedMax, g.Blue, g.BlueMax}),
+              (std::vector<int>{c.wantRed, c.wantRedMax, c.wantBlue, c.wantBlueMax}))
+        << "kind " << c.kind << " from " << c.red << "/" << c.redMax << " " << c.blue << "/"
+        << c.blueMax;
+  }
+}
+
+TEST_F(KrtGame, SpellThroughClicks) {
+  WriteLevels({{"A", MapBytes({"......", ".#....", "......", "......"}, 1, 1)}});
+  StartPlaying();
+  Arrange({"B.....", "......", "......", ".....T"});
+  ClickCell(5, 0);
+  game_->Advance(500);
+  ASSERT_TRUE(krt::Game.Map.Cells[5][0].Opened);
+
+  // Armed by a click on its icon.
+  ClickSpellIcon();
+  EXPECT_EQ(krt::Tool, 2);
+  EXPECT_TRUE(krt::SpellHover);
+  // On an opened cell: the sound, nothing else, still armed.
+  const int casts = krt::SoundPlays[10];
+  ClickCell(5, 0);
+  EXPECT_EQ(krt::SoundPlays[10], casts + 1);
+  EXPECT_EQ(krt::Tool, 2);
+  EXPECT_EQ(krt::Game.Blue, 1);
+  // On a covered cell: see-through, not opened, the charge spent, the open tool back.
+  ClickCell(0, 0);
+  EXPECT_EQ(krt::SoundPlays[10], casts + 2);
+  EXPECT_EQ(krt::Tool, 1);
+  EXPECT_EQ(krt::Game.Blue, 0);
+  game_->Advance(1000);
+  const krt::TMapCell& seen = krt::Game.Map.Cells[0][0];
+  EXPECT_FALSE(seen.Opened);
+  EXPECT_NEAR(seen.CoverAlpha, 0.7f, 0.011f);
+  // No blue charge: the icon does not arm.
+  ClickSpellIcon();
+  EXPECT_EQ(krt::Tool, 1);
+
+  // A hole takes the charge as well.
+  game_->InGame([] { krt::Game.Blue = 1; });
+  ClickSpellIcon();
+  ASSERT_EQ(krt::Tool, 2);
+  ClickCell(1, 1);
+  EXPECT_EQ(krt::Game.Blue, 0);
+  EXPECT_EQ(krt::Tool, 1);
+  EXPECT_FALSE(krt::Game.Map.Cells[1][1].Opened);
+}
+
+TEST_F(KrtGame, LastTreasureOfALevelLoadsTheNextAndOfTheGameShowsTheWinScreen) {
+  WriteLevels({{"A", MapBytes(Field(5, 4), 0, 1)}, {"B", MapBytes(Field(7, 5), 0, 1)}});
+  StartPlaying();
+  Arrange({"T....", ".....", ".....", "....."});
+  ClickCell(0, 0);
+  LetEffectsRun();
+  EXPECT_EQ(krt::SoundPlays[krt::kSoundLastTreasure], 1);
+  EXPECT_EQ(krt::LevelIndex, 2);
+  EXPECT_EQ(krt::Game.Map.MaxX, 6);
+  EXPECT_EQ(krt::Screen, krt::kPlay);
+
+  Arrange({"......T", ".......", ".......", ".......", "......."});
+  ClickCell(6, 0);
+  LetEffectsRun();
+  EXPECT_EQ(krt::SoundPlays[krt::kSoundLastTreasure], 2);
+  EXPECT_EQ(krt::Screen, krt::kWin);
+  EXPECT_EQ(krt::MapOptions.Items[krtmap::kTreasure].Found, 1);
+  // Fireworks: the rocket climbs and bursts.
+  const float y0 = krt::ZExpl.Y;
+  game_->Advance(200);
+  EXPECT_LT(krt::ZExpl.Y, y0);
+  game_->Advance(1500);
+  EXPECT_GT(qel::BurstCount(), 0);
+  game_->PressVk(kEnter);
+  EXPECT_EQ(krt::Screen, krt::kMenu);
+  Click(krt::Menu.MainButtons[2]);  // back to the finished level
+  EXPECT_EQ(krt::Screen, krt::kPlay);
+  EXPECT_EQ(krt::LevelIndex, 2);
+  EXPECT_TRUE(krt::Game.Map.Cells[6][0].Opened);
+}
+
+TEST_F(KrtGame, AnEffectStillRunningCountsOnTheReloadedLevel) {
+  WriteLevels({{"A", MapBytes(Field(6, 4), 1, 2)}});
+  StartPlaying();
+  game_->InGame([] { krt::Game.Red = 0; });
+  Arrange({"B....T", "......", "......", ".....T"});
+  ClickCell(0, 0);
+  game_->Advance(150);  // the bomb's effect is ahead by these updates
+  ClickCell(5, 0);
+  game_->Advance(600);  // the bomb has gone off, the treasure is still fading in
+  ASSERT_EQ(krt::SoundPlays[krt::kSoundHowl], 2) << "the level restarted";
+  EXPECT_EQ(krt::MapOptions.Items[krtmap::kTreasure].Found, 0);
+  game_->Advance(600);
+  EXPECT_EQ(krt::MapOptions.Items[krtmap::kTreasure].Found, 1)
+      << "the treasure counts on the restarted level";
+  EXPECT_EQ(krt::Game.Map.Effects.ActiveCount(), 0);
+}
+
+TEST_F(KrtGame, PanningStopsAtTheEdgesAndSmallFieldsCentreThemselves) {
+  WriteLevels({{"Wide", MapBytes(Field(40, 30), 5, 5)}, {"Small", MapBytes(Field(4, 3), 1, 1)}});
+  StartPlaying();
+  const float originX = krt::Game.Map.OriginX;  // negative: the field is wider than the window
+  const float originY = krt::Game.Map.OriginY;
+  const float half = krt::Zoom.HalfCell;
+  // Drags with the panning (right) button, the pointer carried back with it released.
+  auto drag = [&](float x0, float y0, float x1, float y1, int times) {
+    for (int i = 0; i < times; ++i) {
+      game_->MoveMouse(x0, y0);
+      game_->Advance(30);
+      game_->MouseDown(MouseButton::kRight);
+      game_->MoveMouse(x1, y1);
+      game_->Advance(30);
+      game_->MouseUp(MouseButton::kRight);
+    }
+  };
+  drag(700, 300, 500, 300, 1);
+  EXPECT_FLOAT_EQ(krt::CamX, -100) << "half the pointer's way";
+  EXPECT_FLOAT_EQ(krt::CamY, 0);
+  // Up and left until the field's top-left corner reaches the window's.
+  drag(700, 500, 600, 420, 25);  // steps of 50 and 40
+  EXPECT_GT(krt::CamX, originX - half);
+  EXPECT_LE(krt::CamX, originX - half + 50);
+  EXPECT_GT(krt::CamY, originY - half);
+  EXPECT_LE(krt::CamY, originY - half + 40);
+  // Down and right: the bottom edge stops 64 pixels higher, above the bar.
+  drag(600, 420, 700, 500, 40);
+  EXPECT_LT(krt::CamX, half - originX);
+  EXPECT_GE(krt::CamX, half - originX - 50);
+  EXPECT_LT(krt::CamY, half - originY + 64);
+  EXPECT_GE(krt::CamY, half - originY + 64 - 40);
+
+  // A field smaller than the window does not pan and comes back to the centre.
+  game_->PressVk(kEsc);
+  Click(krt::Menu.MainButtons[3]);
+  Click(krt::Menu.LevelButtons[2]);
+  ASSERT_EQ(krt::Game.Map.MaxX, 3);
+  game_->MouseDown(MouseButton::kRight);
+  game_->MoveMouse(100, 100);
+  game_->Advance(50);
+  EXPECT_EQ(krt::CamX, 0);
+  EXPECT_EQ(krt::CamY, 0);
+  game_->MouseUp(MouseButton::kRight);
+  game_->InGame([] {
+    krt::CamX = 41;
+    krt::CamY = -20;
+  });
+  game_->Advance(110);  // 10 updates
+  EXPECT_FLOAT_EQ(krt::CamX, 21);
+  EXPECT_FLOAT_EQ(krt::CamY, 0);
+}
+
+TEST_F(KrtGame, WheelZoomsBetweenSixteenAndOneHundredTwentyEight) {
+  StartPlaying();
+  EXPECT_EQ(krt::Zoom.CellSize, 60);
+  EXPECT_EQ(krt::Zoom.DigitScale, 27);
+  for (int i = 0; i < 50; ++i) {
+    game_->Wheel(1);
+    game_->Advance(12);
+  }
+  EXPECT_EQ(krt::Zoom.CellSize, 128);
+  for (int i = 0; i < 70; ++i) {
+    game_->Wheel(-1);
+    game_->Advance(12);
+  }
+  EXPECT_EQ(krt::Zoom.CellSize, 16);
+  EXPECT_FLOAT_EQ(krt::Game.Map.OriginX, 400 - krt::Game.Map.HalfW * 16);
+}
+
+TEST_F(KrtGame, FieldsWiderThan256CellsAreAddressedInFull) {
+  WriteLevels({{"Long", MapBytes(Field(300, 3), 0, 1)}});
+  StartPlaying();
+  Arrange({std::string(300, '.'), std::string(300, '.'), std::string(299, '.') + "T"});
+  // Zoomed out, then the view's centre moved near the far end.
+  for (int i = 0; i < 30; ++i) {
+    game_->Wheel(-1);
+    game_->Advance(12);
+  }
+  game_->InGame([] { krt::CamX = 270 * krt::Zoom.CellSize + krt::Game.Map.OriginX - 400; });
+  ClickCell(280, 1);
+  EXPECT_TRUE(krt::Game.Map.Cells[280][1].Opened);
+  EXPECT_FALSE(krt::Game.Map.Cells[280 - 256][1].Opened) << "no 8-bit wrap";
+  EXPECT_EQ(krt::Game.Map.CursorX, 280);
+  // Left of and above the grid: nothing.
+  game_->InGame([] { krt::CamX = krt::Game.Map.OriginX - krt::Zoom.HalfCell + 1; });
+  ClickCell(-3, 1);
+  ClickCell(2, -1);
+  for (int x = 0; x < 8; ++x)
+    for (int y = 0; y < 3; ++y) EXPECT_FALSE(krt::Game.Map.Cells[x][y].Opened) << x << "," << y;
+}
+
+TEST_F(KrtGame, DrawsOnlyTheCellsInView) {
+  WriteLevels({{"Wide", MapBytes(Field(200, 150), 5, 5)}});
+  StartPlaying();
+  const krt::TCellRange r = krt::VisibleCells(krt::Game.Map);
+  EXPECT_LE(r.x1 - r.x0 + 1, 800 / 60 + 3);
+  EXPECT_LE(r.y1 - r.y0 + 1, 600 / 60 + 3);
+  EXPECT_GE(r.x0, 0);
+  EXPECT_LE(r.x1, 199);
+  // The window's centre cell is inside.
+  EXPECT_LE(r.x0, 100);
+  EXPECT_GE(r.x1, 100);
+}
+
+}  // namespace
