@@ -24,7 +24,7 @@ std::string OpenedLevel() {
   return t;
 }
 
-void BM_FrameOfLargestField(benchmark::State& state) {
+void Frame(benchmark::State& state, void (*draw)()) {
   core::SetHeadless(true);
   core::SetScreenOptions({W, H});
   if (!core::Open() || !zetra::LoadZetraFile(MINEBOT_ZETRA_LIB)) {
@@ -54,7 +54,7 @@ void BM_FrameOfLargestField(benchmark::State& state) {
   zetra::Cam2D_Set(game.camera);
   for (auto _ : state) {
     core::Clear();
-    DrawGameScreen();
+    draw();
     core::Present();
   }
   state.counters["frames/s"] =
@@ -63,7 +63,19 @@ void BM_FrameOfLargestField(benchmark::State& state) {
   tileSet.clear();
   core::Close();
 }
+void BM_FrameOfLargestField(benchmark::State& state) {
+  Frame(state, DrawGameScreen);
+}
 BENCHMARK(BM_FrameOfLargestField)->Unit(benchmark::kMillisecond);
+// The cells alone, through the field's camera.
+void BM_FieldOfLargestField(benchmark::State& state) {
+  Frame(state, [] {
+    game.camera->enabled = 1;
+    DrawField(game.field);
+    game.camera->enabled = 0;
+  });
+}
+BENCHMARK(BM_FieldOfLargestField)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -87,18 +87,39 @@ FieldInput ReadFieldInput() {
   return in;
 }
 
+// Part of [start, start + length) that can reach the window along one axis, whose view
+// begins at `view` and is `size` long; false when nothing of it can.
+bool ClipSpan(float& start, float& length, float view, float size) {
+  const float lo = std::max(start, view - kCellSize),
+              hi = std::min(start + length, view + size + kCellSize);
+  if (hi <= lo) return false;
+  start = lo;
+  length = hi - lo;
+  return true;
+}
+
 void DrawBorder(const TField& f) {
   const float ox = static_cast<float>(f.originX), oy = static_cast<float>(f.originY);
   const float fw = 64.0f * f.gridWidth, fh = 64.0f * f.gridHeight;
+  const float cx = f.fieldCamera.x, cy = f.fieldCamera.y;
   DrawTile(kTileBorderCorner, ox - 32, oy - 32, 64, 64, 255, 270);
   DrawTile(kTileBorderCorner, ox - 32, oy - fh - 32, 64, 64, 255, 0);
   DrawTile(kTileBorderCorner, ox + fw - 32, oy - 32, 64, 64, 255, 180);
   DrawTile(kTileBorderCorner, ox + fw - 32, oy - fh - 32, 64, 64, 255, 90);
-  DrawTile(kTileBackdrop, ox + 32, oy - fh + 32, fw - 64, fh - 64);
-  DrawTile(kTileBorderSide, ox - 32, oy - fh + 32, 64, fh - 64);
-  DrawTile(kTileBorderSide, ox + fw - 32, oy - fh + 32, 64, fh - 64, 255, 180);
-  DrawTile(kTileBorderTopBottom, ox + 32, oy - fh - 32, fw - 64, 64);
-  DrawTile(kTileBorderTopBottom, ox + 32, oy - 32, fw - 64, 64, 255, 180);
+  // The edges and the backdrop are stretched over the whole field, up to 16,320 pixels:
+  // the renderer would scale every such picture at full size in every frame. They look
+  // the same along their length, so only the part that can be seen is drawn.
+  float x = ox + 32, y = oy - fh + 32, w = fw - 64, h = fh - 64;
+  const bool across = ClipSpan(x, w, cx, W), down = ClipSpan(y, h, cy, H);
+  if (across && down) DrawTile(kTileBackdrop, x, y, w, h);
+  if (down) {
+    DrawTile(kTileBorderSide, ox - 32, y, 64, h);
+    DrawTile(kTileBorderSide, ox + fw - 32, y, 64, h, 255, 180);
+  }
+  if (across) {
+    DrawTile(kTileBorderTopBottom, x, oy - fh - 32, w, 64);
+    DrawTile(kTileBorderTopBottom, x, oy - 32, w, 64, 255, 180);
+  }
 }
 
 void DrawBar() {

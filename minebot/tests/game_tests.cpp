@@ -414,6 +414,32 @@ TEST_F(MinebotGame, AFailedSaveIsReported) {
   EXPECT_NE(messages[0].text.find("Scores.ini"), std::string::npos);
 }
 
+// Only the cells in the window are drawn: every cell that shows lies in the range, and the
+// range stays a window's worth whatever the field's size and the camera's place.
+TEST(DrawField, VisibleCellsCoverTheWindowAndLittleMore) {
+  TField f;
+  f.gridWidth = f.gridHeight = 255;
+  f.originX = 512 - 64 * 127;
+  f.originY = 384 + 64 * 127;
+  const float cameras[][2] = {{0, 0},    {-8000, 0},      {8000, -8000},
+                              {33, -17}, {-20000, 20000}, {62, 2}};
+  for (const auto& c : cameras) {
+    f.fieldCamera.x = c[0];
+    f.fieldCamera.y = c[1];
+    const CellRange r = VisibleCells(f);
+    for (int x = 0; x < f.gridWidth; ++x)
+      for (int y = 0; y < f.gridHeight; ++y) {
+        const float sx = f.originX + 64.0f * x - c[0], sy = f.originY - 64.0f * (y + 1) - c[1];
+        if (sx > -64 && sx < W && sy > -64 && sy < H) {
+          EXPECT_TRUE(x >= r.x0 && x <= r.x1 && y >= r.y0 && y <= r.y1)
+              << "cell " << x << "," << y << " camera " << c[0] << "," << c[1];
+        }
+      }
+    EXPECT_LE(r.x1 - r.x0 + 1, W / 64 + 4);
+    EXPECT_LE(r.y1 - r.y0 + 1, H / 64 + 5);
+  }
+}
+
 // The engine library is looked for in the working folder; the program itself is run, as
 // a player would start it, in a folder without one.
 TEST(MinebotEngine, AMissingEngineLibraryIsReportedAndTheProgramEnds) {
