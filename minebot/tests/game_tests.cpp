@@ -10,6 +10,7 @@
 #include <functional>
 #include <string>
 
+#include "bass/bass.h"
 #include "common/cp1251.h"
 #include "core/message.h"
 #include "core/testing.h"
@@ -156,9 +157,35 @@ TEST_F(MinebotGame, MenuPanelsSlideInAndTheNameAndSoundChoiceAreSavedToOneOption
   session.Advance(19 * 25);
   EXPECT_EQ(menu.topPanelHeight, 20);  // the top panel went back up
   EXPECT_EQ(menu.bottomPanelHeight, 80);
+  CGUIElement* full = gui.Element(menu.fullScreenBox);
+  core::ScreenOptions screen;
+  for (bool want : {true, false}) {
+    session.Click(full->x + 8, full->y + 8);
+    session.InGame([&] { screen = core::GetScreenOptions(); });
+    EXPECT_EQ(fullScreen, want);
+    EXPECT_EQ(screen.fullscreen, want);
+  }
+
+  // The click sounds while sound is being switched off, and not when it comes back on.
   CGUIElement* mute = gui.Element(menu.soundBox);
   EXPECT_EQ(mute->y, H - 30);
   ASSERT_TRUE(soundOn);
+  const HSTREAM click = sounds.clickRelease.stream;
+  ASSERT_NE(click, 0u);
+  session.InGame([&] { BASS_ChannelStop(click); });
+  session.Click(mute->x + 8, mute->y + 8);
+  EXPECT_FALSE(soundOn);
+  std::uint32_t active = 0;
+  session.InGame([&] {
+    active = BASS_ChannelIsActive(click);
+    BASS_ChannelStop(click);
+  });
+  EXPECT_EQ(active, BASS_ACTIVE_PLAYING);
+  session.Click(mute->x + 8, mute->y + 8);
+  EXPECT_TRUE(soundOn);
+  session.InGame([&] { active = BASS_ChannelIsActive(click); });
+  EXPECT_EQ(active, BASS_ACTIVE_STOPPED);
+  session.Advance(1000);  // no double click with the next one
   session.Click(mute->x + 8, mute->y + 8);
   EXPECT_FALSE(soundOn);
 
