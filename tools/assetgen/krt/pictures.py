@@ -468,7 +468,7 @@ def _text_mask(w, h, text, fnt, cx, cy, ss=SS):
 
 
 def lantern_logo(rng):
-    """The author's mark, 128 x 256: a miner's lantern with its name plate."""
+    """The author's mark, 128 x 256: a miner's lantern with the name on its base."""
     w, h = 128, 256
     W, H = w * SS, h * SS
     x, y = grid(H, W)
@@ -488,10 +488,11 @@ def lantern_logo(rng):
         bars = np.maximum(bars, shape(w, h, lambda d, s: polygon(
             d, s, [(cx + bx * 0.95 - 3.5, 72), (cx + bx * 0.95 + 3.5, 72),
                    (cx + bx * 1.05 + 3.5, 160), (cx + bx * 1.05 - 3.5, 160)])))
-    base = shape(w, h, lambda d, s: rrect(d, s, cx - 46, 158, cx + 46, 176, 5))
-    foot = shape(w, h, lambda d, s: rrect(d, s, cx - 38, 174, cx + 38, 184, 4))
-    plate = shape(w, h, lambda d, s: rrect(d, s, 6, 196, w - 6, 244, 10))
-    allm = np.maximum.reduce([ring_m, cap, cap2, glass, base, foot, plate])
+    # The base carries the name: the lower quarter of the picture stays clear, for the
+    # line that the intro writes under the lantern.
+    base = shape(w, h, lambda d, s: rrect(d, s, cx - 50, 156, cx + 50, 182, 6))
+    foot = shape(w, h, lambda d, s: rrect(d, s, cx - 40, 180, cx + 40, 190, 4))
+    allm = np.maximum.reduce([ring_m, cap, cap2, glass, base, foot])
     # Glow of the flame through the glass and around the lantern.
     fr = np.sqrt(((X - cx) / 1.0) ** 2 + ((Y - 118) / 1.3) ** 2)
     glow = np.exp(-(fr / 34) ** 2) * smoothstep(64, 40, np.abs(X - cx)) * smoothstep(190, 160, Y)
@@ -511,19 +512,12 @@ def lantern_logo(rng):
                                                     (cx, 137), (cx - 7, 132), (cx - 9, 118)]))
     lay.over(np.ones(3, np.float32), box_blur(flame, 2 * SS))
     lay.over(metal * 0.9, bars)
-    # Name plate: timber with carved letters lit by the lantern.
-    grain = fbm(H, W, 2, 4, rng, wrap=False, aspect=0.25)
-    lines = 0.5 + 0.5 * np.sin((Y * 1.7 + grain * 30))
-    wood = mix(col("wood1"), col("wood2"), np.clip(lines * 0.5 + grain * 0.5, 0, 1))
-    wood = wood * np.clip(1.25 - (Y - 196) / 60, 0.7, 1.3)[..., None]
-    lay.over(wood, plate)
-    pring = np.clip(plate - box_blur(plate, SS), 0, 1) * 2
-    lay.over(col("wood0") * 0.6, np.clip(pring, 0, 1))
-    txt = _text_mask(w, h, "qorvin", ("DejaVuSerif-Bold.ttf", 26), cx, 219)
+    # The name cast into the base, lit by the flame above it.
+    txt = _text_mask(w, h, "qorvin", ("DejaVuSerif-Bold.ttf", 17), cx, 168)
     sh = np.roll(np.roll(txt, SS, 0), SS, 1)
-    lay.over(col("wood0") * 0.5, sh * 0.9)
+    lay.over(col("iron0") * 0.5, sh * 0.9)
     lay.over(col("lamp2"), txt)
-    lay.a = np.maximum(lay.a * 0 + alpha, np.maximum(plate, allm))
+    lay.a = np.maximum(lay.a * 0 + alpha, allm)
     return lay.reduce()
 
 

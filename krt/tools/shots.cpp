@@ -1,0 +1,91 @@
+// Runs the game headless through its screens and saves a picture of each, for looking at:
+//   krt_shots RUN_DIR OUT_PREFIX      (pictures OUT_PREFIX-intro.png, -menu.png, ...)
+#include <cstdio>
+#include <string>
+
+#include "core/testing.h"
+#include "krt/krt_game.h"
+
+int main(int argc, char** argv) {
+  if (argc < 3) {
+    std::fprintf(stderr, "usage: krt_shots RUN_DIR OUT_PREFIX\n");
+    return 2;
+  }
+  const std::string out = argv[2];
+  core::testing::RunDir dir(argv[1]);
+  krt::FixedSeed = 1411;
+  core::testing::GameSession game(krt::GameMain);
+  if (!game.Start()) return 1;
+  auto shot = [&](const char* name) { game.Screenshot(out + "-" + name + ".png"); };
+  auto click = [&](const krt::tMenuButton& b) { game.Click(b.X + b.W / 2.0f, b.Y + b.H / 2.0f); };
+
+  game.Advance(4500);
+  shot("intro-moon");
+  game.Advance(3000);
+  shot("intro-logo");
+  game.Advance(1400);
+  shot("intro-text");
+  game.PressVk(27);
+  game.MoveMouse(300, 200);
+  game.Advance(500);
+  shot("menu-title");
+  click(krt::Menu.MainButtons[3]);
+  game.MoveMouse(krt::Menu.LevelButtons[2].X + 40.0f, krt::Menu.LevelButtons[2].Y + 10.0f);
+  game.Advance(300);
+  shot("menu-levels");
+  click(krt::Menu.MainButtons[4]);
+  click(krt::Menu.OptionButtons[2]);
+  game.Advance(300);
+  shot("menu-options");
+  click(krt::Menu.OptionButtons[8]);
+
+  // The second level, a few cells opened, one cell seen through by the spell.
+  click(krt::Menu.MainButtons[3]);
+  click(krt::Menu.LevelButtons[1]);
+  const krt::TMap& map = krt::Game.Map;
+  auto cellX = [&](int x) { return map.OriginX - krt::CamX + x * krt::Zoom.CellSize; };
+  auto cellY = [&](int y) { return map.OriginY - krt::CamY + y * krt::Zoom.CellSize; };
+  int opened = 0;
+  for (int y = 0; y <= map.MaxY && opened < 6; ++y)
+    for (int x = 0; x <= map.MaxX && opened < 6; ++x) {
+      const krt::TMapCell& c = map.Cells[x][y];
+      if (c.Hole == 0 && c.Empty && c.BombDigit.Count == 0 && (x + y) % 3 == 0) {
+        game.Click(cellX(x), cellY(y));
+        ++opened;
+      }
+    }
+  game.Advance(2500);
+  for (int y = 0; y <= map.MaxY; ++y)
+    for (int x = 0; x <= map.MaxX; ++x) {
+      const krt::TMapCell& c = map.Cells[x][y];
+      if (c.Hole == 0 && !c.Empty && !c.Opened && c.Item != 1) {
+        game.Click(cellX(x), cellY(y));
+        y = map.MaxY + 1;
+        break;
+      }
+    }
+  game.Advance(300);
+  game.Click(400, 573);  // the spell icon
+  for (int y = map.MaxY; y >= 0; --y)
+    for (int x = map.MaxX; x >= 0; --x) {
+      const krt::TMapCell& c = map.Cells[x][y];
+      if (c.Hole == 0 && !c.Opened && !c.Empty) {
+        game.Click(cellX(x), cellY(y));
+        y = -1;
+        break;
+      }
+    }
+  game.Advance(400);
+  game.MoveMouse(cellX(map.MaxX / 2) + 5, cellY(map.MaxY / 2) + 5);
+  game.Advance(100);
+  shot("level");
+
+  // Just after a rocket bursts.
+  game.InGame([] { krt::Screen = krt::kWin; });
+  game.Advance(1500);
+  for (int i = 0; i < 200 && krt::ZExpl.Fuse <= 21.5f; ++i) game.Advance(11);
+  for (int i = 0; i < 200 && krt::ZExpl.Fuse > 1; ++i) game.Advance(11);
+  game.Advance(150);
+  shot("win");
+  return game.Quit();
+}
