@@ -11,37 +11,66 @@ using namespace sparkfuse;
 
 namespace {
 
-void BM_ExpertUpdateAndFrameWith32Bursts(benchmark::State& bench) {
-  core::testing::RunDir run(SPARKFUSE_ASSETS);
-  // A 30 ms iteration is exactly one engine step and one frame.
-  core::testing::GameSession game([] { return RunSparkfuse(9); }, {.frame_ms = 30});
-  if (!run.ok() || !game.Start()) {
-    bench.SkipWithError("the game did not start");
-    return;
+// The game runs on the harness's thread, so the time that counts is wall time.
+class ExpertInPlay {
+ public:
+  explicit ExpertInPlay(benchmark::State& bench) {
+    // A 30 ms iteration is exactly one engine step and one frame.
+    game_ = std::make_unique<core::testing::GameSession>(
+        [] { return RunSparkfuse(9); }, core::testing::SessionOptions{.frame_ms = 30});
+    if (!run_.ok() || !game_->Start()) {
+      bench.SkipWithError("the game did not start");
+      return;
+    }
+    const TMenu& menu = State().menu;
+    game_->Click(menu.newGameButton.x + 5.0f, menu.newGameButton.y + 5.0f);
+    game_->Click(menu.expertButton.x + 5.0f, menu.expertButton.y + 5.0f);
+    game_->Advance(2200);
+    TMinesField& field = State().field;
+    game_->Click(field.originX + 24 * 15 + 12.0f, field.originY + 24 * 8 + 12.0f);
+    game_->MoveMouse(field.originX + 24 * 3 + 12.0f, field.originY + 24 * 3 + 12.0f);
+    game_->Frames(1);
+    ok_ = !State().field.gameOver;
+    if (!ok_) bench.SkipWithError("the first opening ended the game");
   }
-  const TMenu& menu = State().menu;
-  game.Click(menu.newGameButton.x + 5.0f, menu.newGameButton.y + 5.0f);
-  game.Click(menu.expertButton.x + 5.0f, menu.expertButton.y + 5.0f);
-  game.Advance(2200);
-  TMinesField& field = State().field;
-  game.Click(field.originX + 24 * 15 + 12.0f, field.originY + 24 * 8 + 12.0f);
-  game.MoveMouse(field.originX + 24 * 3 + 12.0f, field.originY + 24 * 3 + 12.0f);
-  game.Frames(1);
-
-  int bursts = 0;
-  for (auto _ : bench) {
-    // The game is parked between two iterations; bursts that ended are replaced.
+  ~ExpertInPlay() {
+    if (game_) game_->Quit();
+  }
+  bool ok() const { return ok_; }
+  core::testing::GameSession& game() { return *game_; }
+  // The game is parked between two iterations; bursts that ended are replaced.
+  static int FillBursts() {
     while (State().particles.AddEffect(kEffectBoom, 0xFFFFFF, 400, 300, State().rng)) {
     }
-    bursts += State().particles.BusySlots();
-    game.Frames(1);
+    return State().particles.BusySlots();
+  }
+
+ private:
+  core::testing::RunDir run_{SPARKFUSE_ASSETS};
+  std::unique_ptr<core::testing::GameSession> game_;
+  bool ok_ = false;
+};
+
+void BM_ExpertUpdateAndFrameWith32Bursts(benchmark::State& bench) {
+  ExpertInPlay play(bench);
+  if (!play.ok()) return;
+  int bursts = 0;
+  for (auto _ : bench) {
+    bursts += ExpertInPlay::FillBursts();
+    play.game().Frames(1);
   }
   bench.counters["bursts"] = benchmark::Counter(bursts, benchmark::Counter::kAvgIterations);
-  bench.counters["frames/s"] =
-      benchmark::Counter(static_cast<double>(bench.iterations()), benchmark::Counter::kIsRate);
-  game.Quit();
 }
-BENCHMARK(BM_ExpertUpdateAndFrameWith32Bursts)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExpertUpdateAndFrameWith32Bursts)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The frame alone: no game time passes, so no update step runs.
+void BM_ExpertFrameWith32Bursts(benchmark::State& bench) {
+  ExpertInPlay play(bench);
+  if (!play.ok()) return;
+  ExpertInPlay::FillBursts();
+  for (auto _ : bench) play.game().Redraw(1);
+}
+BENCHMARK(BM_ExpertFrameWith32Bursts)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

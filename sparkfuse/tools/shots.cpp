@@ -1,5 +1,6 @@
 // Screenshots of the game, headless, for looking at it:
-//   sparkfuse_shots [FOLDER]   writes FOLDER/sparkfuse-{menu,help,expert,explosions,win}.png
+//   sparkfuse_shots [FOLDER]   writes
+//   FOLDER/sparkfuse-{menu,help,credits,expert,explosions,win,best}.png
 //                              (FOLDER defaults to /tmp)
 #include <cstdio>
 #include <filesystem>
@@ -67,6 +68,11 @@ int main(int argc, char** argv) {
   game.MoveMouse(10, 590);
   game.Advance(100);
   s.Shot("help");
+  s.Click(menu.backButton);
+  s.Click(menu.creditsButton);
+  game.MoveMouse(10, 590);
+  game.Advance(100);
+  s.Shot("credits");
   s.Click(menu.backButton);
 
   // Expert in the middle of a game: the left part swept, some mines flagged.
