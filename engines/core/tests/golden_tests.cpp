@@ -1,13 +1,13 @@
 // A deliberate scene drawn headless and compared with its saved picture pixel for
 // pixel (the software renderer is byte-identical from run to run).
 //   MF_UPDATE_GOLDEN=1 core_tests --gtest_filter='Golden*'   rewrites the picture.
-#include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 
+#include "core/golden.h"
 #include "test_util.h"
 
 namespace {
@@ -109,36 +109,8 @@ TEST(Golden, SceneMatchesItsSavedPicture) {
   DrawScene(font);
   int w = 0, h = 0;
   auto pixels = core::ReadPixels(&w, &h);
-  const fs::path golden = data + "/golden_scene.png";
-  const char* update = std::getenv("MF_UPDATE_GOLDEN");
-  if (update && std::string(update) == "1") {
-    ASSERT_TRUE(core::SavePixelsPng(golden, w, h, pixels));
-    core::Close();
-    GTEST_SKIP() << "rewrote " << golden;
-  }
   core::Close();
-  SDL_Surface* saved = IMG_Load(golden.c_str());
-  ASSERT_NE(saved, nullptr) << golden << " is missing: run with MF_UPDATE_GOLDEN=1";
-  SDL_Surface* argb = core::ConvertToArgb(saved);
-  SDL_FreeSurface(saved);
-  ASSERT_EQ(argb->w, w);
-  ASSERT_EQ(argb->h, h);
-  int differ = 0, first_x = -1, first_y = -1;
-  for (int y = 0; y < h; ++y) {
-    auto* row = reinterpret_cast<const std::uint32_t*>(
-        static_cast<const std::uint8_t*>(argb->pixels) + y * argb->pitch);
-    for (int x = 0; x < w; ++x)
-      if (row[x] != pixels[static_cast<std::size_t>(y) * w + x] && differ++ == 0)
-        first_x = x, first_y = y;
-  }
-  SDL_FreeSurface(argb);
-  if (differ) {
-    fs::path actual = fs::temp_directory_path() / "core_golden_scene_actual.png";
-    core::SavePixelsPng(actual, w, h, pixels);
-    FAIL() << differ << " pixels differ from " << golden << " (first at " << first_x << ", "
-           << first_y << "); this run's picture: " << actual
-           << "; if the change is intended, rerun with MF_UPDATE_GOLDEN=1";
-  }
+  EXPECT_EQ(core::testing::CompareWithGolden(fs::path(data) / "golden_scene.png", w, h, pixels), "");
 }
 
 }  // namespace

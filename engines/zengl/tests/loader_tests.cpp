@@ -1,7 +1,6 @@
 // The library as the game meets it: opened by name from the working directory, every
 // call resolved, and the sample program's picture.
 //   MF_UPDATE_GOLDEN=1 zengl_loader_tests --gtest_filter='Sample*'   rewrites the picture.
-#include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -10,6 +9,7 @@
 #include <set>
 #include <string>
 
+#include "core/golden.h"
 #include "core/testing.h"
 #include "sample.h"
 #include "zengl/zengl.h"
@@ -109,33 +109,6 @@ TEST(Loader, MissingLibraryOrCallShowsTheMessageAndFails) {
 
 // --- The sample's picture ---------------------------------------------------------------
 
-// Number of pixels that differ, and where the first one is.
-int Differences(const std::vector<std::uint32_t>& pixels, int w, int h, const fs::path& png,
-                std::string* where) {
-  SDL_Surface* saved = IMG_Load(png.c_str());
-  if (!saved) {
-    *where = png.string() + " is missing: run with MF_UPDATE_GOLDEN=1";
-    return -1;
-  }
-  SDL_Surface* argb = core::ConvertToArgb(saved);
-  SDL_FreeSurface(saved);
-  int differ = 0;
-  if (argb->w != w || argb->h != h) {
-    *where = "sizes differ";
-    differ = -1;
-  } else {
-    for (int y = 0; y < h; ++y) {
-      auto* row = reinterpret_cast<const std::uint32_t*>(
-          static_cast<const std::uint8_t*>(argb->pixels) + y * argb->pitch);
-      for (int x = 0; x < w; ++x)
-        if (row[x] != pixels[static_cast<std::size_t>(y) * w + x] && differ++ == 0)
-          *where = "first at " + std::to_string(x) + ", " + std::to_string(y);
-    }
-  }
-  SDL_FreeSurface(argb);
-  return differ;
-}
-
 TEST(Sample, DrawsItsSceneThroughTheLibraryOpenedByName) {
   core::testing::RunDir dir(ZENGL_SAMPLE_DATA);
   ASSERT_TRUE(dir.ok());
@@ -155,21 +128,8 @@ TEST(Sample, DrawsItsSceneThroughTheLibraryOpenedByName) {
   ASSERT_EQ(w, 400);
   ASSERT_EQ(h, 300);
 
-  const fs::path golden = fs::path(ZENGL_TEST_DATA) / "sample.png";
-  const char* update = std::getenv("MF_UPDATE_GOLDEN");
-  if (update && std::string(update) == "1") {
-    ASSERT_TRUE(core::SavePixelsPng(golden, w, h, pixels));
-  } else {
-    std::string where;
-    int differ = Differences(pixels, w, h, golden, &where);
-    if (differ != 0) {
-      fs::path actual = fs::temp_directory_path() / "zengl_sample_actual.png";
-      core::SavePixelsPng(actual, w, h, pixels);
-      ADD_FAILURE() << differ << " pixels differ from " << golden << " (" << where
-                    << "); this run's picture: " << actual
-                    << "; if the change is intended, rerun with MF_UPDATE_GOLDEN=1";
-    }
-  }
+  EXPECT_EQ(core::testing::CompareWithGolden(fs::path(ZENGL_TEST_DATA) / "sample.png", w, h, pixels),
+            "");
   // Escape ends the sample through zgl_Exit.
   game.PressScan(0x01);
   EXPECT_TRUE(game.WaitForExit(200));

@@ -1,7 +1,6 @@
 // The sample program, run from its runtime folder as a separate process (it loads the
 // library by name), compared pixel for pixel with its saved screenshot.
 //   MF_UPDATE_GOLDEN=1 zetra_tests --gtest_filter='Sample*'   rewrites the picture.
-#include <SDL2/SDL_image.h>
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -9,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "core/golden.h"
 #include "zetra_test.h"
 
 namespace {
@@ -40,40 +40,8 @@ TEST(Sample, ScreenshotMatchesItsSavedPicture) {
   const fs::path shot = scratch.path() / "sample.png";
   std::string err;
   ASSERT_EQ(RunSample(ZETRA_SAMPLE_RUN, shot, &err), 0) << err;
-  const fs::path golden = fs::path(ZETRA_TEST_DATA) / "sample.png";
-  const char* update = std::getenv("MF_UPDATE_GOLDEN");
-  if (update && std::string(update) == "1") {
-    fs::copy_file(shot, golden, fs::copy_options::overwrite_existing);
-    GTEST_SKIP() << "rewrote " << golden;
-  }
-  auto load = [](const fs::path& p) {
-    SDL_Surface* s = IMG_Load(p.c_str());
-    SDL_Surface* argb = s ? core::ConvertToArgb(s) : nullptr;
-    if (s) SDL_FreeSurface(s);
-    return argb;
-  };
-  SDL_Surface* want = load(golden);
-  SDL_Surface* got = load(shot);
-  ASSERT_NE(want, nullptr) << golden << " is missing: run with MF_UPDATE_GOLDEN=1";
-  ASSERT_NE(got, nullptr);
-  ASSERT_EQ(got->w, want->w);
-  ASSERT_EQ(got->h, want->h);
-  int differ = 0;
-  for (int y = 0; y < got->h; ++y) {
-    auto row = [y](SDL_Surface* s) {
-      return reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(s->pixels) +
-                                                    y * s->pitch);
-    };
-    for (int x = 0; x < got->w; ++x) differ += row(got)[x] != row(want)[x];
-  }
-  SDL_FreeSurface(want);
-  SDL_FreeSurface(got);
-  if (differ) {
-    fs::path keep = fs::temp_directory_path() / "zetra_sample_actual.png";
-    fs::copy_file(shot, keep, fs::copy_options::overwrite_existing);
-    FAIL() << differ << " pixels differ from " << golden << "; this run's picture: " << keep
-           << "; if the change is intended, rerun with MF_UPDATE_GOLDEN=1";
-  }
+  EXPECT_EQ(core::testing::CompareFileWithGolden(fs::path(ZETRA_TEST_DATA) / "sample.png", shot),
+            "");
 }
 
 TEST(Sample, WithoutTheLibraryItReportsAndEnds) {
