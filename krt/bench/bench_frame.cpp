@@ -27,8 +27,7 @@ Game& Running() {
     big.MaxX = big.MaxY = 254;
     big.Holes.assign(255 * 255, 0);
     const int counts[8] = {0, 250, 100, 40, 40, 10, 10, 10};
-    for (int k = 1; k <= 7; ++k)
-      big.Options.Items[k].Count = static_cast<std::uint8_t>(counts[k]);
+    for (int k = 1; k <= 7; ++k) big.Options.Items[k].Count = static_cast<std::uint8_t>(counts[k]);
     common::WriteFileAtomic("Data/Maps/Big.map", krtmap::EncodeMapFile(big));
     common::WriteFileAtomic("Data/Maps/Maps.TXT",
                             "Data\\Maps\\Cavern.map\r\nCavern\r\nData\\Maps\\Big.map\r\nBig\r\n");

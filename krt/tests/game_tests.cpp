@@ -240,11 +240,14 @@ TEST_F(KrtGame, MissingLevelListOrUnreadableMapEndsWithAClearMessage) {
              common::WriteFileAtomic("Data/Maps/Maps.TXT", "Data\\Maps\\Short.map\r\nx\r\n"));
        },
        "Short.map"},
+      // Defaults cannot be written over a folder of that name.
+      {"settings unwritable", [] { fs::create_directory("Setup.ini"); }, "Setup.ini"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     dir_.reset();  // back to the first folder before a fresh copy is made
     dir_ = std::make_unique<RunDir>(MF_RUN_DIR "/krt");
+    fs::remove("Setup.ini");
     core::ClearRecordedMessages();
     c.damage();
     game_ = std::make_unique<GameSession>(krt::GameMain);
@@ -367,6 +370,13 @@ TEST_F(KrtGame, EscapeLeavesEveryScreenTheWayItShould) {
     game_->PressVk(key);
     EXPECT_EQ(krt::Screen, krt::kMenu) << "win -> menu with key " << key;
   }
+}
+
+TEST_F(KrtGame, ExitButtonEndsTheProgram) {
+  StartInMenu();
+  Click(krt::Menu.MainButtons[5]);
+  ASSERT_TRUE(game_->WaitForExit(1000));
+  EXPECT_EQ(game_->ExitCode(), 0);
 }
 
 TEST_F(KrtGame, OptionsWaitForApplyAndCancelRestoresTheFile) {
