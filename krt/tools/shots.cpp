@@ -66,7 +66,7 @@ int main(int argc, char** argv) {
     }
   game.Advance(300);
   game.Click(400, 573);  // the spell icon
-  for (int y = map.MaxY; y >= 0; --y)
+  for (int y = map.MaxY - 2; y >= 0; --y)
     for (int x = map.MaxX; x >= 0; --x) {
       const krt::TMapCell& c = map.Cells[x][y];
       if (c.Hole == 0 && !c.Opened && !c.Empty) {
@@ -79,6 +79,18 @@ int main(int argc, char** argv) {
   game.MoveMouse(cellX(map.MaxX / 2) + 5, cellY(map.MaxY / 2) + 5);
   game.Advance(100);
   shot("level");
+  // A cell just opened: its cover falls away in a puff of dust.
+  for (int y = map.MaxY - 2; y >= 0; --y)
+    for (int x = 0; x <= map.MaxX; ++x) {
+      const krt::TMapCell& c = map.Cells[x][y];
+      if (c.Hole == 0 && !c.Opened && c.Empty && c.BombDigit.Count > 0) {
+        game.Click(cellX(x), cellY(y));
+        y = -1;
+        break;
+      }
+    }
+  game.Advance(60);
+  shot("level-opening");
 
   // Just after a rocket bursts.
   game.InGame([] { krt::Screen = krt::kWin; });
