@@ -2,15 +2,18 @@
 // screen, and the files it reads being missing or wrong.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "common/cp1251.h"
 #include "common/files.h"
 #include "core/app.h"
+#include "core/audio.h"
 #include "core/message.h"
 #include "core/testing.h"
 #include "krt/krt_game.h"
@@ -150,7 +153,45 @@ TEST_F(KrtGame, FirstStartOpensTheWindowAndWritesDefaultSettings) {
   EXPECT_EQ(krt::LastLevel, 8);
   EXPECT_EQ(krt::Game.Red, 1);
   EXPECT_EQ(krt::Game.Blue, 1);
+  // The howl and the music really reach the mixer.
+  for (int i = 0; i < 100 && core::AudibleSamples() == 0; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_GT(core::AudibleSamples(), 0u);
   EXPECT_EQ(game_->Quit(), 0);
+}
+
+TEST_F(KrtGame, SettingsFromTheFileShapeTheWindowAndTheMenu) {
+  struct Case {
+    const char* name;
+    std::string fullscreenLine;
+    int width, height;
+    bool fullscreen;
+  };
+  const Case cases[] = {{"1024 x 768 windowed", "FALSE", 1024, 768, false},
+                        {"only TRUE counts", "true", 1280, 800, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string text = krt::SettingsText(krt::TSettings{});
+    auto replaceLine = [&](int line, const std::string& value) {
+      std::size_t start = 0;
+      for (int i = 1; i < line; ++i) start = text.find("\r\n", start) + 2;
+      text.replace(start, text.find("\r\n", start) - start, value);
+    };
+    replaceLine(4, std::to_string(c.width));
+    replaceLine(6, std::to_string(c.height));
+    replaceLine(10, c.fullscreenLine);
+    ASSERT_TRUE(common::WriteFileAtomic("Setup.ini", text));
+    Start();
+    const core::ScreenOptions screen = core::GetScreenOptions();
+    EXPECT_EQ(screen.width, c.width);
+    EXPECT_EQ(screen.height, c.height);
+    EXPECT_EQ(screen.fullscreen, c.fullscreen);
+    EXPECT_EQ(krt::Menu.MainButtons[1].Y, krt::LayOutMenu(c.width, c.height, 8).MainButtons[1].Y);
+    EXPECT_EQ(krt::Zoom.CellSize, c.height / 10);
+    EXPECT_EQ(*common::ReadFile("Setup.ini"), text) << "a file of ours is not rewritten";
+    EXPECT_EQ(game_->Quit(), 0);
+    game_.reset();
+  }
 }
 
 TEST_F(KrtGame, IntroRunsItsStagesInTimeAndEndsInTheMenu) {
@@ -201,12 +242,15 @@ TEST_F(KrtGame, SoundVolumeZeroSilencesEverything) {
   quiet.SoundVolume = 0;
   ASSERT_TRUE(krt::WriteSettings(quiet, "Setup.ini"));
   StartPlaying();
+  const std::uint64_t audible = core::AudibleSamples();
   game_->Advance(3000);
   ClickCell(0, 0);
   game_->Advance(1000);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
   EXPECT_TRUE(krt::SoundOK) << "the streams are loaded all the same";
   for (int k = 1; k <= 12; ++k) EXPECT_EQ(krt::SoundPlays[k], 0) << "sound " << k;
   EXPECT_EQ(krt::MusicPlays, 0);
+  EXPECT_EQ(core::AudibleSamples(), audible) << "the mixer heard nothing";
   EXPECT_EQ(*common::ReadFile("Setup.ini"), krt::SettingsText(quiet)) << "the file is ours";
 }
 
