@@ -152,7 +152,8 @@ std::string Cp(const char* utf8) {
 void Fatal(const std::string& utf8Text) {
   stopping = true;
   core::ShowMessage("Error", utf8Text, core::MessageKind::kError);
-  if (ZetraLoaded()) ZE_Quit();
+  // Before the loop runs there is nothing to stop: the caller returns instead.
+  if (ZetraLoaded() && core::Running()) ZE_Quit();
 }
 
 bool ReadSettings() {
