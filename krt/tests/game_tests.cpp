@@ -254,6 +254,33 @@ TEST_F(KrtGame, SoundVolumeZeroSilencesEverything) {
   EXPECT_EQ(*common::ReadFile("Setup.ini"), krt::SettingsText(quiet)) << "the file is ours";
 }
 
+TEST_F(KrtGame, PointerSpriteHangsFromTheHotSpotOutsideTheIntro) {
+  Start();
+  game_->Advance(500);
+  // Frames drawn without game time passing differ only where the pointer is drawn.
+  auto block = [&](float px, float py, int x0, int y0) {
+    game_->MoveMouse(px, py);
+    int w = 0, h = 0;
+    const std::vector<std::uint32_t> pixels = game_->Capture(&w, &h);
+    std::vector<std::uint32_t> out;
+    for (int y = y0; y < y0 + 32; ++y)
+      for (int x = x0; x < x0 + 32; ++x) out.push_back(pixels[static_cast<std::size_t>(y) * w + x]);
+    return out;
+  };
+  EXPECT_EQ(block(300, 300, 300, 300), block(600, 100, 300, 300)) << "no pointer on the intro";
+  game_->PressVk(kEsc);
+  const auto with = block(300, 300, 300, 300);
+  const auto without = block(600, 100, 300, 300);
+  EXPECT_NE(with, without) << "the pointer below and right of its hot spot";
+  EXPECT_EQ(block(300, 300, 268, 268), block(600, 100, 268, 268)) << "nothing above and left";
+  game_->MoveMouse(300, 300);
+  game_->MouseDown(MouseButton::kLeft);
+  const auto pressed = block(300, 300, 300, 300);
+  game_->MouseUp(MouseButton::kLeft);
+  EXPECT_NE(pressed, with) << "the pressed picture while the button is held";
+  EXPECT_NE(pressed, without);
+}
+
 // ---------------------------------------------------------------------------------------
 // Files that are missing or wrong
 
