@@ -84,6 +84,16 @@ TEST(Harness, DrivesAGameThroughTimeMouseKeysTextAndScreenshots) {
   game.DoubleClick(60, 50);
   EXPECT_EQ(toy.clicks, 3);
   EXPECT_EQ(toy.double_clicks, 1);
+  // A press straight after a move lands where the move went, not where the game last saw
+  // the pointer.
+  game.MoveMouse(150, 20);
+  game.MouseDown();
+  game.Advance(20);
+  game.MouseUp();
+  game.Advance(20);
+  EXPECT_EQ(toy.clicks, 4);
+  EXPECT_EQ(toy.mouse_x, 150);
+  EXPECT_EQ(toy.mouse_y, 20);
   game.Wheel(2);
   game.Advance(20);
   EXPECT_EQ(toy.wheel, 2);

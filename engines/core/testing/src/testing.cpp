@@ -212,22 +212,20 @@ void GameSession::PushEvent(SDL_Event e) {
 }
 
 void GameSession::MoveMouse(float x, float y) {
+  pointer_x_ = x, pointer_y_ = y;
   PushEvent(MouseMotionEvent(x, y));
 }
 
 void GameSession::MouseDown(MouseButton button) {
-  float x = 0, y = 0;
-  InGame([&] { x = core::MouseX(), y = core::MouseY(); });
-  PushEvent(MouseButtonEvent(true, button, x, y));
+  PushEvent(MouseButtonEvent(true, button, pointer_x_, pointer_y_));
 }
 
 void GameSession::MouseUp(MouseButton button) {
-  float x = 0, y = 0;
-  InGame([&] { x = core::MouseX(), y = core::MouseY(); });
-  PushEvent(MouseButtonEvent(false, button, x, y));
+  PushEvent(MouseButtonEvent(false, button, pointer_x_, pointer_y_));
 }
 
 void GameSession::Click(float x, float y, MouseButton button) {
+  pointer_x_ = x, pointer_y_ = y;
   PushEvent(MouseMotionEvent(x, y));
   PushEvent(MouseButtonEvent(true, button, x, y));
   AdvanceBy(options_.hold_ms);

@@ -121,6 +121,9 @@ class GameSession {
 
   std::function<int()> entry_;
   SessionOptions options_;
+  // Where the script last put the pointer: a press right after a move must land there,
+  // before the game has seen the move.
+  float pointer_x_ = 0, pointer_y_ = 0;
   std::thread thread_;
   mutable std::mutex mutex_;
   std::condition_variable cv_;
