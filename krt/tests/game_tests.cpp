@@ -166,9 +166,12 @@ TEST_F(KrtGame, SettingsFromTheFileShapeTheWindowAndTheMenu) {
     std::string fullscreenLine;
     int width, height;
     bool fullscreen;
+    bool ours;  // false: the window gets the defaults and the file is rewritten
   };
-  const Case cases[] = {{"1024 x 768 windowed", "FALSE", 1024, 768, false},
-                        {"only TRUE counts", "true", 1280, 800, false}};
+  const Case cases[] = {{"1024 x 768 windowed", "FALSE", 1024, 768, false, true},
+                        {"only TRUE counts", "true", 1280, 800, false, true},
+                        {"no width", "FALSE", 0, 600, false, false},
+                        {"no height", "FALSE", 800, -600, false, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::string text = krt::SettingsText(krt::TSettings{});
@@ -182,13 +185,17 @@ TEST_F(KrtGame, SettingsFromTheFileShapeTheWindowAndTheMenu) {
     replaceLine(10, c.fullscreenLine);
     ASSERT_TRUE(common::WriteFileAtomic("Setup.ini", text));
     Start();
+    const int width = c.ours ? c.width : 800, height = c.ours ? c.height : 600;
     const core::ScreenOptions screen = core::GetScreenOptions();
-    EXPECT_EQ(screen.width, c.width);
-    EXPECT_EQ(screen.height, c.height);
+    EXPECT_EQ(screen.width, width);
+    EXPECT_EQ(screen.height, height);
     EXPECT_EQ(screen.fullscreen, c.fullscreen);
-    EXPECT_EQ(krt::Menu.MainButtons[1].Y, krt::LayOutMenu(c.width, c.height, 8).MainButtons[1].Y);
-    EXPECT_EQ(krt::Zoom.CellSize, c.height / 10);
-    EXPECT_EQ(*common::ReadFile("Setup.ini"), text) << "a file of ours is not rewritten";
+    EXPECT_EQ(krt::Menu.MainButtons[1].Y, krt::LayOutMenu(width, height, 8).MainButtons[1].Y);
+    EXPECT_EQ(krt::Zoom.CellSize, height / 10);
+    if (c.ours)
+      EXPECT_EQ(*common::ReadFile("Setup.ini"), text) << "a file of ours is not rewritten";
+    else
+      EXPECT_EQ(*common::ReadFile("Setup.ini"), krt::SettingsText(krt::TSettings{}));
     EXPECT_EQ(game_->Quit(), 0);
     game_.reset();
   }

@@ -98,6 +98,14 @@ TEST(Settings, ValueLines) {
       {"fraction", 14, "2.5", false, nullptr},
       {"beyond 32 bits", 4, "99999999999", false, nullptr},
       {"marker in lower case", 1, "_QORVIN GAME_", false, nullptr},
+      // A window of no width or of cells without size cannot be played.
+      {"zero width", 4, "0", false, nullptr},
+      {"negative width", 4, "-800", false, nullptr},
+      {"zero height", 6, "0", false, nullptr},
+      {"negative height", 6, "-600", false, nullptr},
+      {"height with zero-sized cells", 6, "9", false, nullptr},
+      {"smallest playable screen", 6, "10", true, [](auto& s) { return s.ScreenH == 10; }},
+      {"one pixel wide", 4, "1", true, [](auto& s) { return s.ScreenW == 1; }},
       {"marker with a trailing blank", 1, "_qorvin game_ ", false, nullptr},
   };
   for (const auto& c : cases) {
@@ -162,7 +170,8 @@ TEST_F(SettingsFile, ForeignFilesAreReplacedByDefaults) {
   const std::string full = krt::SettingsText(krt::TSettings{.ScreenW = 1024});
   for (const std::string& bytes :
        {std::string("[Options]\r\nWidth=1024\r\n"),
-        full.substr(0, full.find(common::Utf8ToCp1251("Ширина"))), WithLine(6, "six hundred")}) {
+        full.substr(0, full.find(common::Utf8ToCp1251("Ширина"))), WithLine(6, "six hundred"),
+        WithLine(4, "0")}) {
     Put(bytes);
     krt::TSettingsLoad load = krt::ReadSettings(path_);
     EXPECT_EQ(load.Settings, krt::TSettings{});

@@ -81,6 +81,9 @@ std::optional<TSettings> ParseSettings(std::string_view bytes) {
     if (!v) return std::nullopt;
     numbers[i] = *v;
   }
+  // A window without width, or too low for a cell of at least one pixel (the cell edge is
+  // a tenth of the height), cannot be played; such a file is treated as not ours.
+  if (numbers[0] < 1 || numbers[1] < kMinScreenH) return std::nullopt;
   TSettings s;
   s.ScreenW = numbers[0];
   s.ScreenH = numbers[1];

@@ -12,6 +12,8 @@ namespace krt {
 inline constexpr std::string_view kSetupPath = "Setup.ini";
 inline constexpr std::string_view kSetupMarker = "_qorvin game_";
 inline constexpr int kSetupLines = 18;
+// The lowest screen height whose cells (a tenth of the height) are at least a pixel.
+inline constexpr int kMinScreenH = 10;
 
 struct TSettings {
   std::int32_t ScreenW = 800;
@@ -29,7 +31,8 @@ struct TSettings {
 std::string SettingsText(const TSettings& settings);
 
 // The settings in a file's bytes, or nullopt when the file is not ours: another first
-// line, fewer than 18 lines, or a number line that is not a decimal integer. Booleans
+// line, fewer than 18 lines, a number line that is not a decimal integer, or a screen
+// width below 1 or height below kMinScreenH. Booleans
 // are true only when their line is exactly "TRUE"; numbers go into the byte settings
 // modulo 256.
 std::optional<TSettings> ParseSettings(std::string_view bytes);
