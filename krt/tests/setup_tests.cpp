@@ -168,10 +168,9 @@ TEST_F(SettingsFile, MissingFileGivesDefaultsAndIsWritten) {
 
 TEST_F(SettingsFile, ForeignFilesAreReplacedByDefaults) {
   const std::string full = krt::SettingsText(krt::TSettings{.ScreenW = 1024});
-  for (const std::string& bytes :
-       {std::string("[Options]\r\nWidth=1024\r\n"),
-        full.substr(0, full.find(common::Utf8ToCp1251("Ширина"))), WithLine(6, "six hundred"),
-        WithLine(4, "0")}) {
+  for (const std::string& bytes : {std::string("[Options]\r\nWidth=1024\r\n"),
+                                   full.substr(0, full.find(common::Utf8ToCp1251("Ширина"))),
+                                   WithLine(6, "six hundred"), WithLine(4, "0")}) {
     Put(bytes);
     krt::TSettingsLoad load = krt::ReadSettings(path_);
     EXPECT_EQ(load.Settings, krt::TSettings{});
