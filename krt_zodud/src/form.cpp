@@ -25,6 +25,7 @@ constexpr int kClientW = 691;
 constexpr int kClientH = 550;
 constexpr int kTopStripH = 49;
 constexpr int kOptionsStripW = 174;
+constexpr int kGridMargin = 10;  // the first cell's offset from the grid box's corner
 
 class QtDialogs : public EditorDialogs {
  public:
@@ -263,14 +264,19 @@ void TForm1::DropButtonsOutside(int w, int h) {
 
 void TForm1::LayOutGrid() {
   // The surface is the grid's full size; the scroll area shows the part that fits.
+  // Cells are measured from the group box's corner, so the surface, which starts
+  // inside the box's frame, shifts them back by the frame's width.
+  const QPoint frame = GridScroll->geometry().topLeft();
+  const int left = kGridMargin - frame.x();
+  const int top = kGridMargin - frame.y();
   GridSurface->setUpdatesEnabled(false);
-  GridSurface->resize(EditorMap.Width() * kCellPitch + 2 * 10,
-                      EditorMap.Height() * kCellPitch + 2 * 10);
+  GridSurface->resize(left + EditorMap.Width() * kCellPitch + kGridMargin,
+                      top + EditorMap.Height() * kCellPitch + kGridMargin);
   for (int x = 0; x <= EditorMap.MaxX; ++x)
     for (int y = 0; y <= EditorMap.MaxY; ++y) {
       if (Buttons[x][y]) continue;
       auto* b = new TSButton(GridSurface);
-      b->setGeometry(x * kCellPitch + 10, y * kCellPitch + 10, kCellPitch, kCellPitch);
+      b->setGeometry(left + x * kCellPitch, top + y * kCellPitch, kCellPitch, kCellPitch);
       b->setFocusPolicy(Qt::NoFocus);
       b->Col = x;
       b->Row = y;

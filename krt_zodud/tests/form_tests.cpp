@@ -154,7 +154,9 @@ class FormTests : public QObject {
     QTest::mouseClick(form->Button1, Qt::LeftButton);
     QCOMPARE(ButtonCount(*form), 1);
     TSButton* b = form->Buttons[0][0];
-    QCOMPARE(b->geometry(), QRect(10, 10, 20, 20));
+    // Placed in the grid's group box, whatever frame and scrolling surface lie between.
+    QCOMPARE(b->mapTo(form->GroupBox2, QPoint(0, 0)), QPoint(10, 10));
+    QCOMPARE(b->size(), QSize(20, 20));
     QCOMPARE(b->parentWidget(), form->GridSurface);
     QCOMPARE(b->text(), QString());
     QVERIFY(dialogs->messages.isEmpty());
@@ -183,7 +185,7 @@ class FormTests : public QObject {
     QCOMPARE(ButtonCount(*form), 20);
     QCOMPARE(form->Buttons[1][1]->text(), QString("#"));
     QCOMPARE(form->Buttons[2][0]->text(), QString("#"));
-    QCOMPARE(form->Buttons[4][3]->geometry(), QRect(90, 70, 20, 20));
+    QCOMPARE(form->Buttons[4][3]->mapTo(form->GroupBox2, QPoint(0, 0)), QPoint(90, 70));
     QCOMPARE(form->EditorMap.PlayableCells(), 18);
     Apply("2", "2");
     QCOMPARE(ButtonCount(*form), 4);
@@ -403,11 +405,13 @@ class FormTests : public QObject {
   void aLargeGridScrollsToEveryCell() {
     Apply("40", "30");
     QCOMPARE(ButtonCount(*form), 1200);
-    QCOMPARE(form->GridSurface->size(), QSize(40 * 20 + 20, 30 * 20 + 20));
     QScrollArea* area = form->GridScroll;
+    TSButton* last = form->Buttons[39][29];
+    // Scrolled to its end, the grid keeps the same margin past the last cell.
+    QCOMPARE(form->GridSurface->size(),
+             QSize(last->geometry().right() + 1 + 10, last->geometry().bottom() + 1 + 10));
     QVERIFY(area->horizontalScrollBar()->maximum() > 0);
     QVERIFY(area->verticalScrollBar()->maximum() > 0);
-    TSButton* last = form->Buttons[39][29];
     auto visible = [&](QWidget* w) {
       const QRect r(w->mapTo(area->viewport(), QPoint(0, 0)), w->size());
       return area->viewport()->rect().contains(r);
@@ -424,22 +428,35 @@ class FormTests : public QObject {
     QCOMPARE(area->horizontalScrollBar()->maximum(), 0);
   }
 
-  void shippedMapsOpen() {
-    const QDir maps(KRT_ZODUD_ASSETS "/Maps");
-    const QStringList files = maps.entryList({"*.map"}, QDir::Files);
-    QVERIFY(files.size() >= 6);
-    for (const QString& name : files) {
-      Open(maps.filePath(name));
-      QVERIFY2(dialogs->messages.isEmpty(), qPrintable(name));
-      const int w = form->Edit1->text().toInt();
-      const int h = form->Edit2->text().toInt();
-      QCOMPARE(ButtonCount(*form), w * h);
-      int holes = 0;
-      for (const auto& column : form->Buttons)
-        for (TSButton* b : column) holes += b->text() == "#" ? 1 : 0;
-      QCOMPARE(holes, w * h - form->EditorMap.PlayableCells());
-      QVERIFY(holes > 0);
+  // Every shipped level, the game's and the editor's copy, opens and is saved again to
+  // the same bytes, also after its fields are applied unchanged.
+  void shippedMapsOpenAndSaveUnchanged() {
+    int seen = 0;
+    for (const char* folder : {KRT_ASSETS "/Data/Maps", KRT_ZODUD_ASSETS "/Maps"}) {
+      const QDir maps(folder);
+      const QStringList files = maps.entryList({"*.map"}, QDir::Files);
+      QVERIFY2(files.size() >= 6, folder);
+      for (const QString& name : files) {
+        const QString path = maps.filePath(name);
+        Open(path);
+        QVERIFY2(dialogs->messages.isEmpty(), qPrintable(path));
+        const int w = form->Edit1->text().toInt();
+        const int h = form->Edit2->text().toInt();
+        QCOMPARE(ButtonCount(*form), w * h);
+        int holes = 0;
+        for (const auto& column : form->Buttons)
+          for (TSButton* b : column) holes += b->text() == "#" ? 1 : 0;
+        QCOMPARE(holes, w * h - form->EditorMap.PlayableCells());
+        QVERIFY(holes > 0);
+        const QByteArray original = ReadAll(path);
+        QVERIFY2(ReadAll(SaveAs("opened.map")) == original, qPrintable(path));
+        QTest::mouseClick(form->Button1, Qt::LeftButton);
+        QVERIFY2(ReadAll(SaveAs("applied.map")) == original, qPrintable(path));
+        QVERIFY(dialogs->messages.isEmpty());
+        ++seen;
+      }
     }
+    QVERIFY(seen >= 12);
   }
 };
 
