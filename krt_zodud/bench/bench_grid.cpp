@@ -4,14 +4,17 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <cstdio>
+#include <string>
 
 #include "krt_zodud/form.h"
 
 namespace {
 
 struct Silent : krt_zodud::EditorDialogs {
+  QString openAnswer;
   QString AskSaveFile(QWidget*, const QString&) override { return {}; }
-  QString AskOpenFile(QWidget*, const QString&) override { return {}; }
+  QString AskOpenFile(QWidget*, const QString&) override { return openAnswer; }
   void ShowMessage(QWidget*, const QString&) override {}
 };
 
@@ -33,6 +36,55 @@ void BuildGrid(benchmark::State& state) {
   state.counters["cells"] = side * side;
 }
 BENCHMARK(BuildGrid)->Arg(40)->Arg(128)->Arg(256)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// Shrinking a large grid to one cell destroys every other button.
+void ShrinkGrid(benchmark::State& state) {
+  const int side = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto form = std::make_unique<krt_zodud::TForm1>(std::make_unique<Silent>(), "/tmp");
+    form->show();
+    form->Edit1->setText(QString::number(side));
+    form->Edit2->setText(QString::number(side));
+    form->Button1Click();
+    QApplication::processEvents();
+    form->Edit1->setText("1");
+    form->Edit2->setText("1");
+    state.ResumeTiming();
+    form->Button1Click();
+    QApplication::processEvents();
+    state.PauseTiming();
+    form.reset();
+    state.ResumeTiming();
+  }
+}
+// Opening a map also gives every button its caption and colours.
+void OpenMap(benchmark::State& state) {
+  const int side = static_cast<int>(state.range(0));
+  krtmap::TMapFile file;
+  file.MaxX = file.MaxY = static_cast<std::uint16_t>(side - 1);
+  file.Holes.resize(static_cast<std::size_t>(side) * side);
+  for (std::size_t i = 0; i < file.Holes.size(); i += 5) file.Holes[i] = 1;
+  const std::string path = "/tmp/bench_krt_zodud_" + std::to_string(side) + ".map";
+  krtmap::WriteMapFile(path, file);
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto dialogs = std::make_unique<Silent>();
+    dialogs->openAnswer = QString::fromStdString(path);
+    auto form = std::make_unique<krt_zodud::TForm1>(std::move(dialogs), "/tmp");
+    form->show();
+    state.ResumeTiming();
+    form->SpeedButton2Click();
+    QApplication::processEvents();
+    state.PauseTiming();
+    form.reset();
+    state.ResumeTiming();
+  }
+  std::remove(path.c_str());
+}
+BENCHMARK(OpenMap)->Arg(128)->Arg(256)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+BENCHMARK(ShrinkGrid)->Arg(128)->Arg(256)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 
