@@ -38,16 +38,22 @@ struct Sky {
 
 struct Spark {
   float x = 0, y = 0, vx = 0, vy = 0;
+  float fade = 1;  // share of the burst's life after which the spark has gone out
+  std::uint32_t twinkle = 0;
 };
 
 struct Burst {
   QelTexture texture;
   float x = 0, y = 0, size = 0;
   core::Color color;
+  bool shell = false;  // a tinted burst: a firework shell of sparks, not a puff
   int group = 0;
   int age = 0, life = 1;
   std::vector<Spark> sparks;
 };
+
+// A shell's sparks slow down by this much per step; they travel about speed / (1 - drag).
+constexpr float kShellDrag = 0.965f;
 
 struct State {
   std::vector<Grid> grids;  // pattern handle - 1
@@ -206,14 +212,34 @@ void Expl_Add(QelTexture texture, float x, float y, float size, int r, int g, in
                     ? core::Color{}
                     : core::Color{Component(r), Component(g), Component(b), 255};
   burst.group = group;
+  burst.shell = r != 0 || g != 0 || b != 0;
   const float reach = std::min(burst.size, 256.0f);
-  burst.life = 30 + static_cast<int>(reach / 8);
-  const int sparks = 4 + static_cast<int>(reach / 32);
-  for (int i = 0; i < sparks; ++i) {
-    const double angle = s.rng.Unit() * 2 * 3.14159265358979;
-    const double speed = burst.size * (0.010 + 0.015 * s.rng.Unit());
-    burst.sparks.push_back({x, y, static_cast<float>(std::cos(angle) * speed),
-                            static_cast<float>(std::sin(angle) * speed)});
+  constexpr double kTurn = 2 * 3.14159265358979;
+  if (burst.shell) {
+    // A firework: a round shell of sparks that opens to about the burst's size, droops,
+    // and twinkles out over one and a half to two seconds of steps.
+    burst.life = 90 + static_cast<int>(reach / 3);
+    const int sparks = 40 + static_cast<int>(reach / 3);
+    for (int i = 0; i < sparks; ++i) {
+      const double angle = (i + 0.6 * s.rng.Unit()) * kTurn / sparks;
+      // Most sparks ride the shell's rim; a few trail inside it.
+      const double rim = i % 4 == 0 ? 0.45 + 0.4 * s.rng.Unit() : 0.9 + 0.1 * s.rng.Unit();
+      const double speed = burst.size * 0.55 * (1 - kShellDrag) * rim;
+      Spark p{x, y, static_cast<float>(std::cos(angle) * speed),
+              static_cast<float>(std::sin(angle) * speed)};
+      p.fade = static_cast<float>(0.7 + 0.3 * s.rng.Unit());
+      p.twinkle = s.rng.Next();
+      burst.sparks.push_back(p);
+    }
+  } else {
+    burst.life = 40 + static_cast<int>(reach / 3);
+    const int sparks = 6 + static_cast<int>(reach / 16);
+    for (int i = 0; i < sparks; ++i) {
+      const double angle = s.rng.Unit() * kTurn;
+      const double speed = burst.size * (0.010 + 0.015 * s.rng.Unit());
+      burst.sparks.push_back({x, y, static_cast<float>(std::cos(angle) * speed),
+                              static_cast<float>(std::sin(angle) * speed)});
+    }
   }
   s.bursts.push_back(std::move(burst));
 }
@@ -222,15 +248,51 @@ void Expl_Work() {
   auto& bursts = S().bursts;
   for (Burst& b : bursts) {
     ++b.age;
+    const float drag = b.shell ? kShellDrag : 0.95f;
+    const float droop = b.size * (b.shell ? 0.00012f : 0.0004f);
     for (Spark& p : b.sparks) {
       p.x += p.vx;
       p.y += p.vy;
-      p.vx *= 0.95f;
-      p.vy = p.vy * 0.95f + b.size * 0.0004f;  // a little droop
+      p.vx *= drag;
+      p.vy = p.vy * drag + droop;
     }
   }
   std::erase_if(bursts, [](const Burst& b) { return b.age >= b.life; });
 }
+
+namespace {
+
+// A firework shell: a short flash, then sparks with short trails that fly apart, droop
+// and twinkle as they go out, all in the burst's colour.
+void DrawShell(const Burst& b, float camera_x, float camera_y) {
+  const float t = static_cast<float>(b.age) / b.life;
+  const int frames = FrameCount(b.texture);
+  if (t < 0.2f) {
+    const int frame = frames > 1 ? 1 + std::min(frames - 1, static_cast<int>(t * 2 * frames)) : 0;
+    core::Color flash = b.color;
+    flash.a = Byte(1 - t / 0.2f);
+    DrawFrame(b.texture, frame, b.x - camera_x, b.y - camera_y, b.size * 0.6f, b.size * 0.6f, 0,
+              flash);
+  }
+  const int star = frames > 1 ? 1 : 0;
+  const float edge = std::max(6.0f, b.size * 0.15f);
+  for (const Spark& p : b.sparks) {
+    if (t >= p.fade) continue;
+    const float left = 1 - t / p.fade;
+    float alpha = std::min(1.0f, left * 2.5f);
+    // Late in its life a spark flickers, each at its own beat.
+    if (left < 0.5f && ((b.age + p.twinkle) / 3 + p.twinkle) % 3 == 0) alpha *= 0.25f;
+    for (int k = 3; k >= 0; --k) {  // the trail first, the head on top
+      core::Color c = b.color;
+      c.a = Byte(alpha * (k == 0 ? 1.0f : 0.45f / k));
+      const float e = edge * (k == 0 ? 1.0f : 0.8f - 0.12f * k);
+      DrawFrame(b.texture, star, p.x - p.vx * 2.0f * k - camera_x, p.y - p.vy * 2.0f * k - camera_y,
+                e, e, 0, c);
+    }
+  }
+}
+
+}  // namespace
 
 void Expl_Draw(int group) {
   auto& s = S();
@@ -238,6 +300,10 @@ void Expl_Draw(int group) {
   core::SetBlend(core::Blend::kAdd);
   for (const Burst& b : s.bursts) {
     if (b.group != group) continue;
+    if (b.shell) {
+      DrawShell(b, s.camera_x, s.camera_y);
+      continue;
+    }
     const float t = static_cast<float>(b.age) / b.life;
     const int frames = FrameCount(b.texture);
     const int frame = frames > 1 ? 1 + std::min(frames - 1, static_cast<int>(t * frames)) : 0;

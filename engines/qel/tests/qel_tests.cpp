@@ -289,7 +289,7 @@ TEST_F(QelTest, LargerBurstsLastLonger) {
   Expl_Add(t, 50, 50, 16, 0, 0, 0, 0);
   Expl_Add(t, 150, 50, 240, 0, 0, 0, 1);
   int small_end = -1;
-  for (int step = 1; step <= 100 && qel::BurstCount() > 0; ++step) {
+  for (int step = 1; step <= 200 && qel::BurstCount() > 0; ++step) {
     Expl_Work();
     if (qel::BurstCount() == 1 && small_end < 0) {
       small_end = step;
@@ -300,6 +300,34 @@ TEST_F(QelTest, LargerBurstsLastLonger) {
   }
   EXPECT_GT(small_end, 0);
   EXPECT_EQ(qel::BurstCount(), 0);
+}
+
+TEST_F(QelTest, ColouredBurstIsAFireworkShellThatOpensAndLingers) {
+  QelTexture t = Solid(0xFFFFFFFF);
+  Expl_Add(t, 160, 120, 128, 255, 0, 0, 1);
+  for (int i = 0; i < 60; ++i) Expl_Work();
+  Expl_Draw(1);
+  // Well after half a second the sparks have opened to about the burst's size, and every
+  // lit pixel is in the burst's colour.
+  Box b = Lit();
+  ASSERT_FALSE(b.empty());
+  EXPECT_GT(b.x1 - b.x0, 110);
+  EXPECT_GT(b.y1 - b.y0, 110);
+  EXPECT_NEAR(b.cx(), 160, 12);
+  int w = 0, h = 0;
+  for (std::uint32_t p : core::ReadPixels(&w, &h)) {
+    if (p & 0xFFFFFF) {
+      ASSERT_EQ(p & 0x00FFFF, 0u);
+    }
+  }
+  // It lingers for more than a second and a half of steps, then is gone.
+  int steps = 60;
+  while (qel::BurstCount() > 0 && steps < 400) {
+    Expl_Work();
+    ++steps;
+  }
+  EXPECT_GT(steps, 130);
+  EXPECT_LT(steps, 200);
 }
 
 TEST(QelScene, SampleMatchesItsSavedPicture) {

@@ -53,11 +53,13 @@ std::uint8_t Sky_Add(QelTexture texture, int count, int alpha, float cloud_w, fl
 void Sky_Work(std::uint8_t sky);  // one step of drift
 void Sky_Draw(std::uint8_t sky);
 
-// A burst: the texture's frames played in order as a flash of diameter `size` centred
-// on (x, y) in field pixels, with sparks thrown outwards, added onto what is below
-// (additive blending). Colour (0, 0, 0) keeps the texture's own colours; any other
-// colour tints the burst. `group` sorts bursts for Expl_Draw; a burst lives about a
-// third to two thirds of a second of Expl_Work steps (longer when larger).
+// A burst centred on (x, y) in field pixels, added onto what is below (additive
+// blending). Colour (0, 0, 0): a puff in the texture's own colours, its frames played in
+// order as a flash of diameter `size` with a few sparks thrown outwards, living 40 +
+// size / 3 Expl_Work steps (size counted up to 256). Any other colour: a firework shell
+// in that colour, a short flash and a ring of sparks (frame 1) with trails that opens to
+// about `size` across, droops and twinkles out over 90 + size / 3 steps. `group` sorts
+// bursts for Expl_Draw.
 void Expl_Add(QelTexture texture, float x, float y, float size, int r, int g, int b, int group);
 void Expl_Work();           // one step of every burst; finished bursts are removed
 void Expl_Draw(int group);  // the bursts of `group`, shifted by -Camera_Set
