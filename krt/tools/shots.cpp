@@ -91,6 +91,10 @@ int main(int argc, char** argv) {
     }
   game.Advance(60);
   shot("level-opening");
+  game.Advance(240);
+  shot("level-opening-later");
+  game.Advance(300);
+  shot("level-opening-end");
 
   // Just after a rocket bursts.
   game.InGame([] { krt::Screen = krt::kWin; });

@@ -847,7 +847,9 @@ def burst_sheet(rng):
             rad = 6 + 22 * (1 - (1 - t) ** 2)
             body = np.exp(-(r / rad) ** 4 * 1.5)
             breakup = smoothstep(0.25 + 0.5 * t, 0.6 + 0.4 * t, puff + (wisps - 0.5) * 0.6 + (1 - r / 30) * 0.3)
-            m = body * (breakup * t + (1 - t)) * (1 - t) ** 1.3
+            # The puff stays dense for most of its swell so that it reads over the light
+            # floor of an opened cell, then thins out quickly at the end.
+            m = body * (breakup * t + (1 - t)) * np.clip(1.25 * (1 - t) ** 0.6, 0, 1)
             for a, sp in sparks:
                 sx, sy = math.cos(a) * rad * 1.1 * sp, math.sin(a) * rad * 1.1 * sp
                 d = np.sqrt((X - sx) ** 2 + (Y - sy) ** 2)
