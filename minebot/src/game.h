@@ -18,7 +18,7 @@
 namespace minebot {
 
 inline constexpr const char* kCaption = "Mekkan v0.6 ZPLK relase";
-inline constexpr const char* kEngineLibrary = "DLL\\ZETRA.dll";
+inline constexpr const char* kEngineLibrary = "zetra.dll";
 constexpr int W = kScreenW;
 constexpr int H = kScreenH;
 constexpr int kUpdateMs = 25;
