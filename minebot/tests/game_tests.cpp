@@ -337,6 +337,36 @@ TEST_F(MinebotGame, PauseStopsTheClockAndHidesTheFieldWhileTheBarWorks) {
   EXPECT_EQ(session.Quit(), 0);
 }
 
+// The highlight lies under the closed cell it marks; the shipped pictures let it show
+// around the cell, away from the cursor drawn at the mouse.
+TEST_F(MinebotGame, TheCellUnderTheMouseShowsItsHighlight) {
+  Campaign({kCorridor}, 1);
+  GameSession session(GameMain, kTicks);
+  ToMenu(session);
+  Play(session);
+  // The top row and the left column of the closed cell right of the pad, corners left
+  // out, with the mouse at the middle of cell dx.
+  auto edgesWithMouseOn = [&](int dx) {
+    session.MoveMouse(CellX(dx), CellY(0));
+    session.Advance(2 * 25);
+    int w = 0, h = 0;
+    const auto pixels = session.Capture(&w, &h);
+    std::vector<std::uint32_t> edge;
+    const int left = static_cast<int>(CellX(1)) - 32, top = static_cast<int>(CellY(0)) - 32;
+    for (int i = 8; i < 56; ++i) {
+      edge.push_back(pixels[static_cast<std::size_t>(top + 1) * w + left + i]);
+      edge.push_back(pixels[static_cast<std::size_t>(top + i) * w + left + 1]);
+    }
+    return edge;
+  };
+  const auto plain = edgesWithMouseOn(0);  // the pad: nothing to dig there
+  ASSERT_FALSE(game.field.hoverValid);
+  const auto lit = edgesWithMouseOn(1);
+  ASSERT_TRUE(game.field.hoverValid);
+  EXPECT_NE(plain, lit);
+  EXPECT_EQ(session.Quit(), 0);
+}
+
 TEST_F(MinebotGame, LeavingForTheMenuRecordsNothing) {
   Campaign({kCorridor}, 1);
   GameSession session(GameMain, kTicks);
@@ -478,6 +508,32 @@ TEST(MinebotEngine, AMissingEngineLibraryIsReportedAndTheProgramEnds) {
   const std::string out = Read("out.txt");
   EXPECT_NE(out.find("Error: Error while loading ZETRA Engine"), std::string::npos) << out;
   EXPECT_FALSE(fs::exists("data"));  // nothing written
+}
+
+// The engine is the library beside the program, not one in a DLL folder: with only
+// ./libzetra.so the program gets past the engine and stops at its missing tile list; with
+// only DLL/libzetra.so it has no engine.
+TEST(MinebotEngine, TheEngineIsTheLibraryInTheWorkingFolder) {
+  const std::string command = std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \"") +
+                              MINEBOT_EXE + "\" > out.txt 2>&1";
+  {
+    RunDir beside;
+    fs::create_symlink(MINEBOT_ZETRA_LIB, "libzetra.so");
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    const std::string out = Read("out.txt");
+    EXPECT_EQ(out.find("Error while loading ZETRA Engine"), std::string::npos) << out;
+    EXPECT_NE(out.find("map_sprites.txt"), std::string::npos) << out;
+  }
+  {
+    RunDir inFolder;
+    fs::create_directory("DLL");
+    fs::create_symlink(MINEBOT_ZETRA_LIB, "DLL/libzetra.so");
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_NE(Read("out.txt").find("Error while loading ZETRA Engine"), std::string::npos);
+  }
 }
 
 }  // namespace

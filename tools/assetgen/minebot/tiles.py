@@ -8,10 +8,14 @@ from paint import (PAL, SS, blur, disc, down, layer, light, mask, noise, over, r
 
 T = 64
 S = T * SS  # working size
+PLATE_INSET = 4  # clear margin around a closed cell's plate, in final pixels
 
 
-def steel_plate(seed, base, bright=1.0, rim=None):
-    """A raised diamond-plate steel tile with four rivets."""
+def steel_plate(seed, base, bright=1.0, rim=None, inset=PLATE_INSET):
+    """A raised diamond-plate steel tile with four rivets, `inset` pixels clear of the
+    cell's edge on every side. The field draws the hover highlight first and the closed
+    cell over it, so the highlight shows in that clear margin."""
+    S = (T - 2 * inset) * SS
     a = layer(S, S)
     m = rounded(S, S, (4, 4, S - 5, S - 5), 14)
     # Diamond plate: short raised bars at alternating diagonals.
@@ -46,7 +50,14 @@ def steel_plate(seed, base, bright=1.0, rim=None):
         ring = np.clip(rounded(S, S, (6, 6, S - 7, S - 7), 12) -
                        rounded(S, S, (13, 13, S - 14, S - 14), 8), 0, 1)
         over(a, rim, ring * 0.85)
-    return down(a)
+    plate = np.zeros((T, T, 4), np.float32)
+    plate[inset:T - inset, inset:T - inset] = down(a)
+    if inset == 0:
+        return plate
+    # The plate stands a little off the floor: a soft shadow to the lower right.
+    out = layer(T, T)
+    over(out, PAL["black"], np.roll(blur(plate[..., 3], 1), (2, 2), axis=(0, 1)) * 0.45)
+    return over(out, plate[..., :3], plate[..., 3])
 
 
 def concrete_floor(seed):
@@ -140,19 +151,29 @@ def crater_tile(seed):
 
 
 def hover_tile():
+    """The cell under the mouse: a glowing hazard-yellow frame with bright corner brackets.
+    The closed plate is drawn over it, so what shows is the frame in the plate's margin."""
     a = layer(S, S)
-    over(a, PAL["yellow"], rounded(S, S, (4, 4, S - 5, S - 5), 16) * 0.16)
+    m = PLATE_INSET * SS
+    frame = np.clip(rounded(S, S, (0, 0, S - 1, S - 1), 18) -
+                    rounded(S, S, (m + 6, m + 6, S - 7 - m, S - 7 - m), 12), 0, 1)
+    over(a, PAL["yellow"], blur(rounded(S, S, (2, 2, S - 3, S - 3), 18), 4) * 0.30)
+    over(a, PAL["yellow"], frame * 0.85)
     def brackets(d):
-        L, w, m = 70, 14, 10
-        for (x0, y0, sx, sy) in ((m, m, 1, 1), (S - 1 - m, m, -1, 1), (m, S - 1 - m, 1, -1),
-                                 (S - 1 - m, S - 1 - m, -1, -1)):
+        L, w = 80, 4 * SS
+        for (x0, y0, sx, sy) in ((0, 0, 1, 1), (S - 1, 0, -1, 1), (0, S - 1, 1, -1),
+                                 (S - 1, S - 1, -1, -1)):
             d.rectangle(sorted((x0, x0 + sx * L))[:1] + sorted((y0, y0 + sy * w))[:1] +
                         sorted((x0, x0 + sx * L))[1:] + sorted((y0, y0 + sy * w))[1:], fill=255)
             d.rectangle(sorted((x0, x0 + sx * w))[:1] + sorted((y0, y0 + sy * L))[:1] +
                         sorted((x0, x0 + sx * w))[1:] + sorted((y0, y0 + sy * L))[1:], fill=255)
-    b = mask(S, S, brackets)
-    over(a, PAL["black"], np.clip(blur(b, 6) * 3, 0, 1) * 0.8)
+    b = mask(S, S, brackets) * rounded(S, S, (0, 0, S - 1, S - 1), 18)
     over(a, PAL["yellow2"], b)
+    light(a, 0.35 * b * (np.mgrid[0:S, 0:S][0] < S / 2))
+    # A thin dark line on the outer edge keeps the frame apart from a yellow neighbour.
+    rim = np.clip(rounded(S, S, (0, 0, S - 1, S - 1), 18) -
+                  rounded(S, S, (3, 3, S - 4, S - 4), 16), 0, 1)
+    over(a, PAL["black"], rim * 0.7)
     return down(a)
 
 
@@ -181,7 +202,7 @@ def wall_tile(seed):
 
 def pad_tile(seed):
     a = layer(S, S)
-    base = steel_plate(seed, PAL["steel1"])  # final size; paint the rest at SS then merge
+    base = steel_plate(seed, PAL["steel1"], inset=0)  # final size; paint the rest at SS, merge
     up = np.repeat(np.repeat(base, SS, axis=0), SS, axis=1)
     a[:] = up
     c = S // 2
