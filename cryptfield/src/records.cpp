@@ -125,7 +125,12 @@ void InsertRecord(std::vector<std::string>& lines, int pos, const std::string& s
                   const std::string& name) {
   if (pos < 0 || pos >= static_cast<int>(lines.size())) return;
   for (int i = static_cast<int>(lines.size()) - 1; i > pos; --i) lines[i] = lines[i - 1];
-  lines[pos] = scoreText + " " + name;
+  // A name pasted into the edit field may carry line breaks, which would split the line
+  // in the file and make its tail a record of its own.
+  std::string oneLine = name;
+  for (char& ch : oneLine)
+    if (static_cast<unsigned char>(ch) < 0x20) ch = ' ';
+  lines[pos] = scoreText + " " + oneLine;
 }
 
 }  // namespace cryptfield

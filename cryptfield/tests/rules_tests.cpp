@@ -286,6 +286,11 @@ TEST(Records, InsertShiftsDownAndDropsTheLast) {
   InsertRecord(lines, -1, "1", "nobody");
   InsertRecord(lines, 5, "1", "nobody");
   EXPECT_EQ(lines.size(), 5u);
+  // A pasted name may carry line breaks; written as they are, they would split the line
+  // and turn its second half into a record of its own.
+  InsertRecord(lines, 0, "50", "ab\r\n12 x\ty");
+  EXPECT_EQ(lines[0], "50 ab  12 x y");
+  EXPECT_EQ(ParseRecords(SerializeRecords(lines), Level::kMini), lines);
 }
 
 TEST(Records, FilesAreCp1251WithCrLfAndSurviveARoundTrip) {

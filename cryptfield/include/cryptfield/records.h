@@ -36,7 +36,8 @@ std::string ScoreTextFromDisplay(std::string_view display);
 // 0-based line that a time of `score` tenths takes, or -1 when it does not enter the
 // table. Ties stay below the older record.
 int RecordPosition(const std::vector<std::string>& lines, int score);
-// Moves the lines from `pos` down by one and puts "<scoreText> <name>" at `pos`.
+// Moves the lines from `pos` down by one and puts "<scoreText> <name>" at `pos`; control
+// characters of the name (line breaks above all) become blanks.
 void InsertRecord(std::vector<std::string>& lines, int pos, const std::string& scoreText,
                   const std::string& name);
 
