@@ -614,29 +614,114 @@ def make_zombie(i, spec, offset_y):
     return save_keyed(c, (100, h), os.path.join(ASSETS, "picture", f"z{i}.bmp"))
 
 
+# Noise values the first version of the pit drew from the shared generator; skipping as
+# many keeps every picture drawn after the pit unchanged.
+PIT_NOISE_DRAWS = 15600
+
+
+def wobbly_ellipse(c, cx, cy, rx, ry, seed, amount=0.08, lumps=7):
+    """An ellipse whose radius wanders, for edges dug by hand."""
+    r = random.Random(seed)
+    phases = [(k, r.uniform(0, 2 * np.pi), r.uniform(0.3, 1.0)) for k in range(2, lumps)]
+    pts = []
+    for i in range(96):
+        t = 2 * np.pi * i / 96
+        k = 1 + amount * sum(w * np.sin(n * t + p) for n, p, w in phases) / len(phases) * 2
+        pts.append((cx + rx * k * np.cos(t), cy + ry * k * np.sin(t)))
+    return poly_mask(c, pts)
+
+
 def make_pit():
+    """An opened grave seen from the front and above: the earth thrown up behind it, a
+    lip of loose soil, and a hole whose far wall catches the moon while its floor is lost
+    in the dark."""
+    global nprng
+    outer, nprng = nprng, np.random.default_rng(1252)
+    r = random.Random(613)
     c = Canvas(60, 80)
-    # Earth thrown up on both sides of the hole.
-    for cx, w, seed in ((10, 22, 1), (50, 22, 2)):
-        dirt_heap(c, cx, 70, w, 600 + seed)
-    rim = poly_mask(c, [(10, 38), (50, 38), (56, 76), (4, 76)])
-    shape(c, rim, P["earth3"], P["earth1"], 38, 76, width=1.2, grain=0.3, grain_scale=1, rim=1.5)
-    hole = poly_mask(c, [(14, 42), (46, 42), (50, 72), (10, 72)])
-    col = vgrad(c, (8, 6, 10), (40, 28, 22), 42, 72)
-    c.paint(hole, col)
-    # The far wall of the pit catches a little moonlight.
-    wall = poly_mask(c, [(14, 42), (46, 42), (44, 50), (16, 50)])
-    c.paint(wall, vgrad(c, P["earth2"], P["earth0"], 42, 50))
-    c.paint(shift(line_mask(c, [(14, 42), (46, 42)], 0.8), 0, S) * 0.6, P["earth3"])
-    # Splinters of the broken coffin lid and a spade left in the heap.
-    lid = poly_mask(c, [(36, 60), (58, 48), (60, 52), (39, 64)])
-    shape(c, lid, P["wood2"], P["wood0"], 48, 64, width=1.0, grain=0.2, rim=1.0)
-    handle = line_mask(c, [(8, 26), (15, 60)], 2.2)
-    shape(c, handle, P["wood2"], P["wood0"], 26, 60, width=0.9, rim=0.6)
-    blade = poly_mask(c, [(12, 58), (19, 56), (21, 68), (16, 72), (13, 69)])
-    shape(c, blade, P["stone3"], P["stone0"], 56, 72, width=1.0, rim=1.0)
-    c.paint(line_mask(c, [(6, 26), (11, 25)], 1.8), P["wood1"])
+    cx, cy = 30, 64
+    # Earth thrown up behind the hole, with a spade driven into it.
+    pts = []
+    for i in range(21):
+        t = i / 20
+        x = 2 + 56 * t
+        h = np.sin(np.pi * t) ** 0.7 * 13 * r.uniform(0.85, 1.1)
+        pts.append((x, 52 - h))
+    pts += [(58, 56), (2, 56)]
+    heap = poly_mask(c, pts)
+    c.paint(blur(shift(heap, 2 * S, 2 * S), 1.2) * 0.5, P["ink"])
+    shape(c, heap, (150, 116, 84), P["earth2"], 39, 54, outline=(22, 16, 12), width=1.0,
+          grain=0.35, grain_scale=1.0, rim=1.6, light=1.35, dark=0.65)
+    for _ in range(22):
+        x, y = r.uniform(8, 52), r.uniform(40, 52)
+        if y < 52 - np.sin(np.pi * (x - 2) / 56) * 11:
+            continue
+        s = r.uniform(0.8, 1.8)
+        shape(c, ellipse_mask(c, (x - s, y - s * 0.75, x + s, y + s * 0.75)), (160, 126, 92),
+              P["earth1"], y - s, y + s, width=0, rim=0.6)
+    handle = line_mask(c, [(47, 8), (41, 40)], 2.2)
+    shape(c, handle, P["wood2"], P["wood0"], 8, 40, width=0.9, rim=0.6)
+    grip = line_mask(c, [(44, 7.5), (50, 8.5)], 2.0)
+    shape(c, grip, P["wood2"], P["wood1"], 6, 10, width=0.9, rim=0.5)
+    blade = poly_mask(c, [(37.5, 38), (44.5, 39.5), (43.5, 46), (38, 45)])
+    shape(c, blade, P["stone3"], P["stone0"], 38, 46, width=0.9, rim=0.8)
+    # Earth of the heap spilling over the blade where it enters the heap.
+    c.paint(ellipse_mask(c, (35, 43, 47, 48)), P["earth2"])
+
+    # Loose soil around the hole.
+    lip = wobbly_ellipse(c, cx, cy, 28.5, 14.5, 21, amount=0.08, lumps=11)
+    c.paint(blur(shift(lip, 2 * S, 2 * S), 1.0) * 0.5, P["ink"])
+    shape(c, lip, P["earth2"], P["earth0"], cy - 14, cy + 14, outline=(22, 16, 12), width=0.8,
+          grain=0.35, grain_scale=0.8, rim=1.4, light=1.3, dark=0.7)
+
+    # The hole.
+    hole = wobbly_ellipse(c, cx, cy, 23.5, 11, 23, amount=0.06)
+    depth = vgrad(c, (78, 58, 44), (4, 3, 6), cy - 11, cy + 2).copy()
+    depth *= noise(c, 1.0, 0.18)[..., None]
+    c.paint(hole, depth.clip(0, 255))
+    # Layers of soil in the far wall, fading into the dark.
+    for k, yy in enumerate((cy - 8, cy - 5, cy - 2)):
+        wave = [(x, yy + np.sin(x * 0.4 + k * 2) * 0.6) for x in np.linspace(4, 56, 27)]
+        band = line_mask(c, wave, 0.8) * hole
+        c.paint(band * (0.5 - 0.12 * k), P["earth0"])
+        c.paint(shift(band, 0, -S // 2) * (0.35 - 0.1 * k), P["earth3"])
+    # Roots hanging from the far edge.
+    for x0 in (17, 26, 39):
+        x1 = x0 + r.uniform(-2, 2)
+        root = line_mask(c, [(x0, cy - 11), (x0 + 0.8, cy - 7), (x1, cy - 3)], 0.7) * hole
+        c.paint(root * 0.9, P["wood1"])
+    # Splintered boards of the coffin, barely lit, on the floor.
+    for pts in ([(16, cy + 3), (31, cy + 1.5), (31.5, cy + 4), (16.5, cy + 5.5)],
+                [(34, cy + 2), (44, cy + 4.5), (43, cy + 6.5), (33.5, cy + 4)]):
+        board = poly_mask(c, pts) * hole
+        c.paint(board * 0.8, (44, 30, 20))
+        c.paint(board * (1 - shift(board, 0, S)) * 0.6, (78, 54, 34))
+    # The near edge hides the floor; its overhang throws a shadow down into the hole.
+    near = wobbly_ellipse(c, cx, cy + 3.5, 23.5, 10, 24, amount=0.06)
+    c.paint(blur(hole * (1 - shift(near, 0, -S)), 0.8) * hole * 0.6, (2, 2, 4))
+    # Moonlight on the far rim, the crumbling near rim in front.
+    far_rim = hole * (1 - shift(hole, 0, S))
+    c.paint(far_rim * 0.7, P["earth3"])
+    near_rim = dilate(hole, 0.8) * (1 - hole) * (1 - shift(hole, 0, -3 * S)).clip(0, 1)
+    c.paint(near_rim * 0.8, P["earth0"])
+    # Grass hanging over the edge of the hole and a few clods on the lip.
+    blades = new_mask(c)
+    d = ImageDraw.Draw(blades)
+    for _ in range(60):
+        ang = r.uniform(0.15, np.pi - 0.15)
+        x, y = cx + 27 * np.cos(ang), cy + 13.5 * np.sin(ang)
+        d.line([(x * S, y * S), ((x + r.uniform(-1.5, 1.5)) * S, (y - r.uniform(2, 4)) * S)],
+               fill=255, width=S)
+    c.paint(to_arr(blades) * lip * 0.9, P["moss1"])
+    for _ in range(10):
+        ang = r.uniform(0.3, np.pi - 0.3)
+        x, y = cx + 26 * np.cos(ang), cy + 12.5 * np.sin(ang)
+        s = r.uniform(0.8, 1.4)
+        shape(c, ellipse_mask(c, (x - s, y - s * 0.7, x + s, y + s * 0.7)), P["earth3"],
+              P["earth1"], y - s, y + s, width=0, rim=0.5)
     save_keyed(c, (60, 80), os.path.join(ASSETS, "picture", "z0.bmp"))
+    nprng = outer
+    nprng.bit_generator.advance(PIT_NOISE_DRAWS)
 
 
 def draw_cone(c, x0, y0, w, h):
