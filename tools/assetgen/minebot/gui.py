@@ -36,13 +36,34 @@ def riveted_wall(w, h, seed, panel=256):
     return a
 
 
-def hazard_band(a, y0, y1, period=48):
+def hazard_band(a, y0, y1, period=48, slot=None):
+    """A striped band across the picture; `slot` (x0, x1) leaves a dark recessed channel in
+    it, out of which a panel of the menu slides."""
     h, w = a.shape[:2]
     band = np.zeros((h, w), np.float32)
     band[y0:y1] = 1
     over(a, PAL["black"], band)
-    over(a, PAL["yellow"], band * stripes(w, h, period))
+    st = stripes(w, h, period)
+    if slot is not None:
+        st = st * ((np.arange(w) < slot[0]) | (np.arange(w) >= slot[1]))[None, :]
+    over(a, PAL["yellow"], band * st)
     light(a, -0.5 * band * (np.abs(np.mgrid[0:h, 0:w][0] - (y0 + y1) / 2) > (y1 - y0) / 2 - 3))
+    if slot is None:
+        return
+    x0, x1 = slot
+    ch = np.zeros((h, w), np.float32)
+    ch[y0:y1, x0:x1] = 1
+    over(a, PAL["steel0"], ch)
+    y, x = np.mgrid[0:h, 0:w]
+    # Lit from the upper left: the channel's upper and left walls in shadow, the lower
+    # and right ones catching light.
+    light(a, -0.45 * ch * ((y < y0 + 3) | (x < x0 + 3)))
+    light(a, 0.18 * ch * ((y >= y1 - 2) | (x >= x1 - 2)))
+
+
+# Where the menu's top and bottom panels slide out: the width of the sound check box's
+# caption in the GUI font plus the panels' margins, centred.
+PANEL_SLOT = (341, 684)
 
 
 def background():
@@ -51,8 +72,8 @@ def background():
     y, x = np.mgrid[0:H, 0:W].astype(np.float32)
     lamp = np.clip(1 - np.hypot((x - 330) / 900, (y - 180) / 700), 0, 1)
     light(a, 0.35 * lamp - 0.25)
-    hazard_band(a, 0, 26)
-    hazard_band(a, H - 26, H)
+    hazard_band(a, 0, 26, slot=PANEL_SLOT)
+    hazard_band(a, H - 26, H, slot=PANEL_SLOT)
     # A big robot stencil on the right, faded into the wall.
     big = down(tiles.robot_layer(1024, 3))  # 256 x 256
     img = to_image(big).rotate(-18, resample=Image.BICUBIC, expand=True)
@@ -61,12 +82,13 @@ def background():
     ox, oy = W - bw - 40, H - bh - 90
     region = a[oy:oy + bh, ox:ox + bw]
     over(region, big[..., :3] * 0.85, big[..., 3] * 0.55)
-    # Title stencil.
-    t = text_mask(W, H, "MINEBOT", "DejaVuSans-Bold.ttf", 96, (W // 2, 120))
+    # Title stencil, in the room between the name panel at its fullest (110 pixels from
+    # the top) and the panel behind the menu buttons (from y 234).
+    t = text_mask(W, H, "MINEBOT", "DejaVuSans-Bold.ttf", 74, (W // 2, 162))
     over(a, PAL["black"], np.clip(blur(t, 4) * 2, 0, 1) * 0.7)
     over(a, PAL["yellow"], t)
     light(a, np.clip(shade(blur(t, 2), 3.0), -0.4, 0.4), t)
-    sub = text_mask(W, H, "РОБОТ-САПЁР", "DejaVuSans-Bold.ttf", 30, (W // 2, 190))
+    sub = text_mask(W, H, "РОБОТ-САПЁР", "DejaVuSans-Bold.ttf", 22, (W // 2, 210))
     over(a, PAL["black"], np.clip(blur(sub, 3) * 2, 0, 1) * 0.7)
     over(a, PAL["steel4"], sub)
     out = flat(a, PAL["steel0"])
