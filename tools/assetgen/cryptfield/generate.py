@@ -522,59 +522,59 @@ ZOMBIES = [
 ]
 
 
-def make_zombie(i, spec, offset_y):
+def make_zombie(i, build, offset_y):
     h = 100 - offset_y
     c = Canvas(100, h)
     sub = -offset_y  # draw in cell coordinates
-    cx = spec["cx"]
-    hy = spec["hy"] + sub
+    cx = build["cx"]
+    hy = build["hy"] + sub
     r = random.Random(300 + i)
     ground = 90 + sub
-    neck_y = hy + spec["hh"] + 2
-    sh_y = neck_y + 3 + (2 if spec.get("hunch") else 0)
-    waist_y = ground - 14 if not spec.get("tall") else ground - 16
-    skin = spec["skin"]
-    sw, wa = spec["sh"], spec["wa"]
+    neck_y = hy + build["hh"] + 2
+    sh_y = neck_y + 3 + (2 if build.get("hunch") else 0)
+    waist_y = ground - 14 if not build.get("tall") else ground - 16
+    skin = build["skin"]
+    sw, wa = build["sh"], build["wa"]
     shoulder_l, shoulder_r = (cx - sw + 2, sh_y + 3), (cx + sw - 2, sh_y + 3)
 
     # Arms behind the body first where they go up behind the head.
-    arms = spec["arms"]
+    arms = build["arms"]
     sleeves = []
     for k, arm in enumerate(arms):
         base = shoulder_l if k == 0 else shoulder_r
         pts = [(base[0] + dx, base[1] + dy) for dx, dy in arm]
         sleeves.append(pts)
-        limb(c, pts, 5.2 if not spec.get("thin") else 4.2, skin[2], skin[0], pts[-1][1],
+        limb(c, pts, 5.2 if not build.get("thin") else 4.2, skin[2], skin[0], pts[-1][1],
              pts[0][1] + 4)
         # Torn sleeve over the upper arm.
         mid = ((pts[0][0] + pts[1][0]) / 2, (pts[0][1] + pts[1][1]) / 2)
-        sleeve = line_mask(c, [pts[0], mid], 6.8 if not spec.get("thin") else 5.4)
-        shape(c, sleeve, tuple(min(255, v * 1.15) for v in spec["shirt"]), spec["shirt"],
+        sleeve = line_mask(c, [pts[0], mid], 6.8 if not build.get("thin") else 5.4)
+        shape(c, sleeve, tuple(min(255, v * 1.15) for v in build["shirt"]), build["shirt"],
               mid[1] - 4, pts[0][1] + 4, width=1.0, rim=1.0)
         hand(c, pts[-1][0], pts[-1][1], skin, up=pts[-1][1] < pts[0][1])
 
     # Legs sink into the earth they climb out of.
-    if not spec.get("dress") and not spec.get("shroud"):
+    if not build.get("dress") and not build.get("shroud"):
         for side in (-1, 1):
             lx = cx + side * (wa * 0.45)
             lm = rect_mask(c, (lx - 4.2, waist_y - 2, lx + 4.2, ground), 1)
-            shape(c, lm, spec["pants"], tuple(v * 0.5 for v in spec["pants"]), waist_y, ground,
+            shape(c, lm, build["pants"], tuple(v * 0.5 for v in build["pants"]), waist_y, ground,
                   width=1.0, grain=0.15, rim=1.0)
 
     # Torso: shirt, dress or shroud with a torn hem.
     top = [(cx - sw, sh_y + 6), (cx - sw + 4, sh_y), (cx + sw - 4, sh_y), (cx + sw, sh_y + 6)]
-    if spec.get("fat"):
+    if build.get("fat"):
         top = [(cx - sw + 1, sh_y + 7), (cx - sw + 5, sh_y), (cx + sw - 5, sh_y),
                (cx + sw - 1, sh_y + 7), (cx + sw + 2, waist_y - 6)]
         hem = ragged(top, waist_y + 2, cx - sw - 2, cx + sw + 2, 5, 3.5, r)
-    elif spec.get("dress") or spec.get("shroud"):
+    elif build.get("dress") or build.get("shroud"):
         top.append((cx + sw + 7, ground - 4))
         hem = ragged(top, ground - 2, cx - sw - 7, cx + sw + 7, 7, 4, r)
     else:
         top.append((cx + wa, waist_y))
         hem = ragged(top, waist_y + 3, cx - wa, cx + wa, 4, 3.5, r)
     body = poly_mask(c, hem)
-    shirt = spec["shirt"]
+    shirt = build["shirt"]
     shape(c, body, tuple(min(255, v * 1.25) for v in shirt), tuple(v * 0.55 for v in shirt),
           sh_y, waist_y + 4, width=1.2, grain=0.22, grain_scale=0.9, rim=1.6, light=1.3, dark=0.6)
     # Folds of the cloth.
@@ -588,16 +588,16 @@ def make_zombie(i, spec, offset_y):
         hole = ellipse_mask(c, (hx - 2.2, hyy - 1.6, hx + 2.2, hyy + 1.6))
         c.paint(dilate(hole, 0.6) * body, P["ink"])
         c.paint(hole * body, skin[0])
-    if spec.get("stain"):
+    if build.get("stain"):
         c.paint(blur(ellipse_mask(c, (cx - 5, sh_y + 10, cx + 4, sh_y + 18)), 0.8) * 0.8 * body,
                 (110, 20, 24))
-    if spec.get("shroud"):
+    if build.get("shroud"):
         # Bones of the ribcage through the shroud.
         for k in range(3):
             yy = sh_y + 6 + k * 3.5
             c.paint(line_mask(c, [(cx - 5, yy + 1), (cx, yy), (cx + 5, yy + 1)], 0.9) * body,
                     (200, 194, 170))
-    if spec.get("stump"):
+    if build.get("stump"):
         stump = ellipse_mask(c, (shoulder_r[0] - 3, shoulder_r[1] - 2, shoulder_r[0] + 4,
                                  shoulder_r[1] + 5))
         shape(c, stump, shirt, tuple(v * 0.5 for v in shirt), shoulder_r[1] - 2,
@@ -607,10 +607,10 @@ def make_zombie(i, spec, offset_y):
     # Neck, then the head.
     neck = rect_mask(c, (cx - 3, neck_y - 4, cx + 3, sh_y + 2))
     shape(c, neck, skin[1], skin[0], neck_y - 4, sh_y + 2, width=1.0, rim=0.6)
-    face(c, cx + (2 if spec.get("hunch") else 0), hy, spec["hw"], spec["hh"], skin, spec["glow"],
-         400 + i, hair=spec["hair"], long_hair=spec.get("long_hair", False))
+    face(c, cx + (2 if build.get("hunch") else 0), hy, build["hw"], build["hh"], skin, build["glow"],
+         400 + i, hair=build["hair"], long_hair=build.get("long_hair", False))
 
-    dirt_heap(c, cx, ground + 2, 44 if spec.get("fat") else 38, 500 + i)
+    dirt_heap(c, cx, ground + 2, 44 if build.get("fat") else 38, 500 + i)
     return save_keyed(c, (100, h), os.path.join(ASSETS, "picture", f"z{i}.bmp"))
 
 
@@ -1062,8 +1062,8 @@ def make_records():
 def main():
     make_graves()
     offsets = [0, 0, 0, 7, 7, 9]
-    for i, spec in enumerate(ZOMBIES, 1):
-        make_zombie(i, spec, offsets[i - 1])
+    for i, build in enumerate(ZOMBIES, 1):
+        make_zombie(i, build, offsets[i - 1])
     make_pit()
     make_cone()
     make_side()
