@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -189,6 +190,40 @@ TEST_F(Frame, MenuPanelsAnswerTheirButtonsAndLevelsWaitForTheirPanel) {
   EXPECT_TRUE(P().buttons[kCreditsButton].toggled);
   EXPECT_FALSE(P().buttons[kScoresButton].toggled);
   EXPECT_GT(P().aboutLines[1].width, 0);
+  EXPECT_EQ(game.Quit(), 0);
+}
+
+// A hovered button is drawn from its hover frame alone, laid over the caption: that frame
+// has to be a whole button whose face still lets the caption through.
+TEST_F(Frame, AHoveredButtonKeepsItsFaceAndCaption) {
+  GameSession game(GameMain);
+  ASSERT_TRUE(game.Start());
+  ToMenu(game);
+  int w = 0, h = 0;
+  auto pixel = [&](const std::vector<std::uint32_t>& px, int x, int y) {
+    return px[static_cast<std::size_t>(y * w + x)] & 0xFFFFFF;
+  };
+  auto green = [](std::uint32_t p) {
+    return static_cast<int>((p >> 8) & 0xFF) - static_cast<int>(std::max(p >> 16, p & 0xFF) & 0xFF);
+  };
+  constexpr int kFaceX = 320, kFaceY = 460;  // Scores' face, below its caption
+  game.MoveMouse(620, 200);
+  game.Advance(20);
+  const auto plain = game.Capture(&w, &h);
+  game.MoveMouse(320, 426);
+  game.Advance(20);
+  ASSERT_TRUE(P().buttons[kScoresButton].hover);
+  const auto hovered = game.Capture(&w, &h);
+  EXPECT_GT(green(pixel(plain, kFaceX, kFaceY)), 30);
+  EXPECT_GT(green(pixel(hovered, kFaceX, kFaceY)), 30);
+  // The caption shows through the glass: its letters stay far brighter than the face.
+  int bright = 0;
+  for (int y = 418; y < 436; ++y)
+    for (int x = 290; x < 350; ++x) {
+      const std::uint32_t p = pixel(hovered, x, y);
+      bright += ((p >> 16) & 0xFF) > 150 && (p & 0xFF) > 150;
+    }
+  EXPECT_GT(bright, 60);
   EXPECT_EQ(game.Quit(), 0);
 }
 

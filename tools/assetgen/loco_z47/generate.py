@@ -763,20 +763,49 @@ def explosion_sprite():
 
 # --- buttons --------------------------------------------------------------------------------
 
+def lit_button(lay, cx, cy, r, k, size):
+    """The hovered button. It is drawn alone and over its caption, so it is a whole button
+    whose lit glass lets the caption through; only a thin bezel stays opaque, so that even
+    the widest caption keeps its first and last letters."""
+    x, y = lay.grid()
+    ring = ellipse(lay, cx, cy, r, r)
+    glass_r = r * 0.9
+    glass = ellipse(lay, cx, cy, glass_r, glass_r)
+    bezel = ring * (1 - glass)
+    outline = grow(ring, 0.8 if size > 50 else 0.6)
+    lay.paint(blur(shift(outline, 1.6 * k, 2.2 * k), 1.6 * k) * (1 - glass), (0, 0, 0), 0.5)
+    lay.paint(outline * (1 - shrink(ring, 0.2)), P["ink"])
+    t = ((x - cx) + (y - cy)) / (2.8 * r) + 0.5
+    lay.paint(bezel, ramp([(0, P["brass4"]), (0.35, P["brass4"]), (0.7, P["brass3"]),
+                           (1, P["brass1"])], t))
+    for n in range(8):
+        a = math.radians(22.5 + n * 45)
+        rx, ry = cx + math.cos(a) * r * 0.95, cy + math.sin(a) * r * 0.95
+        rv = ellipse(lay, rx, ry, 1.3 * k + 0.3, 1.3 * k + 0.3)
+        lay.paint(rv, lerp(P["brass4"], P["brass1"], ((x - rx) + (y - ry)) / (4 * k + 1) + 0.5))
+    # The enamel lit from inside: clear in the middle, where the caption is, denser and
+    # warmer towards the bezel.
+    d = np.sqrt((x - cx) ** 2 + (y - cy) ** 2) / glass_r
+    density = 0.34 + 0.54 * np.clip((d - 0.45) / 0.55, 0, 1) ** 1.5
+    ft = (y - cy) / (2 * glass_r) + 0.5
+    lay.paint(glass, ramp([(0, (120, 240, 150)), (0.5, (60, 200, 100)), (1, (30, 130, 66))], ft),
+              density)
+    lay.paint(blur(bezel, 1.4 * k) * glass, (255, 226, 130), 0.45)
+    lay.paint(glass * (1 - shrink(glass, 0.5)), P["brass0"], 0.6)
+    gloss = ellipse(lay, cx - glass_r * 0.12, cy - glass_r * 0.62, glass_r * 0.6, glass_r * 0.24)
+    lay.paint(blur(gloss, 1.2 * k) * glass, (255, 255, 245), 0.3)
+    return clear_margin(lay.small())
+
+
 def brass_button(size, cx, cy, r, state):
-    """state: 'normal', 'held' or 'hover' (a see-through glow laid over the caption)."""
+    """state: 'normal', 'held' or 'hover'."""
     lay = Layer(size, size)
     x, y = lay.grid()
     k = r / 46.0
     ring = ellipse(lay, cx, cy, r, r)
     face_r = r * 0.82
     if state == "hover":
-        band = ring * (1 - ellipse(lay, cx, cy, face_r + 0.5 * k, face_r + 0.5 * k))
-        lay.paint(blur(band, 1.2 * k), (255, 236, 150), 0.55)
-        lay.paint(ring * (1 - shrink(ring, max(0.6, 1.2 * k))), (255, 250, 220), 0.8)
-        gloss = ellipse(lay, cx - face_r * 0.1, cy - face_r * 0.62, face_r * 0.62, face_r * 0.26)
-        lay.paint(blur(gloss, 1.5 * k), (255, 255, 240), 0.35)
-        return clear_margin(lay.small())
+        return lit_button(lay, cx, cy, r, k, size)
     held = state == "held"
     dy = 1.0 * k if held else 0.0
     sprite(lay, ring, 0.8 if size > 50 else 0.6, P["ink"],
