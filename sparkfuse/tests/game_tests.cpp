@@ -166,19 +166,11 @@ TEST_F(SparkfuseGame, ClicksOnTheWindowOpenAndFlagCells) {
   Play(0);
   // Pressed on one cell and released on another: nothing opens.
   game().MoveMouse(CellX(2), CellY(2));
-  game().Frames(1);
   game().MouseDown();
   game().Advance(100);
   EXPECT_TRUE(field().at(2, 2).pressed);
-  // The move and the release reach the same engine step.
-  game().InGame([&] {
-    for (SDL_Event e :
-         {core::testing::MouseMotionEvent(CellX(6), CellY(6)),
-          core::testing::MouseButtonEvent(false, MouseButton::kLeft, CellX(6), CellY(6))}) {
-      e.button.windowID = SDL_GetWindowID(core::Window());
-      SDL_PushEvent(&e);
-    }
-  });
+  game().MoveMouse(CellX(6), CellY(6));
+  game().MouseUp();  // in the same engine step as the move
   game().Advance(100);
   EXPECT_EQ(Opened(), 0);
 
@@ -192,7 +184,11 @@ TEST_F(SparkfuseGame, ClicksOnTheWindowOpenAndFlagCells) {
   EXPECT_TRUE(SoundPlaying(SoundId::kError));
   ClickCell(0, 0, MouseButton::kRight);  // one back
   EXPECT_EQ(field().flagsLeft, 1);
-  ClickCell(0, 0);
+  // A click as quick as a tap, down and up between two engine steps, opens a cell too.
+  game().MoveMouse(CellX(0), CellY(0));
+  game().MouseDown();
+  game().MouseUp();
+  game().Advance(100);
   EXPECT_TRUE(field().at(0, 0).opened);
   // The first opening is never a mine, and none lies in its row or column.
   EXPECT_FALSE(field().gameOver);
@@ -229,7 +225,6 @@ TEST_F(SparkfuseGame, ALossSetsOffEveryMineOnTheEngineClock) {
   ASSERT_GE(mineCol, 0);
   // The step that takes the release is the moment of the loss.
   game().MoveMouse(CellX(mineCol), CellY(mineRow));
-  game().Frames(1);
   game().MouseDown();
   game().Advance(60);
   game().MouseUp();

@@ -29,6 +29,13 @@ struct Engine {
   core::ConsumerId input = 0;
   core::TimerId step_timer = 0;
   bool load_failure_shown = false;
+  // Mouse buttons 1..3 as this step reports them. A button that went down and came up
+  // again between two steps (a quick click, a touchpad tap) would otherwise never be
+  // seen held, and a game that asks "held now?" before it accepts the release would
+  // lose the click: such a button counts as held in its step and released in the next.
+  std::array<bool, 3> released{};
+  std::array<bool, 3> quick_held{};
+  std::array<bool, 3> release_due{};
 };
 
 Engine& E() {
@@ -40,8 +47,30 @@ void Call(int index) {
   if (auto proc = E().procs[static_cast<std::size_t>(index)]) proc();
 }
 
+core::MouseButton ButtonOf(int button, bool* known) {
+  *known = button >= 1 && button <= 3;
+  switch (button) {
+    case 2:
+      return core::MouseButton::kRight;
+    case 3:
+      return core::MouseButton::kMiddle;
+    default:
+      return core::MouseButton::kLeft;
+  }
+}
+
 void Step() {
-  core::InputTick(E().input);
+  auto& e = E();
+  core::InputTick(e.input);
+  const core::InputEdges& edges = core::Edges(e.input);
+  for (int i = 0; i < 3; ++i) {
+    bool known = false;
+    const core::MouseButton b = ButtonOf(i + 1, &known);
+    const bool quick = edges.Pressed(b) && edges.Released(b) && !core::MouseHeld(b);
+    e.released[i] = e.release_due[i] || (edges.Released(b) && !quick);
+    e.quick_held[i] = quick;
+    e.release_due[i] = quick;
+  }
   Call(2);
 }
 
@@ -68,18 +97,6 @@ void FillTurned(float x, float y, float w, float h, float angle) {
   core::Vertex v[4];
   TurnedCorners(x, y, w, h, angle, v);
   core::DrawQuad(0, v);
-}
-
-core::MouseButton ButtonOf(int button, bool* known) {
-  *known = button >= 1 && button <= 3;
-  switch (button) {
-    case 2:
-      return core::MouseButton::kRight;
-    case 3:
-      return core::MouseButton::kMiddle;
-    default:
-      return core::MouseButton::kLeft;
-  }
 }
 
 bool ReportLoadFailure(std::string_view archive, std::string_view name, const std::string& why) {
@@ -134,6 +151,7 @@ int murga_Run(int width, int height, int /*bits*/, int frequency, int fullscreen
   e.textured = false;
   e.texture = 0;
   e.load_failure_shown = false;
+  e.released = e.quick_held = e.release_due = {};
   int rc = core::Run({
       .init =
           [] {
@@ -275,14 +293,14 @@ void inp_GetMousePos(TPoint& point) {
 
 bool inp_MouseUp(int button) {
   bool known = false;
-  auto b = ButtonOf(button, &known);
-  return known && core::Edges(E().input).Released(b);
+  ButtonOf(button, &known);
+  return known && E().released[static_cast<std::size_t>(button - 1)];
 }
 
 bool inp_MousePress(int button) {
   bool known = false;
   auto b = ButtonOf(button, &known);
-  return known && core::MouseHeld(b);
+  return known && (core::MouseHeld(b) || E().quick_held[static_cast<std::size_t>(button - 1)]);
 }
 
 bool inp_KeyUp(int key) {

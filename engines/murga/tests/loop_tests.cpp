@@ -155,6 +155,44 @@ TEST(Loop, EveryReleaseIsSeenByExactlyOneStep) {
   game.Quit();
 }
 
+// A game that opens a cell only when the button was seen held in the step before the
+// release must not lose a click whose press and release fall between two steps.
+TEST(Loop, AClickWithinOneStepIsSeenHeldThenReleased) {
+  Reset();
+  // Per step, for buttons 1 and 2: 'H' held, 'U' released, 'B' both, '.' neither.
+  static std::string left, right;
+  murga_RegProc(2, [] {
+    auto mark = [](int b) { return ".UHB"[inp_MousePress(b) * 2 + inp_MouseUp(b)]; };
+    left += mark(1);
+    right += mark(2);
+  });
+  GameSession game([] { return murga_Run(320, 240, 32, 75, 0, 0, 0, 1); });
+  ASSERT_TRUE(game.Start());
+  game.Advance(60);
+  struct Case {
+    const char* name;
+    core::MouseButton button;
+    std::vector<bool> downs;  // events pushed within one frame
+    const char* left;
+    const char* right;
+  } cases[] = {
+      {"left click", core::MouseButton::kLeft, {true, false}, "HU.", "..."},
+      {"right click", core::MouseButton::kRight, {true, false}, "...", "HU."},
+      {"down, up, down", core::MouseButton::kLeft, {true, false, true}, "BHH", "..."},
+  };
+  for (const Case& c : cases) {
+    left.clear();
+    right.clear();
+    for (bool down : c.downs) down ? game.MouseDown(c.button) : game.MouseUp(c.button);
+    game.Advance(90);
+    EXPECT_EQ(left, c.left) << c.name;
+    EXPECT_EQ(right, c.right) << c.name;
+    if (core::MouseHeld(c.button)) game.MouseUp(c.button);
+    game.Advance(60);
+  }
+  game.Quit();
+}
+
 TEST(Loop, StopEndsTheLoopAndRunReturns) {
   Reset();
   seen.stop_at_escape = true;

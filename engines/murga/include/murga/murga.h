@@ -129,9 +129,11 @@ void gl_RenderRect(float x1, float y1, float x2, float y2);
 // event is seen by exactly one step however many frames pass in between.
 
 void inp_GetMousePos(TPoint& point);  // window pixels
-bool inp_MouseUp(int button);         // released in this step
-bool inp_MousePress(int button);      // held down now
-bool inp_KeyUp(int key);              // released in this step
+// A button that went down and came up again within one step counts as held in that
+// step and released in the next, so even the quickest click shows as press, then release.
+bool inp_MouseUp(int button);     // released in this step
+bool inp_MousePress(int button);  // held down now
+bool inp_KeyUp(int key);          // released in this step
 
 // ---------------------------------------------------------------------------------------
 // Sound. When snd_Init fails the game runs silent: loads give 0 and playing does nothing.
