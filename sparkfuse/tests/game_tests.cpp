@@ -1,8 +1,10 @@
 // The whole program run headless through the Murga engine, driven by real clicks and
 // keys: what only the frame, the menu and the engine together can show.
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -368,6 +370,48 @@ TEST_F(SparkfuseGame, MissingOrBrokenResourcesEndWithAMessage) {
     EXPECT_EQ(messages[0].caption, "Error");
     EXPECT_NE(messages[0].text.find(c.mentioned), std::string::npos) << messages[0].text;
   }
+}
+
+// No sound device: the audio system starts, but its device cannot be opened (a disk
+// "device" in a folder that does not exist), so the engine's sound start fails.
+TEST_F(SparkfuseGame, WithoutASoundDeviceTheGamePlaysOnSilently) {
+  SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "disk", SDL_HINT_OVERRIDE);
+  ::setenv("SDL_DISKAUDIOFILE", "no-such-folder/sound.raw", 1);
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0) << SDL_GetError();
+  struct Restore {
+    ~Restore() {
+      SDL_QuitSubSystem(SDL_INIT_AUDIO);
+      ::unsetenv("SDL_DISKAUDIOFILE");
+      SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+    }
+  } restore;
+
+  ASSERT_TRUE(Launch(3));
+  EXPECT_FALSE(g().soundOn);
+  EXPECT_TRUE(std::all_of(g().sounds.begin(), g().sounds.end(), [](TSound s) { return !s; }));
+  // Every path that asks for a sound: buttons, an opening, a refused flag, a lost game
+  // with its explosions, Escape and a new field.
+  Play(2);
+  ClickCell(15, 8);
+  ASSERT_GT(Opened(), 0);
+  int flagged = 0;
+  for (int i = 0; i < 30 * 16 && flagged <= 99; ++i)
+    if (!field().at(i % 30, i / 30).opened) {
+      ClickCell(i % 30, i / 30, MouseButton::kRight);
+      ++flagged;
+    }
+  EXPECT_EQ(field().flagsLeft, 0);
+  for (int c = 0; c < 30 && !field().gameOver; ++c)
+    for (int r = 0; r < 16 && !field().gameOver; ++r)
+      if (field().at(c, r).value == kMine && !field().at(c, r).flagged) ClickCell(c, r);
+  ASSERT_TRUE(field().gameOver);
+  game().Advance(6200);
+  EXPECT_EQ(CountValue(kMine), 0);
+  game().PressVk(13);
+  game().PressVk(27);
+  EXPECT_TRUE(g().inMenu);
+  EXPECT_TRUE(core::RecordedMessages().empty());
+  EXPECT_EQ(game().Quit(), 0);
 }
 
 TEST_F(SparkfuseGame, AMissingSoundOnlyFallsSilent) {
