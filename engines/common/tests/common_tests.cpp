@@ -10,52 +10,33 @@
 #include "common/ini.h"
 #include "common/paths.h"
 #include "common/random.h"
+#include "common/scratch_dir.h"
 
 namespace fs = std::filesystem;
 using namespace common;
 
 namespace {
 
-// A private working directory for each test; file paths in the games are relative.
-class InTempDir : public ::testing::Test {
- protected:
-  void SetUp() override {
-    old_ = fs::current_path();
-    dir_ = fs::temp_directory_path() / ("common_tests_" + std::to_string(::getpid()) + "_" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    fs::current_path(dir_);
-  }
-  void TearDown() override {
-    fs::current_path(old_);
-    fs::remove_all(dir_);
-  }
-  static void Touch(const fs::path& p, const std::string& text = "x") {
-    fs::create_directories(p.parent_path().empty() ? "." : p.parent_path());
-    std::ofstream(p, std::ios::binary) << text;
-  }
-  fs::path old_, dir_;
-};
+using InTempDir = common::testing::InScratchDir;
 
 using Paths = InTempDir;
 
 TEST_F(Paths, ReadsAndWritesReachTheExistingFileInAnyCase) {
-  Touch("data/configs/option.ini");
+  InTempDir::Write("data/configs/option.ini", "x");
   EXPECT_EQ(ResolveRead("data\\configs\\Option.ini"), fs::path("data/configs/option.ini"));
   EXPECT_EQ(ResolveWrite("DATA\\Configs\\OPTION.INI"), fs::path("data/configs/option.ini"));
   EXPECT_EQ(ResolveRead("data/configs/option.ini"), fs::path("data/configs/option.ini"));
 }
 
 TEST_F(Paths, MissingComponentsKeepTheNameAsGiven) {
-  Touch("Data/x.txt");
+  InTempDir::Write("Data/x.txt", "x");
   EXPECT_EQ(ResolveWrite("data\\Maps\\Maps.TXT"), fs::path("Data/Maps/Maps.TXT"));
   EXPECT_EQ(ResolveWrite("new.ini"), fs::path("new.ini"));
   EXPECT_EQ(ResolveIn(dir_, "DATA\\X.TXT"), dir_ / "Data/x.txt");
 }
 
 TEST_F(Paths, CyrillicNamesMatchIgnoringCase) {
-  Touch("карты/Уровень.map");
+  InTempDir::Write("карты/Уровень.map", "x");
   EXPECT_EQ(ResolveRead("КАРТЫ\\уровень.MAP"), fs::path("карты/Уровень.map"));
   EXPECT_TRUE(SameNameIgnoringCase("Ёлка", "ёЛКА"));
   EXPECT_FALSE(SameNameIgnoringCase("a.txt", "a.txt2"));

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <set>
 
+#include "common/scratch_dir.h"
 #include "krtmap/levels.h"
 #include "krtmap/map.h"
 
@@ -13,26 +14,13 @@ using namespace krtmap;
 
 namespace {
 
-class LevelList : public ::testing::Test {
+class LevelList : public common::testing::InScratchDir {
  protected:
   void SetUp() override {
-    old_ = fs::current_path();
-    dir_ = fs::temp_directory_path() /
-           ("levels_tests_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_ / "Data" / "Maps");
-    fs::current_path(dir_);
-  }
-  void TearDown() override {
-    fs::current_path(old_);
-    fs::remove_all(dir_);
-  }
-  static void Write(const fs::path& p, const std::string& bytes) {
-    std::ofstream(p, std::ios::binary) << bytes;
+    InScratchDir::SetUp();
+    fs::create_directories("Data/Maps");
   }
   static void WriteMap(const fs::path& p) { Write(p, std::string(23, '\0')); }
-  fs::path old_, dir_;
 };
 
 TEST_F(LevelList, KeepsPairsInOrderWithCyrillicTitles) {
