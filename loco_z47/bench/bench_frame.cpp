@@ -5,7 +5,7 @@
 
 #include "core/core.h"
 #include "core/testing.h"
-#include "loco/frame.h"
+#include "loco_z47/frame.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "loco/game.h"
+#include "loco_z47/game.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "loco/scores.h"
+#include "loco_z47/scores.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string_view text(reinterpret_cast<const char*>(data), size);

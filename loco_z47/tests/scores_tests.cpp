@@ -4,7 +4,7 @@
 #include <fstream>
 
 #include "common/files.h"
-#include "loco/scores.h"
+#include "loco_z47/scores.h"
 
 namespace loco {
 namespace {

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "loco/game.h"
+#include "loco_z47/game.h"
 
 namespace loco::test {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/core.h"
-#include "game.h"
+#include "minebot/game.h"
 #include "minebot/level_files.h"
 #include "zetra/zetra.h"
 

@@ -14,7 +14,7 @@
 #include "common/cp1251.h"
 #include "core/message.h"
 #include "core/testing.h"
-#include "game.h"
+#include "minebot/game.h"
 #include "zetra/zetra.h"
 
 namespace minebot {

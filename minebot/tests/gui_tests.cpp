@@ -8,7 +8,7 @@
 
 #include "common/cp1251.h"
 #include "core/testing.h"
-#include "gui/gui_engine.h"
+#include "minebot/gui_engine.h"
 #include "zetra/zetra.h"
 
 namespace minebot {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/testing.h"
-#include "game.h"
+#include "minebot/game.h"
 
 using namespace minebot;
 using core::MouseButton;

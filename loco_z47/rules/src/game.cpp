@@ -1,4 +1,4 @@
-#include "loco/game.h"
+#include "loco_z47/game.h"
 
 #include <algorithm>
 #include <cmath>

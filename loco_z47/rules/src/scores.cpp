@@ -1,4 +1,4 @@
-#include "loco/scores.h"
+#include "loco_z47/scores.h"
 
 #include <filesystem>
 #include <limits>

@@ -1,6 +1,6 @@
 #include <algorithm>
 
-#include "loco/game.h"
+#include "loco_z47/game.h"
 
 namespace loco {
 

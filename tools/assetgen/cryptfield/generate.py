@@ -19,7 +19,7 @@ from PIL import Image, ImageDraw, ImageFilter
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, "..", "..", ".."))
 ASSETS = os.path.join(ROOT, "assets", "cryptfield")
-RESOURCES = os.path.join(ROOT, "cryptfield", "resources")
+RESOURCES = os.path.join(ROOT, "cryptfield", "program", "resources")
 S = 4  # drawing scale
 
 # One palette for the whole game.

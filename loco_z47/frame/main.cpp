@@ -1,5 +1,0 @@
-#include "loco/frame.h"
-
-int main() {
-  return loco::GameMain();
-}

@@ -1,0 +1,216 @@
+// The program frame: the engine opened by name, the window, the 10 ms update, the
+// screen dispatch, the logo, and the score table kept safe at the end.
+#include "loco_z47/frame.h"
+
+#include <chrono>
+#include <string>
+
+#include "core/message.h"
+#include "zengl/zengl.h"
+
+namespace loco {
+
+namespace {
+
+constexpr std::uint32_t kTextureFlags = 0x2112;
+constexpr std::uint8_t kKeySpace = 0x39, kKeyEnter = 0x1C, kKeyEscape = 0x01;
+
+std::optional<std::uint64_t>& FixedSeed() {
+  static std::optional<std::uint64_t> seed;
+  return seed;
+}
+
+std::unique_ptr<TProgram>& Instance() {
+  static std::unique_ptr<TProgram> program = std::make_unique<TProgram>();
+  return program;
+}
+
+std::uint64_t ClockSeed() {
+  return static_cast<std::uint64_t>(
+      std::chrono::high_resolution_clock::now().time_since_epoch().count());
+}
+
+zglPTexture LoadTexture(const char* file) {
+  return tex_LoadFromFile(file, ZGL_TEX_NO_COLORKEY, kTextureFlags);
+}
+
+void ShowError(const std::string& text) {
+  core::ShowMessage("Error", text, core::MessageKind::kError);
+}
+
+}  // namespace
+
+TProgram& Program() {
+  return *Instance();
+}
+
+void UseFixedSeed(std::optional<std::uint64_t> seed) {
+  FixedSeed() = seed;
+}
+
+int GameMain() {
+  if (!LoadZenGL("ZenGL.dll")) return 1;
+
+  // Every run starts from nothing: tests run the program several times in one process.
+  Instance() = std::make_unique<TProgram>();
+  TProgram& p = Program();
+  if (FixedSeed()) {
+    p.rng.Seed(*FixedSeed());
+  } else {
+    p.rng.Seed(ClockSeed());
+    p.game->mineSeed = ClockSeed;
+  }
+
+  timer_Add(UpdateTick, 10);
+  zgl_Reg(ZGL_EVENT_DRAW, reinterpret_cast<void*>(&OnDraw));
+  zgl_Reg(ZGL_EVENT_EXIT, reinterpret_cast<void*>(&OnExit));
+  zgl_Reg(ZGL_EVENT_LOAD, reinterpret_cast<void*>(&OnLoad));
+  zgl_Reg(ZGL_EVENT_ACTIVATE, reinterpret_cast<void*>(&OnActivate));
+  zgl_Enable(ZGL_CLIP_INVISIBLE);
+  scr_SetOptions(640, 480, 32, 0, false, false);
+  wnd_ShowCursor(true);
+  // The game pauses itself when the focus goes (OnActivate); the engine must not also
+  // stop the update, or the pause would never be seen.
+  zgl_Disable(ZGL_APP_AUTOPAUSE);
+  zgl_Init(0, 0);
+  return Program().failed ? 1 : 0;
+}
+
+void OnLoad() {
+  Program().game->gameState = GameState::Logo;
+  LoadResources();
+}
+
+void LoadResources() {
+  TProgram& p = Program();
+  TResources& r = p.res;
+  r.logo = LoadTexture("data/logo.png");
+  r.bricks = LoadTexture("data/bricks.png");
+  r.path = LoadTexture("data/path.png");
+  r.land = LoadTexture("data/land1.png");
+  r.train = LoadTexture("data/train.png");
+  r.button = LoadTexture("data/button.png");
+  r.buttonSmall = LoadTexture("data/button_small.png");
+  r.head = LoadTexture("data/head.png");
+  r.coach = LoadTexture("data/coach.png");
+  r.pathCorner = LoadTexture("data/path_corner.png");
+  r.gameLogo = LoadTexture("data/game_logo.png");
+  r.bonus = LoadTexture("data/bonus.png");
+  r.explosion = LoadTexture("data/explosion.png");
+  tex_SetFrameSize(r.bricks, 24, 24);
+  tex_SetFrameSize(r.path, 24, 24);
+  tex_SetFrameSize(r.land, 24, 24);
+  tex_SetFrameSize(r.button, 100, 100);
+  tex_SetFrameSize(r.buttonSmall, 40, 40);
+
+  r.font = font_LoadFromFile("data\\font\\font.zfi");
+  r.font->pages[0] = LoadTexture("data\\font\\font.png");
+
+  wnd_SetCaption("Loco Z47");
+  p.logoTimer = 255;
+  p.game->camera.zoomX = 1;
+  p.game->camera.zoomY = 1;
+  p.camera = {p.game->camera.x, p.game->camera.y, p.game->camera.angle, 1, 1};
+  cam2d_Set(&p.camera);
+
+  SetUpMenu();
+  std::string error;
+  if (!LoadScores(p.topLines, &error)) {
+    // Nothing may run on a table that was not read: an exit would write the defaults
+    // over the player's file.
+    ShowError("Input/output error: the score table cannot be read.\n" + error);
+    p.failed = true;
+    zgl_Exit();
+    return;
+  }
+  p.scoresLoaded = true;
+  SetUpCredits();
+
+  snd_Init();
+  r.music = snd_LoadFromFile("data\\music.ogg", 8);
+  snd_Play(r.music, true, 0, 0, 0);
+}
+
+void UpdateTick() {
+  TProgram& p = Program();
+  p.pointerX = static_cast<float>(mouse_X());
+  p.pointerY = static_cast<float>(mouse_Y());
+  switch (p.game->gameState) {
+    case GameState::Play: {
+      TTickInput in;
+      in.pointerX = p.pointerX;
+      in.pointerY = p.pointerY;
+      in.leftDown = mouse_Down(ZGL_M_BLEFT);
+      in.leftUp = mouse_Up(ZGL_M_BLEFT);
+      in.rightClick = mouse_Click(ZGL_M_BRIGHT);
+      in.leftDoubleClick = mouse_DblClick(ZGL_M_BLEFT);
+      in.escapePressed = key_Press(kKeyEscape);
+      const TTickEvents events = GameTick(*p.game, in, p.rng);
+      if (events.paused) GamePaused();
+      if (events.ended) GameEnded();
+      break;
+    }
+    case GameState::Menu:
+      MenuTick();
+      break;
+    case GameState::Logo:
+      LogoTick();
+      break;
+  }
+  key_ClearState();
+  mouse_ClearState();
+}
+
+void OnDraw() {
+  TProgram& p = Program();
+  const TCamera& c = p.game->camera;
+  p.camera = {c.x, c.y, c.angle, c.zoomX, c.zoomY};
+  batch2d_Begin();
+  switch (p.game->gameState) {
+    case GameState::Play:
+      DrawGame();
+      break;
+    case GameState::Menu:
+      DrawMenu();
+      break;
+    case GameState::Logo:
+      DrawLogo();
+      break;
+  }
+  batch2d_End();
+}
+
+void OnExit() {
+  TProgram& p = Program();
+  if (!p.scoresLoaded) return;
+  // Letters typed since the last update belong to the name as well.
+  for (TTopLine& line : p.topLines)
+    if (line.editing) line.name = key_EndReadText();
+  std::string error;
+  if (!SaveScores(p.topLines, &error)) {
+    ShowError("Input/output error: the score table cannot be saved.\n" + error);
+    p.failed = true;
+  }
+}
+
+void OnActivate(bool active) {
+  TProgram& p = Program();
+  if (!active && p.game->gameState == GameState::Play) {
+    PauseGame(*p.game);
+    GamePaused();
+  }
+}
+
+void LogoTick() {
+  TProgram& p = Program();
+  p.logoTimer -= 1;
+  if (p.logoTimer <= 0 || key_Press(kKeySpace) || key_Press(kKeyEnter) || key_Press(kKeyEscape) ||
+      mouse_Up(ZGL_M_BLEFT))
+    p.game->gameState = GameState::Menu;
+}
+
+void DrawLogo() {
+  ssprite2d_Draw(Program().res.logo, 120, 40, 400, 400, 0, 255, ZGL_FX_BLEND);
+}
+
+}  // namespace loco

@@ -1,0 +1,5 @@
+#include "loco_z47/frame.h"
+
+int main() {
+  return loco::GameMain();
+}

@@ -1,0 +1,231 @@
+// The menu: five round buttons, the panels that fade in above them (levels, scores,
+// credits), the name entry of a new score and the word "Pause".
+#include <string>
+
+#include "loco_z47/frame.h"
+#include "zengl/zengl.h"
+
+namespace loco {
+
+namespace {
+
+constexpr std::uint32_t kWhite = 0xFFFFFF;
+constexpr std::uint32_t kCentred = ZGL_TEXT_HALIGN_CENTER | ZGL_TEXT_VALIGN_CENTER;
+constexpr std::uint8_t kKeyEnter = 0x1C;
+constexpr float kPanelStep = 5;
+
+TRoundButton LargeButton(const char* caption, float x, float y) {
+  TRoundButton b;
+  b.x = x;
+  b.y = y;
+  b.w = b.h = 100;
+  b.circleX = x + 48;
+  b.circleY = y + 46;
+  b.radius = 46;
+  b.caption = caption;
+  return b;
+}
+
+TRoundButton SmallButton(const char* caption, float x, float y) {
+  TRoundButton b;
+  b.x = x;
+  b.y = y;
+  b.w = b.h = 40;
+  b.circleX = x + 18;
+  b.circleY = y + 16;
+  b.radius = 18;
+  b.caption = caption;
+  return b;
+}
+
+std::uint8_t Opacity(float alpha) {
+  return static_cast<std::uint8_t>(RoundHalfEven(alpha));
+}
+
+void Fade(TFadePanel& panel) {
+  if (panel.visible && panel.alpha < 255) panel.alpha += kPanelStep;
+  if (!panel.visible && panel.alpha > 0) panel.alpha -= kPanelStep;
+}
+
+float NameWidth(const std::string& name) {
+  return text_GetWidth(Program().res.font, name.c_str(), 0);
+}
+
+void Text(float x, float y, float scale, const std::string& text, std::uint8_t alpha) {
+  text_DrawEx(Program().res.font, x, y, scale, 1, text.c_str(), alpha, kWhite, 0);
+}
+
+// The caption and the face of a button; large and small ones differ in picture, place
+// and opacity only.
+void DrawRound(const TRoundButton& b, zglPTexture tex, float x, float y, float size,
+               std::uint8_t opacity, std::uint8_t dimmed) {
+  const zglTRect box{b.x, b.y, b.w, b.h};
+  zglPFont font = Program().res.font;
+  if (b.disabled) {
+    asprite2d_Draw(tex, x, y, size, size, 0, 1, dimmed, ZGL_FX_BLEND);
+    text_DrawInRectEx(font, &box, 0.8f, 1, b.caption.c_str(), dimmed, kWhite, kCentred);
+    return;
+  }
+  if (!b.hover) asprite2d_Draw(tex, x, y, size, size, 0, b.frame, opacity, ZGL_FX_BLEND);
+  if (b.held) asprite2d_Draw(tex, x, y, size, size, 0, b.frame, opacity, ZGL_FX_BLEND);
+  text_DrawInRectEx(font, &box, 0.8f, 1, b.caption.c_str(), opacity, kWhite, kCentred);
+  if (b.hover && !b.held) asprite2d_Draw(tex, x, y, size, size, 0, 2, opacity, ZGL_FX_BLEND);
+}
+
+}  // namespace
+
+void SetUpMenu() {
+  TProgram& p = Program();
+  p.buttons[kNewGameButton] = LargeButton("New\ngame", 12, 380);
+  p.buttons[kContinueButton] = LargeButton("Continue", 142, 380);
+  p.buttons[kScoresButton] = LargeButton("Scores", 272, 380);
+  p.buttons[kCreditsButton] = LargeButton("Credits", 402, 380);
+  p.buttons[kExitButton] = LargeButton("Exit", 532, 380);
+  p.buttons[kLevel1Button] = SmallButton("1", 43, 263);
+  p.buttons[kLevel2Button] = SmallButton("2", 43, 303);
+  p.buttons[kLevel3Button] = SmallButton("3", 43, 343);
+  p.buttons[kContinueButton].disabled = true;
+  p.newGamePanel = p.scoresPanel = p.creditsPanel = TFadePanel{};
+}
+
+void SetUpCredits() {
+  TProgram& p = Program();
+  const std::array<TAboutLine, 7> lines{{
+      {"programming", 0, 0.6f, 95},
+      {"Pavel Shpalin", 0, 1.0f, 182},
+      {"gamedesign", 0, 0.6f, 135},
+      {"Ida Strelka", 0, 1.0f, 212},
+      {"engine", 0, 0.6f, 199},
+      {"Lev Kolev", 0, 1.0f, 240},
+      {"Railyard 2024", 0, 0.6f, 280},
+  }};
+  p.aboutLines = lines;
+  for (TAboutLine& line : p.aboutLines) line.width = NameWidth(line.text);
+}
+
+void UpdateButton(TRoundButton& b) {
+  const zglTCircle circle{b.circleX, b.circleY, b.radius};
+  b.hover =
+      col2d_PointInCircle(static_cast<float>(mouse_X()), static_cast<float>(mouse_Y()), &circle);
+  if (b.hover && mouse_Up(ZGL_M_BLEFT)) b.toggled = !b.toggled;
+  b.held = b.hover && mouse_Down(ZGL_M_BLEFT);
+  b.frame = b.held ? 3 : 1;
+}
+
+void MenuTick() {
+  TProgram& p = Program();
+  auto& bt = p.buttons;
+  p.newGamePanel.visible = bt[kNewGameButton].toggled;
+  p.scoresPanel.visible = bt[kScoresButton].toggled;
+  p.creditsPanel.visible = bt[kCreditsButton].toggled;
+  Fade(p.newGamePanel);
+  Fade(p.scoresPanel);
+  Fade(p.creditsPanel);
+
+  for (ButtonId id : {kNewGameButton, kContinueButton, kScoresButton, kExitButton, kCreditsButton,
+                      kLevel3Button, kLevel2Button, kLevel1Button})
+    UpdateButton(bt[id]);
+
+  if (mouse_Up(ZGL_M_BLEFT)) {
+    FinishEditing(p.topLines);
+    for (int level = 1; level <= 3; ++level) {
+      if (bt[kLevel1Button + level - 1].hover && p.newGamePanel.alpha == 255) {
+        StartGame(*p.game, level, p.rng);
+        bt[kNewGameButton].toggled = false;
+        p.newGamePanel.alpha = 0;
+      }
+    }
+    if (bt[kNewGameButton].hover) {
+      bt[kScoresButton].toggled = false;
+      bt[kCreditsButton].toggled = false;
+    }
+    if (bt[kContinueButton].hover && ContinueGame(*p.game)) bt[kContinueButton].disabled = true;
+    if (bt[kScoresButton].hover) {
+      bt[kNewGameButton].toggled = false;
+      bt[kCreditsButton].toggled = false;
+    }
+    if (bt[kCreditsButton].hover) {
+      bt[kNewGameButton].toggled = false;
+      bt[kScoresButton].toggled = false;
+    }
+    if (bt[kExitButton].hover) zgl_Exit();
+  }
+
+  for (TTopLine& line : p.topLines) {
+    if (line.editing) continue;
+    line.nameWidth = NameWidth(line.name) + static_cast<float>(line.name.size()) - 1;
+  }
+  for (TTopLine& line : p.topLines) {
+    if (!line.editing) continue;
+    line.name = key_EndReadText();
+    line.nameWidth = NameWidth(line.name) + static_cast<float>(line.name.size());
+    if (key_Up(kKeyEnter)) {
+      line.editing = false;
+      line.name += kEndMark;
+    }
+  }
+  p.caretAlpha = static_cast<std::uint8_t>(p.caretAlpha - 5);
+  for (TTopLine& line : p.topLines)
+    if (!line.editing && line.name == std::string(1, kEndMark)) line.name = "Anonymous";
+}
+
+void DrawButton(const TRoundButton& b) {
+  DrawRound(b, Program().res.button, b.x - 2, b.y - 4, 100, 255, 130);
+}
+
+void DrawSmallButton(const TRoundButton& b) {
+  const float p = Program().newGamePanel.alpha;
+  DrawRound(b, Program().res.buttonSmall, b.x - 3, b.y - 5, 40, Opacity(p), Opacity(p / 2));
+}
+
+void DrawMenu() {
+  TProgram& p = Program();
+  const TResources& r = p.res;
+  ssprite2d_Draw(r.gameLogo, 20, 40, 600, 126, 0, 255, ZGL_FX_BLEND);
+  for (ButtonId id : {kNewGameButton, kContinueButton, kScoresButton, kExitButton, kCreditsButton})
+    DrawButton(p.buttons[id]);
+  for (ButtonId id : {kLevel1Button, kLevel2Button, kLevel3Button}) DrawSmallButton(p.buttons[id]);
+
+  const float a = p.scoresPanel.alpha;
+  for (int i = 0; i < 5; ++i) {
+    const TTopLine& line = p.topLines[static_cast<std::size_t>(i)];
+    const float t = 178 + 40 * static_cast<float>(i);
+    asprite2d_Draw(r.buttonSmall, 300, t, 40, 40, 0, 1, Opacity(a / 2), ZGL_FX_BLEND);
+    Text(320 - line.nameWidth - 28, t + 13, 1, line.name, Opacity(a));
+    Text(316, t + 14, 0.8f, std::to_string(i + 1), Opacity(a));
+    Text(344, t + 13, 1, std::to_string(line.points), Opacity(a));
+    if (line.editing) pr2d_Rect(295, t + 8, 2, 25, kWhite, p.caretAlpha, ZGL_PR2D_FILL);
+  }
+
+  const float c = p.creditsPanel.alpha;
+  ssprite2d_Draw(r.head, 407, 190, 140, 140, 0, Opacity(c), ZGL_FX_BLEND);
+  for (int i = 0; i < 7; ++i) {
+    const TAboutLine& line = p.aboutLines[static_cast<std::size_t>(i)];
+    Text(line.x, 178 + 20 * static_cast<float>(i) + (2 - line.scale) * 13, line.scale, line.text,
+         Opacity(c * line.scale));
+  }
+
+  if (p.game->paused) Text(290, 156, 1, "Pause", 255);
+}
+
+void InsertScore(std::int32_t score) {
+  TProgram& p = Program();
+  const int entered = InsertScore(p.topLines, score);
+  if (entered >= 0)
+    key_BeginReadText(p.topLines[static_cast<std::size_t>(entered)].name.c_str(), kNameMaxChars);
+}
+
+void GamePaused() {
+  Program().buttons[kContinueButton].disabled = false;
+}
+
+void GameEnded() {
+  TProgram& p = Program();
+  p.buttons[kContinueButton].disabled = true;
+  p.buttons[kScoresButton].toggled = true;
+  p.scoresPanel.visible = true;
+  p.scoresPanel.alpha = 255;
+  InsertScore(p.game->score);
+}
+
+}  // namespace loco

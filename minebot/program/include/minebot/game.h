@@ -1,0 +1,150 @@
+#pragma once
+// The program of minebot: the engine procedures and the four screens (splash, main menu,
+// records, game). Program-wide state is plain globals, rebuilt by GameMain so that a
+// test process can run the game several times.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "common/ini.h"
+#include "minebot/gui_engine.h"
+#include "minebot/campaign.h"
+#include "minebot/field.h"
+#include "minebot/settings.h"
+#include "minebot/sound.h"
+#include "zetra/zetra_api.h"
+
+namespace minebot {
+
+inline constexpr const char* kCaption = "Mekkan v0.6 ZPLK relase";
+inline constexpr const char* kEngineLibrary = "zetra.dll";
+constexpr int W = kScreenW;
+constexpr int H = kScreenH;
+constexpr int kUpdateMs = 25;
+constexpr std::int32_t kTextureFlags = 266;  // smooth when stretched or turned
+
+enum ScreenState : std::uint8_t { kSplash = 0, kMainMenu = 1, kRecords = 2, kGame = 3 };
+
+// The engine's virtual keys the game reads.
+enum Vk : int {
+  kVkEscape = 27,
+  kVkSpace = 32,
+  kVkLeft = 37,
+  kVkUp = 38,
+  kVkRight = 39,
+  kVkDown = 40
+};
+
+extern std::uint8_t screenState;
+extern std::uint8_t fadeLevel;
+extern bool fullScreen;
+extern bool soundOn;
+extern std::string playerName;  // UTF-8
+extern GuiColours guiColours;
+extern ZE_Font* guiFont;
+extern ZE_Texture* cursorTexture;
+extern ZE_Texture* backgroundTexture;
+extern ZE_Texture* shadowTexture;
+extern CGUIEngine gui;
+extern ScoreTable scoreTable;
+extern common::IniDocument ini;  // the one INI document, as the engine holds one
+
+// Sounds of the game (the clicks of the menus and the bar, the field's effects).
+struct Sounds {
+  GameSound dig, mineBlast, chainBlast, click, clickRelease, levelDone;
+};
+extern Sounds sounds;
+void PlayIfOn(GameSound& sound);
+
+// Splash.
+struct SplashState {
+  ZE_Texture* texture = nullptr;
+  int logoStage = 0;
+  int logoTicks = 0;
+  bool logoFadingOut = false;
+};
+extern SplashState splash;
+
+// Main menu.
+struct MenuState {
+  ZE_Rect topPanel{};
+  ZE_Rect bottomPanel{};
+  int topPanelHeight = 20;     // 20..110
+  int bottomPanelHeight = 20;  // 20..80
+  int nameLabel = -1, nameEdit = -1, fullScreenBox = -1, soundBox = -1;
+  int startButton = -1, recordsButton = -1, exitButton = -1;
+  bool startRequested = false;
+  bool recordsRequested = false;
+  // Why the last game could not be played, shown on the menu until it is built again.
+  std::string notice;
+};
+extern MenuState menu;
+
+struct RecordsState {
+  bool backRequested = false;
+  int backButton = -1;
+};
+extern RecordsState records;
+
+// Game screen.
+struct BarButton {
+  ZE_Rect rect{};
+  bool hover = false;
+};
+enum BarButtonIndex { kBarMenu = 0, kBarPause = 1, kBarRestart = 2, kBarQuit = 3 };
+
+struct GameScreenState {
+  Campaign campaign;
+  TField field;
+  ZE_Camera* camera = nullptr;  // the engine's camera the field is drawn through
+  bool gameRunning = false;
+  bool gamePaused = false;
+  bool fadingOut = false;
+  bool fadingIn = false;
+  bool exitToMenu = false;
+  std::array<BarButton, 4> barButtons{};
+};
+extern GameScreenState game;
+
+// Tiles of the field and the bar pictures.
+extern std::vector<ZE_Texture*> tileSet;
+enum BarPicture {
+  kBarRight,
+  kBarRightFocus,
+  kBarLeft,
+  kBarLeftFocus,
+  kBarBody,
+  kBarBodyFocus,
+  kBarLabels,
+  kBarPictureCount
+};
+extern std::array<ZE_Texture*, kBarPictureCount> barPictures;
+
+// The program entry: loads the engine, reads the options, runs the engine's loop.
+int GameMain();
+
+// Screens.
+void BuildMainMenu();
+void BuildRecords();
+void StartSplash();
+void EndSplash();
+// Starts a new campaign; false (and back on the menu, saying why) when its first level
+// cannot be played.
+bool EnterGameScreen();
+void UpdateGameScreen();
+void DrawGameScreen();
+// Leaves the game screen for the main menu at once, with `notice` shown there.
+void LeaveGameToMenu(std::string notice = {});
+
+// The field.
+LoadResult LoadTileSet(const char* path);
+void DrawField(const TField& field);
+// Cells of the field that lie in the window with the camera where it is, one more on each
+// side for the effects that reach out of their cell.
+struct CellRange {
+  int x0 = 0, x1 = -1, y0 = 0, y1 = -1;
+};
+CellRange VisibleCells(const TField& field);
+
+}  // namespace minebot

@@ -1,0 +1,414 @@
+// The game screen around the field: border, bottom bar, time budget, pause, the fades
+// between levels and the campaign; the field's tiles and drawing.
+#include <cmath>
+#include <cstdio>
+
+#include "minebot/game.h"
+#include "minebot/level_files.h"
+#include "zetra/zetra.h"
+#include "gl/immediate.h"
+
+namespace minebot {
+
+using namespace zetra;
+
+GameScreenState game;
+std::vector<ZE_Texture*> tileSet;
+std::array<ZE_Texture*, kBarPictureCount> barPictures{};
+
+namespace {
+
+constexpr float kGrey = 67 / 255.0f;
+constexpr std::uint32_t kTimeBarColour = 0x717171;
+
+void ClearColourGrey() {
+  gl::ClearColor(kGrey, kGrey, kGrey, 1);
+}
+
+ZE_Texture* TileTexture(int i) {
+  return i >= 0 && i < static_cast<int>(tileSet.size()) ? tileSet[static_cast<std::size_t>(i)]
+                                                        : nullptr;
+}
+
+void DrawTile(int tile, float x, float y, float w = kCellSize, float h = kCellSize,
+              std::int32_t alpha = 255, float angle = 0) {
+  SSprite_Draw(TileTexture(tile), x, y, w, h, alpha, angle, ZE_FX_BLEND);
+}
+
+void SyncCamera(bool enabled) {
+  if (!game.camera) return;
+  game.camera->x = game.field.fieldCamera.x;
+  game.camera->y = game.field.fieldCamera.y;
+  game.camera->enabled = enabled ? 1 : 0;
+}
+
+// Loads level eventNumber; on failure the game leaves for the menu and says why.
+bool StartGameLevel(bool keepOrigin) {
+  LoadResult r = StartLevel(game.campaign, game.field, ini, keepOrigin);
+  if (!r) {
+    std::fprintf(stderr, "minebot: level %d: %s\n", game.campaign.eventNumber, r.message.c_str());
+    LeaveGameToMenu("Уровень " + std::to_string(game.campaign.eventNumber) +
+                    " не загружен: " + r.message);
+    return false;
+  }
+  // One engine camera serves every level: a fresh one per level would pile up in the
+  // engine for the whole run.
+  if (!game.camera) game.camera = Cam2D_Create();
+  SyncCamera(true);
+  Cam2D_Set(game.camera);
+  return true;
+}
+
+void PlayFieldSounds(const FieldSounds& s) {
+  if (s.dig) PlayIfOn(sounds.dig);
+  if (s.mineBlast) PlayIfOn(sounds.mineBlast);
+  if (s.chainBlast) PlayIfOn(sounds.chainBlast);
+  if (s.levelDone) PlayIfOn(sounds.levelDone);
+}
+
+FieldInput ReadFieldInput() {
+  FieldInput in;
+  in.mouseX = Mouse_X();
+  in.mouseY = Mouse_Y();
+  in.digPressed = Mouse_Press(1);
+  in.flagPressed = Mouse_Press(0);
+  in.up = Key_Press(kVkUp) || Key_Down(kVkUp);
+  in.down = Key_Press(kVkDown) || Key_Down(kVkDown);
+  in.left = Key_Press(kVkLeft) || Key_Down(kVkLeft);
+  in.right = Key_Press(kVkRight) || Key_Down(kVkRight);
+  return in;
+}
+
+// Part of [start, start + length) that can reach the window along one axis, whose view
+// begins at `view` and is `size` long; false when nothing of it can.
+bool ClipSpan(float& start, float& length, float view, float size) {
+  const float lo = std::max(start, view - kCellSize),
+              hi = std::min(start + length, view + size + kCellSize);
+  if (hi <= lo) return false;
+  start = lo;
+  length = hi - lo;
+  return true;
+}
+
+void DrawBorder(const TField& f) {
+  const float ox = static_cast<float>(f.originX), oy = static_cast<float>(f.originY);
+  const float fw = 64.0f * f.gridWidth, fh = 64.0f * f.gridHeight;
+  const float cx = f.fieldCamera.x, cy = f.fieldCamera.y;
+  DrawTile(kTileBorderCorner, ox - 32, oy - 32, 64, 64, 255, 270);
+  DrawTile(kTileBorderCorner, ox - 32, oy - fh - 32, 64, 64, 255, 0);
+  DrawTile(kTileBorderCorner, ox + fw - 32, oy - 32, 64, 64, 255, 180);
+  DrawTile(kTileBorderCorner, ox + fw - 32, oy - fh - 32, 64, 64, 255, 90);
+  // The edges and the backdrop are stretched over the whole field, up to 16,320 pixels:
+  // the renderer would scale every such picture at full size in every frame. They look
+  // the same along their length, so only the part that can be seen is drawn.
+  float x = ox + 32, y = oy - fh + 32, w = fw - 64, h = fh - 64;
+  const bool across = ClipSpan(x, w, cx, W), down = ClipSpan(y, h, cy, H);
+  if (across && down) DrawTile(kTileBackdrop, x, y, w, h);
+  if (down) {
+    DrawTile(kTileBorderSide, ox - 32, y, 64, h);
+    DrawTile(kTileBorderSide, ox + fw - 32, y, 64, h, 255, 180);
+  }
+  if (across) {
+    DrawTile(kTileBorderTopBottom, x, oy - fh - 32, w, 64);
+    DrawTile(kTileBorderTopBottom, x, oy - 32, w, 64, 255, 180);
+  }
+}
+
+void DrawBar() {
+  auto piece = [](int picture, float x, float w) {
+    SSprite_Draw(barPictures[static_cast<std::size_t>(picture)], x, H - 128, w, 128, 255, 0,
+                 ZE_FX_BLEND);
+  };
+  const auto& b = game.barButtons;
+  if (b[kBarMenu].hover) {
+    piece(kBarRight, W - 64, 64);
+    piece(kBarLeftFocus, 0, 64);
+    piece(kBarBodyFocus, 64, 86);
+    piece(kBarBody, 150, W - 212);
+  } else if (b[kBarPause].hover) {
+    piece(kBarRight, W - 64, 64);
+    piece(kBarLeft, 0, 64);
+    piece(kBarBody, 64, 96);
+    piece(kBarBodyFocus, 160, 105);
+    piece(kBarBody, 265, W - 307);
+  } else if (b[kBarRestart].hover) {
+    piece(kBarRight, W - 64, 64);
+    piece(kBarLeft, 0, 64);
+    piece(kBarBody, 64, 211);
+    piece(kBarBodyFocus, 275, 220);
+    piece(kBarBody, 495, W - 558);
+  } else if (b[kBarQuit].hover) {
+    piece(kBarRightFocus, W - 64, 64);
+    piece(kBarLeft, 0, 64);
+    piece(kBarBodyFocus, 895, 65);
+    piece(kBarBody, 64, W - 193);
+  } else {
+    piece(kBarRight, W - 64, 64);
+    piece(kBarLeft, 0, 64);
+    piece(kBarBody, 64, W - 128);
+  }
+  SSprite_Draw(barPictures[kBarLabels], 0, H - 64, W, 64, 255, 0, ZE_FX_BLEND);
+}
+
+void DrawTime(const TField& f) {
+  if (f.timeLeft >= -1) DrawText(guiFont, 515, H - 50, std::to_string(f.timeLeft), 1, 0, 255, 0);
+  Pr2D_Rect(580, H - 50, 280, 30, 0x000000, 255, 0);
+  if (f.timeLeft > 0)
+    Pr2D_Rect(580, H - 50,
+              280.0f * static_cast<float>(f.timeLeft) / static_cast<float>(f.timeTotal), 30,
+              kTimeBarColour, 200, ZE_PR2D_FILL);
+}
+
+void DrawPauseBox() {
+  const float tw = TextWidth(guiFont, "Пауза");
+  Pr2D_Rect(W / 2.0f - tw / 2 - 30, H / 2.0f - 70, tw + 60, 80, 0x000000, 180, ZE_PR2D_FILL);
+  DrawText(guiFont, W / 2.0f - tw / 2, H / 2.0f - 40, "Пауза", 1, 0, 255, 0xFFFFFF);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------
+// Tiles and the field
+
+LoadResult LoadTileSet(const char* path) {
+  TileList list;
+  LoadResult r = ReadTileList(path, list);
+  if (!r) return r;
+  tileSet.clear();
+  for (const std::string& file : list.paths) {
+    ZE_Texture* t = Tex_LoadFromFile(file.c_str(), -1, kTextureFlags);
+    if (!t || !t->id) std::fprintf(stderr, "minebot: tile %s did not load\n", file.c_str());
+    tileSet.push_back(t);
+  }
+  Tex_SetFramesSize(TileTexture(kTileBlast), kCellSize, kCellSize);
+  return r;
+}
+
+CellRange VisibleCells(const TField& f) {
+  const int cx = static_cast<int>(std::floor(f.fieldCamera.x));
+  const int cy = static_cast<int>(std::floor(f.fieldCamera.y));
+  auto floorDiv = [](int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); };
+  CellRange r;
+  r.x0 = std::max(0, floorDiv(cx - f.originX, kCellSize) - 1);
+  r.x1 = std::min(f.gridWidth - 1, floorDiv(cx + W - f.originX, kCellSize) + 1);
+  r.y0 = std::max(0, floorDiv(f.originY - cy - H, kCellSize) - 2);
+  r.y1 = std::min(f.gridHeight - 1, floorDiv(f.originY - cy, kCellSize) + 1);
+  return r;
+}
+
+void DrawField(const TField& f) {
+  if (f.grid.empty()) return;
+  auto px = [&](int x) { return static_cast<float>(f.originX + kCellSize * x); };
+  auto py = [&](int y) { return static_cast<float>(f.originY - kCellSize * (y + 1)); };
+  if (f.hoverValid) DrawTile(kTileHover, px(f.hoverX), py(f.hoverY));
+
+  // A 255 x 255 field is 65,025 cells; only the ones in the window are drawn.
+  const CellRange r = VisibleCells(f);
+  for (int x = r.x0; x <= r.x1; ++x) {
+    for (int y = r.y0; y <= r.y1; ++y) {
+      const FieldCell& c = f.At(x, y);
+      const float cx = px(x), cy = py(y);
+      const int closed = InReach(f, x, y) ? kTileClosedInReach : kTileClosedFar;
+      switch (c.cellKind) {
+        case kGround:
+          if (c.isOpened) {
+            DrawTile(kTileGround, cx, cy);
+            const bool robotStands = !f.moving && f.robotX == x && f.robotY == y;
+            if (c.nearMines > 0 && !robotStands)
+              DrawText(guiFont, cx + 24, cy + 20, std::to_string(c.nearMines), 1, 0, 255,
+                       c.countColour);
+          } else {
+            DrawTile(closed, cx, cy);
+          }
+          if (c.isFlagged) DrawTile(kTileFlag, cx, cy);
+          break;
+        case kMine:
+          DrawTile(c.isOpened ? kTileMine : closed, cx, cy);
+          if (c.isFlagged) DrawTile(kTileFlag, cx, cy);
+          break;
+        case kCrater:
+          DrawTile(kTileCrater, cx, cy);
+          break;
+        case kPad:
+          DrawTile(kTilePad, cx, cy);
+          break;
+        case kExit:
+          DrawTile(kTileExit, cx, cy);
+          break;
+        case kWall:
+          DrawTile(kTileWall, cx, cy);
+          break;
+        default:
+          break;
+      }
+    }
+  }
+
+  for (int x = r.x0; x <= r.x1; ++x) {
+    for (int y = r.y0; y <= r.y1; ++y) {
+      const int fade = f.At(x, y).digFade;
+      if (fade <= 0) continue;
+      const float s = ((255 - fade) * 128.0f / 255.0f + 128) / 128;
+      DrawTile(kTileClosedInReach, px(x) + 32 - 32 * s, py(y) + 32 - 32 * s, 64 * s, 64 * s, fade);
+    }
+  }
+
+  float rx = px(f.robotX), ry = py(f.robotY);
+  if (f.moving) {
+    const float k = f.moveStep;
+    switch (f.moveDir) {
+      case kLeft:
+        rx += 64 - 2 * k;
+        break;
+      case kRight:
+        rx += -64 + 2 * k;
+        break;
+      case kUp:
+        ry += 64 - 2 * k;
+        break;
+      case kDown:
+        ry += -64 + 2 * k;
+        break;
+    }
+  }
+  DrawTile(kTileRobot, rx, ry);
+
+  if (f.exploding) {
+    const int t = f.blastTime;
+    const std::int32_t a = M_Round((80 - t) * 255 / 80.0f);
+    auto blast = [&](int bx, int by) {
+      DrawTile(kTileGlow, static_cast<float>(f.originX + 64 * bx + 32 - 2 * t),
+               static_cast<float>(f.originY - 64 * by - 32 - 2 * t), 4.0f * t, 4.0f * t, a);
+      if (f.blastFrame < 47)
+        ASprite_Draw(TileTexture(kTileBlast), static_cast<float>(f.originX + 64 * bx - 32),
+                     static_cast<float>(f.originY - 64 * by - 96), 128, 128, (f.blastFrame + 1) / 3,
+                     255, 0, ZE_FX_BLEND);
+    };
+    if (f.blastCells.empty())
+      blast(f.mineX, f.mineY);
+    else
+      for (const CellPos& p : f.blastCells) blast(p.x, p.y);
+  }
+}
+
+// ---------------------------------------------------------------------------------------
+// The screen
+
+void LeaveGameToMenu(std::string notice) {
+  if (game.camera) game.camera->enabled = 0;
+  BuildMainMenu();
+  menu.notice = std::move(notice);
+  screenState = kMainMenu;
+}
+
+bool EnterGameScreen() {
+  game.gamePaused = false;
+  ClearColourGrey();
+  const float rects[4][4] = {{10, H - 70, 140, 70},
+                             {160, H - 70, 105, 70},
+                             {275, H - 70, 220, 70},
+                             {895, H - 70, 119, 70}};
+  for (int i = 0; i < 4; ++i)
+    game.barButtons[static_cast<std::size_t>(i)] = {
+        {rects[i][0], rects[i][1], rects[i][2], rects[i][3]}, false};
+  game.exitToMenu = false;
+  game.gameRunning = false;
+  game.fadingOut = false;
+  game.fadingIn = true;
+  gui.Clear();
+  StartCampaign(game.campaign, game.campaign.eventCount);
+  return StartGameLevel(false);
+}
+
+void UpdateGameScreen() {
+  TField& f = game.field;
+  if (game.fadingOut) {
+    if (fadeLevel > 247) {
+      fadeLevel = 255;
+      game.fadingOut = false;
+      game.fadingIn = true;
+      if (game.exitToMenu) {
+        LeaveGameToMenu();
+        return;
+      }
+      switch (FinishLevel(game.campaign, f, scoreTable, playerName)) {
+        case LevelEnd::kNextLevel:
+          if (!StartGameLevel(false)) return;
+          break;
+        case LevelEnd::kReplay:
+          if (!StartGameLevel(true)) return;
+          break;
+        case LevelEnd::kCampaignOver:
+          LeaveGameToMenu();
+          return;
+      }
+    } else {
+      fadeLevel = static_cast<std::uint8_t>(std::min(255, fadeLevel + 7));
+    }
+  }
+  if (game.fadingIn) {
+    const int level = fadeLevel - 5;
+    if (level < 6) {
+      fadeLevel = 0;
+      game.gameRunning = true;
+      game.fadingIn = false;
+    } else {
+      fadeLevel = static_cast<std::uint8_t>(level);
+    }
+  }
+  gui.Update();
+  if (Key_Press(kVkEscape)) {
+    LeaveGameToMenu();
+    return;
+  }
+  const float mx = static_cast<float>(Mouse_X()), my = static_cast<float>(Mouse_Y());
+  for (BarButton& b : game.barButtons) b.hover = Col_PointInAABB(mx, my, &b.rect) != 0;
+  if (Mouse_Click(1)) {
+    auto& b = game.barButtons;
+    if (b[kBarMenu].hover) {
+      PlayIfOn(sounds.click);
+      game.fadingOut = true;
+      game.fadingIn = false;
+      game.gameRunning = true;
+      game.exitToMenu = true;
+    }
+    if (b[kBarPause].hover) {
+      PlayIfOn(sounds.click);
+      game.gamePaused = !game.gamePaused;
+    }
+    if (b[kBarRestart].hover) {
+      PlayIfOn(sounds.click);
+      game.fadingOut = true;
+      game.fadingIn = false;
+      game.gameRunning = false;
+      RequestRestart(game.campaign);
+    }
+    if (b[kBarQuit].hover) {
+      ZE_Quit();
+      return;
+    }
+  }
+  if (game.gameRunning && !game.gamePaused) {
+    PlayFieldSounds(UpdateField(f, ReadFieldInput()));
+    if (f.levelSettled) {
+      game.fadingOut = true;
+      game.fadingIn = false;
+      fadeLevel = 0;
+      game.gameRunning = false;
+    }
+  }
+}
+
+void DrawGameScreen() {
+  const TField& f = game.field;
+  SyncCamera(true);
+  DrawBorder(f);
+  if (!game.gamePaused) DrawField(f);
+  SyncCamera(false);
+  DrawBar();
+  DrawTime(f);
+  if (game.gamePaused) DrawPauseBox();
+  gui.Draw();
+}
+
+}  // namespace minebot

@@ -1,0 +1,5 @@
+#include "minebot/game.h"
+
+int main() {
+  return minebot::GameMain();
+}

@@ -1,5 +1,0 @@
-#include "game.h"
-
-int main() {
-  return minebot::GameMain();
-}
