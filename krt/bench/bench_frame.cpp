@@ -31,8 +31,7 @@ Game& Running() {
     common::WriteFileAtomic("Data/Maps/Big.map", krtmap::EncodeMapFile(big));
     common::WriteFileAtomic("Data/Maps/Maps.TXT",
                             "Data\\Maps\\Cavern.map\r\nCavern\r\nData\\Maps\\Big.map\r\nBig\r\n");
-    krt::FixedSeed = 1;
-    g.session = std::make_unique<core::testing::GameSession>(krt::GameMain);
+    g.session = std::make_unique<core::testing::GameSession>([] { return krt::RunKrt(1); });
     g.session->Start();
     g.session->PressVk(27);
     return g;
@@ -44,10 +43,10 @@ Game& Running() {
 // given zoom, the view on the map's centre.
 void Prepare(int level, float cellSize) {
   Running().session->InGame([&] {
-    krt::LevelIndex = level;
-    krt::NewGame(krt::Game);
-    krt::Screen = krt::kPlay;
-    krt::TMap& map = krt::Game.Map;
+    krt::Program().LevelIndex = level;
+    krt::NewGame(krt::Program().Game);
+    krt::Program().Screen = krt::kPlay;
+    krt::TMap& map = krt::Program().Game.Map;
     for (auto& column : map.Cells)
       for (auto& c : column)
         if (c.Empty && c.Hole == 0) c.Opened = true;
@@ -58,10 +57,10 @@ void Prepare(int level, float cellSize) {
 void BM_Update(benchmark::State& state) {
   Prepare(static_cast<int>(state.range(0)), 60);
   Running().session->InGame([&] {
-    for (auto _ : state) krt::UpdateGame(krt::Game);
+    for (auto _ : state) krt::UpdateGame(krt::Program().Game);
   });
-  state.SetLabel(std::to_string(krt::Game.Map.Width()) + " x " +
-                 std::to_string(krt::Game.Map.Height()));
+  state.SetLabel(std::to_string(krt::Program().Game.Map.Width()) + " x " +
+                 std::to_string(krt::Program().Game.Map.Height()));
 }
 BENCHMARK(BM_Update)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
@@ -70,12 +69,12 @@ void BM_Frame(benchmark::State& state) {
   Running().session->InGame([&] {
     for (auto _ : state) {
       core::Clear();
-      krt::DrawGame(krt::Game);
+      krt::DrawGame(krt::Program().Game);
     }
   });
-  const krt::TCellRange r = krt::VisibleCells(krt::Game.Map);
-  state.SetLabel(std::to_string(krt::Game.Map.Width()) + " x " +
-                 std::to_string(krt::Game.Map.Height()) + ", " +
+  const krt::TCellRange r = krt::VisibleCells(krt::Program().Game.Map);
+  state.SetLabel(std::to_string(krt::Program().Game.Map.Width()) + " x " +
+                 std::to_string(krt::Program().Game.Map.Height()) + ", " +
                  std::to_string((r.x1 - r.x0 + 1) * (r.y1 - r.y0 + 1)) + " cells in view");
 }
 BENCHMARK(BM_Frame)->Args({1, 60})->Args({2, 60})->Args({2, 16})->Unit(benchmark::kMicrosecond);

@@ -29,6 +29,16 @@ using core::testing::RunDir;
 constexpr int kEsc = 27;
 constexpr int kEnter = 13;
 constexpr int kSpace = 32;
+constexpr std::uint64_t kSeed = 20091114;
+
+// The program run with the tests' seed.
+int RunSeeded() {
+  return krt::RunKrt(kSeed);
+}
+// The running program's state.
+krt::TProgram& P() {
+  return krt::Program();
+}
 
 // A map file from rows: '#' hole, anything else a playable cell.
 std::string MapBytes(const std::vector<std::string>& rows, int bombs, int treasures,
@@ -52,7 +62,6 @@ std::vector<std::string> Field(int w, int h) {
 class KrtGame : public ::testing::Test {
  protected:
   void SetUp() override {
-    krt::FixedSeed = 20091114;
     dir_ = std::make_unique<RunDir>(MF_RUN_DIR "/krt");
     ASSERT_TRUE(dir_->ok());
     fs::remove("Setup.ini");
@@ -76,28 +85,26 @@ class KrtGame : public ::testing::Test {
   }
 
   void Start() {
-    game_ = std::make_unique<GameSession>(krt::GameMain);
+    game_ = std::make_unique<GameSession>(RunSeeded);
     ASSERT_TRUE(game_->Start());
   }
   void StartInMenu() {
     Start();
     game_->PressVk(kEsc);
-    ASSERT_EQ(krt::Screen, krt::kMenu);
+    ASSERT_EQ(P().Screen, krt::kMenu);
   }
   // Menu, then "Новая игра": the first level is being played.
   void StartPlaying() {
     StartInMenu();
-    Click(krt::Menu.MainButtons[1]);
-    ASSERT_EQ(krt::Screen, krt::kPlay);
+    Click(P().Menu.MainButtons[1]);
+    ASSERT_EQ(P().Screen, krt::kPlay);
   }
 
   void Click(const krt::tMenuButton& b) { game_->Click(b.X + b.W / 2.0f, b.Y + b.H / 2.0f); }
-  float CellX(int x) { return krt::Game.Map.OriginX - krt::CamX + x * krt::Zoom.CellSize; }
-  float CellY(int y) { return krt::Game.Map.OriginY - krt::CamY + y * krt::Zoom.CellSize; }
+  float CellX(int x) { return P().Game.Map.OriginX - P().CamX + x * P().Zoom.CellSize; }
+  float CellY(int y) { return P().Game.Map.OriginY - P().CamY + y * P().Zoom.CellSize; }
   void ClickCell(int x, int y) { game_->Click(CellX(x), CellY(y)); }
-  void ClickSpellIcon() {
-    game_->Click(krt::Settings.ScreenW / 2.0f, krt::Settings.ScreenH - 27.0f);
-  }
+  void ClickSpellIcon() { game_->Click(P().Settings.ScreenW / 2.0f, P().Settings.ScreenH - 27.0f); }
   // Enough updates for a reveal and a whole pickup effect.
   void LetEffectsRun() { game_->Advance(1200); }
 
@@ -105,16 +112,16 @@ class KrtGame : public ::testing::Test {
   // pluses, '.' none) on the loaded level and sets the counters to match.
   void Arrange(const std::vector<std::string>& rows) {
     game_->InGame([&] {
-      krt::TMap& map = krt::Game.Map;
+      krt::TMap& map = P().Game.Map;
       const std::string kinds = "?BTrbRGU";
-      for (int k = 1; k <= 7; ++k) krt::MapOptions.Items[k] = {};
+      for (int k = 1; k <= 7; ++k) P().MapOptions.Items[k] = {};
       for (int x = 0; x <= map.MaxX; ++x)
         for (int y = 0; y <= map.MaxY; ++y) {
           krt::TMapCell& c = map.Cells[x][y];
           const auto k = kinds.find(rows[y][x]);
           c.Empty = k == std::string::npos;
           c.Item = c.Empty ? 0 : static_cast<std::uint8_t>(k);
-          if (!c.Empty) ++krt::MapOptions.Items[static_cast<int>(k)].Count;
+          if (!c.Empty) ++P().MapOptions.Items[static_cast<int>(k)].Count;
         }
       krt::CountNeighbours(map);
     });
@@ -146,13 +153,13 @@ TEST_F(KrtGame, FirstStartOpensTheWindowAndWritesDefaultSettings) {
   EXPECT_EQ(*text, krt::SettingsText(krt::TSettings{}));
   // The first level is loaded and its music started while the intro runs; the howl
   // greets the player once the sounds are loaded.
-  EXPECT_EQ(krt::Screen, krt::kIntro);
-  EXPECT_TRUE(krt::SoundOK);
-  EXPECT_EQ(krt::SoundPlays[krt::kSoundHowl], 1);
-  EXPECT_EQ(krt::MusicPlays, 1);
-  EXPECT_EQ(krt::LastLevel, 8);
-  EXPECT_EQ(krt::Game.Red, 1);
-  EXPECT_EQ(krt::Game.Blue, 1);
+  EXPECT_EQ(P().Screen, krt::kIntro);
+  EXPECT_TRUE(P().SoundOK);
+  EXPECT_EQ(P().SoundPlays[krt::kSoundHowl], 1);
+  EXPECT_EQ(P().MusicPlays, 1);
+  EXPECT_EQ(P().LastLevel, 8);
+  EXPECT_EQ(P().Game.Red, 1);
+  EXPECT_EQ(P().Game.Blue, 1);
   // The howl and the music really reach the mixer.
   for (int i = 0; i < 100 && core::AudibleSamples() == 0; ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -190,8 +197,8 @@ TEST_F(KrtGame, SettingsFromTheFileShapeTheWindowAndTheMenu) {
     EXPECT_EQ(screen.width, width);
     EXPECT_EQ(screen.height, height);
     EXPECT_EQ(screen.fullscreen, c.fullscreen);
-    EXPECT_EQ(krt::Menu.MainButtons[1].Y, krt::LayOutMenu(width, height, 8).MainButtons[1].Y);
-    EXPECT_EQ(krt::Zoom.CellSize, height / 10);
+    EXPECT_EQ(P().Menu.MainButtons[1].Y, krt::LayOutMenu(width, height, 8).MainButtons[1].Y);
+    EXPECT_EQ(P().Zoom.CellSize, height / 10);
     if (c.ours)
       EXPECT_EQ(*common::ReadFile("Setup.ini"), text) << "a file of ours is not rewritten";
     else
@@ -205,43 +212,43 @@ TEST_F(KrtGame, IntroRunsItsStagesInTimeAndEndsInTheMenu) {
   Start();
   // Moon fades for 200 updates, then the intro tune joins.
   game_->Advance(190 * 11);
-  EXPECT_GT(krt::Intro.MoonAlpha, 0);
-  EXPECT_EQ(krt::SoundPlays[krt::kIntroStream], 0);
+  EXPECT_GT(P().Intro.MoonAlpha, 0);
+  EXPECT_EQ(P().SoundPlays[krt::kIntroStream], 0);
   game_->Advance(20 * 11);
-  EXPECT_EQ(krt::SoundPlays[krt::kIntroStream], 1);
+  EXPECT_EQ(P().SoundPlays[krt::kIntroStream], 1);
   // 266 updates of waiting, then the logo grows by 2 every 5 updates to 128.
   game_->Advance(50 * 11);  // about update 260
-  EXPECT_GE(krt::Intro.IntroWait, 15);
-  EXPECT_EQ(krt::Intro.LogoSize, 16);
+  EXPECT_GE(P().Intro.IntroWait, 15);
+  EXPECT_EQ(P().Intro.LogoSize, 16);
   game_->Advance(20 * 11);  // about 280
-  EXPECT_LT(krt::Intro.IntroWait, 15);
+  EXPECT_LT(P().Intro.IntroWait, 15);
   game_->Advance(270 * 11);  // about 550: still growing
-  EXPECT_LT(krt::Intro.LogoSize, 128);
+  EXPECT_LT(P().Intro.LogoSize, 128);
   game_->Advance(20 * 11);  // about 570: grown, holding
-  EXPECT_EQ(krt::Intro.LogoSize, 128);
-  EXPECT_EQ(krt::Intro.LogoAngle, 0);
+  EXPECT_EQ(P().Intro.LogoSize, 128);
+  EXPECT_EQ(P().Intro.LogoAngle, 0);
   // Holding for 268 updates, then the logo spins out while the line fades, 3 a step.
   game_->Advance(240 * 11);  // about 810
-  EXPECT_EQ(krt::Intro.LogoAngle, 0);
-  EXPECT_EQ(krt::Screen, krt::kIntro);
+  EXPECT_EQ(P().Intro.LogoAngle, 0);
+  EXPECT_EQ(P().Screen, krt::kIntro);
   game_->Advance(45 * 11);  // about 855
-  EXPECT_GT(krt::Intro.LogoAngle, 0);
+  EXPECT_GT(P().Intro.LogoAngle, 0);
   game_->Advance(35 * 11);  // about 890
-  EXPECT_EQ(krt::Screen, krt::kIntro);
-  const int musicBefore = krt::MusicPlays;
+  EXPECT_EQ(P().Screen, krt::kIntro);
+  const int musicBefore = P().MusicPlays;
   game_->Advance(40 * 11);  // about 930
-  EXPECT_EQ(krt::Screen, krt::kMenu);
-  EXPECT_EQ(krt::MenuPage, krt::kTitlePage);
-  EXPECT_EQ(krt::MusicPlays, musicBefore + 1) << "the menu starts a new piece";
+  EXPECT_EQ(P().Screen, krt::kMenu);
+  EXPECT_EQ(P().MenuPage, krt::kTitlePage);
+  EXPECT_EQ(P().MusicPlays, musicBefore + 1) << "the menu starts a new piece";
 }
 
 TEST_F(KrtGame, EscapeEarlyInTheIntroSkipsTheIntroTune) {
   Start();
   game_->Advance(100 * 11);
   game_->PressVk(kEsc);
-  EXPECT_EQ(krt::Screen, krt::kMenu);
+  EXPECT_EQ(P().Screen, krt::kMenu);
   game_->Advance(3000);
-  EXPECT_EQ(krt::SoundPlays[krt::kIntroStream], 0);
+  EXPECT_EQ(P().SoundPlays[krt::kIntroStream], 0);
 }
 
 TEST_F(KrtGame, SoundVolumeZeroSilencesEverything) {
@@ -254,9 +261,9 @@ TEST_F(KrtGame, SoundVolumeZeroSilencesEverything) {
   ClickCell(0, 0);
   game_->Advance(1000);
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  EXPECT_TRUE(krt::SoundOK) << "the streams are loaded all the same";
-  for (int k = 1; k <= 12; ++k) EXPECT_EQ(krt::SoundPlays[k], 0) << "sound " << k;
-  EXPECT_EQ(krt::MusicPlays, 0);
+  EXPECT_TRUE(P().SoundOK) << "the streams are loaded all the same";
+  for (int k = 1; k <= 12; ++k) EXPECT_EQ(P().SoundPlays[k], 0) << "sound " << k;
+  EXPECT_EQ(P().MusicPlays, 0);
   EXPECT_EQ(core::AudibleSamples(), audible) << "the mixer heard nothing";
   EXPECT_EQ(*common::ReadFile("Setup.ini"), krt::SettingsText(quiet)) << "the file is ours";
 }
@@ -293,7 +300,7 @@ TEST_F(KrtGame, PointerSpriteHangsFromTheHotSpotOutsideTheIntro) {
 
 TEST_F(KrtGame, NoPlayableLevelEndsWithAClearMessage) {
   ASSERT_TRUE(common::WriteFileAtomic("Data/Maps/Maps.TXT", "Data\\Maps\\Gone.map\r\nПусто\r\n"));
-  game_ = std::make_unique<GameSession>(krt::GameMain);
+  game_ = std::make_unique<GameSession>(RunSeeded);
   game_->Start();
   ASSERT_TRUE(game_->WaitForExit(2000));
   EXPECT_EQ(game_->ExitCode(), 1);
@@ -328,7 +335,7 @@ TEST_F(KrtGame, MissingLevelListOrUnreadableMapEndsWithAClearMessage) {
     fs::remove("Setup.ini");
     core::ClearRecordedMessages();
     c.damage();
-    game_ = std::make_unique<GameSession>(krt::GameMain);
+    game_ = std::make_unique<GameSession>(RunSeeded);
     game_->Start();
     ASSERT_TRUE(game_->WaitForExit(2000));
     EXPECT_EQ(game_->ExitCode(), 1);
@@ -409,50 +416,50 @@ TEST_F(KrtGame, LevelPageListsTheLevelsAndStartsTheChosenOne) {
                {"Два", MapBytes(Field(5, 4), 1, 1)},
                {"Три", MapBytes(Field(6, 4), 1, 1)}});
   StartInMenu();
-  Click(krt::Menu.MainButtons[3]);
-  EXPECT_EQ(krt::MenuPage, krt::kLevelPage);
-  EXPECT_EQ(krt::Menu.LevelButtons[3].Caption, common::Utf8ToCp1251("Три"));
-  const int clicks = krt::SoundPlays[krt::kSoundClick];
-  Click(krt::Menu.LevelButtons[3]);
-  EXPECT_EQ(krt::SoundPlays[krt::kSoundClick], clicks + 1);
-  EXPECT_EQ(krt::Screen, krt::kPlay);
-  EXPECT_EQ(krt::LevelIndex, 3);
-  EXPECT_EQ(krt::Game.Map.MaxX, 5);
-  EXPECT_TRUE(krt::GameStarted);
+  Click(P().Menu.MainButtons[3]);
+  EXPECT_EQ(P().MenuPage, krt::kLevelPage);
+  EXPECT_EQ(P().Menu.LevelButtons[3].Caption, common::Utf8ToCp1251("Три"));
+  const int clicks = P().SoundPlays[krt::kSoundClick];
+  Click(P().Menu.LevelButtons[3]);
+  EXPECT_EQ(P().SoundPlays[krt::kSoundClick], clicks + 1);
+  EXPECT_EQ(P().Screen, krt::kPlay);
+  EXPECT_EQ(P().LevelIndex, 3);
+  EXPECT_EQ(P().Game.Map.MaxX, 5);
+  EXPECT_TRUE(P().GameStarted);
 }
 
 TEST_F(KrtGame, ReturnBeforeAnyGameOnlyClicksAndEscapeGoesToTheTitlePage) {
   StartInMenu();
-  Click(krt::Menu.MainButtons[4]);
-  EXPECT_EQ(krt::MenuPage, krt::kOptionsPage);
-  const int clicks = krt::SoundPlays[krt::kSoundClick];
-  Click(krt::Menu.MainButtons[2]);
-  EXPECT_EQ(krt::SoundPlays[krt::kSoundClick], clicks + 1);
-  EXPECT_EQ(krt::Screen, krt::kMenu);
+  Click(P().Menu.MainButtons[4]);
+  EXPECT_EQ(P().MenuPage, krt::kOptionsPage);
+  const int clicks = P().SoundPlays[krt::kSoundClick];
+  Click(P().Menu.MainButtons[2]);
+  EXPECT_EQ(P().SoundPlays[krt::kSoundClick], clicks + 1);
+  EXPECT_EQ(P().Screen, krt::kMenu);
   game_->PressVk(kEsc);
-  EXPECT_EQ(krt::MenuPage, krt::kTitlePage);
-  EXPECT_EQ(krt::Screen, krt::kMenu);
+  EXPECT_EQ(P().MenuPage, krt::kTitlePage);
+  EXPECT_EQ(P().Screen, krt::kMenu);
 }
 
 TEST_F(KrtGame, EscapeLeavesEveryScreenTheWayItShould) {
   StartPlaying();
   game_->PressVk(kEsc);
-  EXPECT_EQ(krt::Screen, krt::kMenu) << "play -> menu";
-  Click(krt::Menu.MainButtons[3]);
+  EXPECT_EQ(P().Screen, krt::kMenu) << "play -> menu";
+  Click(P().Menu.MainButtons[3]);
   game_->PressVk(kEsc);
-  EXPECT_EQ(krt::Screen, krt::kPlay) << "menu -> back to the game once one was started";
-  EXPECT_EQ(krt::MenuPage, krt::kLevelPage) << "the page is kept for the next visit";
+  EXPECT_EQ(P().Screen, krt::kPlay) << "menu -> back to the game once one was started";
+  EXPECT_EQ(P().MenuPage, krt::kLevelPage) << "the page is kept for the next visit";
   for (int key : {kEsc, kSpace, kEnter}) {
-    game_->InGame([] { krt::Screen = krt::kWin; });
+    game_->InGame([] { P().Screen = krt::kWin; });
     game_->Advance(100);
     game_->PressVk(key);
-    EXPECT_EQ(krt::Screen, krt::kMenu) << "win -> menu with key " << key;
+    EXPECT_EQ(P().Screen, krt::kMenu) << "win -> menu with key " << key;
   }
 }
 
 TEST_F(KrtGame, ExitButtonEndsTheProgram) {
   StartInMenu();
-  Click(krt::Menu.MainButtons[5]);
+  Click(P().Menu.MainButtons[5]);
   ASSERT_TRUE(game_->WaitForExit(1000));
   EXPECT_EQ(game_->ExitCode(), 0);
 }
@@ -460,34 +467,34 @@ TEST_F(KrtGame, ExitButtonEndsTheProgram) {
 TEST_F(KrtGame, OptionsWaitForApplyAndCancelRestoresTheFile) {
   StartInMenu();
   const std::string saved = *common::ReadFile("Setup.ini");
-  Click(krt::Menu.MainButtons[4]);
-  Click(krt::Menu.OptionButtons[2]);  // 1024 x 768, pending
-  EXPECT_EQ(krt::Menu.OptionButtons[2].Caption, "&1024x768&");
-  EXPECT_EQ(krt::Menu.OptionButtons[1].Caption, "800x600");
-  Click(krt::Menu.OptionButtons[5]);  // full screen
-  Click(krt::Menu.OptionButtons[6]);  // vertical sync
-  EXPECT_TRUE(krt::Settings.Fullscreen);
-  EXPECT_EQ(krt::Menu.OptionButtons[5].Caption, common::Utf8ToCp1251("& Полноэкранный режим #"));
-  EXPECT_EQ(krt::Menu.OptionButtons[6].Caption,
+  Click(P().Menu.MainButtons[4]);
+  Click(P().Menu.OptionButtons[2]);  // 1024 x 768, pending
+  EXPECT_EQ(P().Menu.OptionButtons[2].Caption, "&1024x768&");
+  EXPECT_EQ(P().Menu.OptionButtons[1].Caption, "800x600");
+  Click(P().Menu.OptionButtons[5]);  // full screen
+  Click(P().Menu.OptionButtons[6]);  // vertical sync
+  EXPECT_TRUE(P().Settings.Fullscreen);
+  EXPECT_EQ(P().Menu.OptionButtons[5].Caption, common::Utf8ToCp1251("& Полноэкранный режим #"));
+  EXPECT_EQ(P().Menu.OptionButtons[6].Caption,
             common::Utf8ToCp1251("& Вертикальная синхронизация &"));
   EXPECT_EQ(core::GetScreenOptions().width, 800) << "nothing changes before Apply";
   EXPECT_EQ(*common::ReadFile("Setup.ini"), saved);
 
-  Click(krt::Menu.OptionButtons[8]);  // Cancel
-  EXPECT_EQ(krt::MenuPage, krt::kTitlePage);
-  EXPECT_EQ(krt::Settings, krt::TSettings{});
-  EXPECT_EQ(krt::PendingW, 800);
+  Click(P().Menu.OptionButtons[8]);  // Cancel
+  EXPECT_EQ(P().MenuPage, krt::kTitlePage);
+  EXPECT_EQ(P().Settings, krt::TSettings{});
+  EXPECT_EQ(P().PendingW, 800);
 
-  Click(krt::Menu.MainButtons[4]);
-  Click(krt::Menu.OptionButtons[2]);
-  Click(krt::Menu.OptionButtons[7]);  // Apply
-  EXPECT_EQ(krt::Settings.ScreenW, 1024);
+  Click(P().Menu.MainButtons[4]);
+  Click(P().Menu.OptionButtons[2]);
+  Click(P().Menu.OptionButtons[7]);  // Apply
+  EXPECT_EQ(P().Settings.ScreenW, 1024);
   EXPECT_EQ(core::GetScreenOptions().width, 1024);
   EXPECT_EQ(core::GetScreenOptions().height, 768);
-  EXPECT_EQ(krt::Menu.MainButtons[5].X, krt::LayOutMenu(1024, 768, krt::LastLevel).MainButtons[5].X)
+  EXPECT_EQ(P().Menu.MainButtons[5].X, krt::LayOutMenu(1024, 768, P().LastLevel).MainButtons[5].X)
       << "the menu is laid out again";
-  EXPECT_EQ(krt::Menu.OptionButtons[2].Caption, "&1024x768&");
-  EXPECT_EQ(krt::Zoom.CellSize, 76) << "the field zoom follows the new height";
+  EXPECT_EQ(P().Menu.OptionButtons[2].Caption, "&1024x768&");
+  EXPECT_EQ(P().Zoom.CellSize, 76) << "the field zoom follows the new height";
   krt::TSettings expected;
   expected.ScreenW = 1024;
   expected.ScreenH = 768;
@@ -499,15 +506,15 @@ TEST_F(KrtGame, NewGameRestartsTheCurrentLevelWithMaximaBackAtOne) {
                {"B", MapBytes(Field(5, 5), 1, 1)},
                {"C", MapBytes(Field(6, 6), 1, 1)}});
   StartInMenu();
-  Click(krt::Menu.MainButtons[3]);
-  Click(krt::Menu.LevelButtons[2]);
-  game_->InGame([] { krt::Game.RedMax = krt::Game.BlueMax = 5; });
+  Click(P().Menu.MainButtons[3]);
+  Click(P().Menu.LevelButtons[2]);
+  game_->InGame([] { P().Game.RedMax = P().Game.BlueMax = 5; });
   game_->PressVk(kEsc);
-  Click(krt::Menu.MainButtons[1]);
-  EXPECT_EQ(krt::LevelIndex, 2);
-  EXPECT_EQ(krt::Game.Map.MaxX, 4);
-  EXPECT_EQ(krt::Game.RedMax, 1);
-  EXPECT_EQ(krt::Game.BlueMax, 1);
+  Click(P().Menu.MainButtons[1]);
+  EXPECT_EQ(P().LevelIndex, 2);
+  EXPECT_EQ(P().Game.Map.MaxX, 4);
+  EXPECT_EQ(P().Game.RedMax, 1);
+  EXPECT_EQ(P().Game.BlueMax, 1);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -517,9 +524,9 @@ TEST_F(KrtGame, BombsCostARedChargeThenRestartTheLevelKeepingTheMaxima) {
   WriteLevels({{"A", MapBytes(Field(8, 6), 3, 1)}});
   StartPlaying();
   game_->InGame([] {
-    krt::Game.RedMax = 3;
-    krt::Game.BlueMax = 2;
-    krt::Game.Red = 1;
+    P().Game.RedMax = 3;
+    P().Game.BlueMax = 2;
+    P().Game.Red = 1;
   });
   Arrange({"B......B",  //
            "........",  //
@@ -529,23 +536,23 @@ TEST_F(KrtGame, BombsCostARedChargeThenRestartTheLevelKeepingTheMaxima) {
            "B......."});
   ClickCell(0, 0);
   LetEffectsRun();
-  EXPECT_EQ(krt::Game.Red, 0);
-  EXPECT_EQ(krt::MapOptions.Items[krtmap::kBomb].Found, 1);
-  EXPECT_EQ(krt::SoundPlays[5], 1) << "the bomb's pickup sound";
-  const std::vector<int> before = ItemLayout(krt::Game.Map);
-  const int howls = krt::SoundPlays[krt::kSoundHowl];
-  const int music = krt::MusicPlays;
+  EXPECT_EQ(P().Game.Red, 0);
+  EXPECT_EQ(P().MapOptions.Items[krtmap::kBomb].Found, 1);
+  EXPECT_EQ(P().SoundPlays[5], 1) << "the bomb's pickup sound";
+  const std::vector<int> before = ItemLayout(P().Game.Map);
+  const int howls = P().SoundPlays[krt::kSoundHowl];
+  const int music = P().MusicPlays;
   ClickCell(7, 0);
   LetEffectsRun();
-  EXPECT_EQ(krt::SoundPlays[krt::kSoundHowl], howls + 1);
-  EXPECT_EQ(krt::MusicPlays, music + 1) << "a restarted level starts a piece";
-  EXPECT_EQ(krt::MapOptions.Items[krtmap::kBomb].Found, 0) << "a fresh level";
-  EXPECT_NE(ItemLayout(krt::Game.Map), before) << "new positions";
-  EXPECT_EQ(krt::Game.RedMax, 3);
-  EXPECT_EQ(krt::Game.Red, 3);
-  EXPECT_EQ(krt::Game.BlueMax, 2);
-  EXPECT_EQ(krt::Game.Blue, 2);
-  EXPECT_EQ(krt::Screen, krt::kPlay);
+  EXPECT_EQ(P().SoundPlays[krt::kSoundHowl], howls + 1);
+  EXPECT_EQ(P().MusicPlays, music + 1) << "a restarted level starts a piece";
+  EXPECT_EQ(P().MapOptions.Items[krtmap::kBomb].Found, 0) << "a fresh level";
+  EXPECT_NE(ItemLayout(P().Game.Map), before) << "new positions";
+  EXPECT_EQ(P().Game.RedMax, 3);
+  EXPECT_EQ(P().Game.Red, 3);
+  EXPECT_EQ(P().Game.BlueMax, 2);
+  EXPECT_EQ(P().Game.Blue, 2);
+  EXPECT_EQ(P().Screen, krt::kPlay);
 }
 
 TEST_F(KrtGame, FlasksAndPlusesStopAtTheirLimits) {
@@ -582,39 +589,39 @@ TEST_F(KrtGame, SpellThroughClicks) {
   Arrange({"B.....", "......", "......", ".....T"});
   ClickCell(5, 0);
   game_->Advance(500);
-  ASSERT_TRUE(krt::Game.Map.Cells[5][0].Opened);
+  ASSERT_TRUE(P().Game.Map.Cells[5][0].Opened);
 
   // Armed by a click on its icon.
   ClickSpellIcon();
-  EXPECT_EQ(krt::Tool, 2);
-  EXPECT_TRUE(krt::SpellHover);
+  EXPECT_EQ(P().Tool, 2);
+  EXPECT_TRUE(P().SpellHover);
   // On an opened cell: the sound, nothing else, still armed.
-  const int casts = krt::SoundPlays[10];
+  const int casts = P().SoundPlays[10];
   ClickCell(5, 0);
-  EXPECT_EQ(krt::SoundPlays[10], casts + 1);
-  EXPECT_EQ(krt::Tool, 2);
-  EXPECT_EQ(krt::Game.Blue, 1);
+  EXPECT_EQ(P().SoundPlays[10], casts + 1);
+  EXPECT_EQ(P().Tool, 2);
+  EXPECT_EQ(P().Game.Blue, 1);
   // On a covered cell: see-through, not opened, the charge spent, the open tool back.
   ClickCell(0, 0);
-  EXPECT_EQ(krt::SoundPlays[10], casts + 2);
-  EXPECT_EQ(krt::Tool, 1);
-  EXPECT_EQ(krt::Game.Blue, 0);
+  EXPECT_EQ(P().SoundPlays[10], casts + 2);
+  EXPECT_EQ(P().Tool, 1);
+  EXPECT_EQ(P().Game.Blue, 0);
   game_->Advance(1000);
-  const krt::TMapCell& seen = krt::Game.Map.Cells[0][0];
+  const krt::TMapCell& seen = P().Game.Map.Cells[0][0];
   EXPECT_FALSE(seen.Opened);
   EXPECT_NEAR(seen.CoverAlpha, 0.7f, 0.011f);
   // No blue charge: the icon does not arm.
   ClickSpellIcon();
-  EXPECT_EQ(krt::Tool, 1);
+  EXPECT_EQ(P().Tool, 1);
 
   // A hole takes the charge as well.
-  game_->InGame([] { krt::Game.Blue = 1; });
+  game_->InGame([] { P().Game.Blue = 1; });
   ClickSpellIcon();
-  ASSERT_EQ(krt::Tool, 2);
+  ASSERT_EQ(P().Tool, 2);
   ClickCell(1, 1);
-  EXPECT_EQ(krt::Game.Blue, 0);
-  EXPECT_EQ(krt::Tool, 1);
-  EXPECT_FALSE(krt::Game.Map.Cells[1][1].Opened);
+  EXPECT_EQ(P().Game.Blue, 0);
+  EXPECT_EQ(P().Tool, 1);
+  EXPECT_FALSE(P().Game.Map.Cells[1][1].Opened);
 }
 
 TEST_F(KrtGame, LastTreasureOfALevelLoadsTheNextAndOfTheGameShowsTheWinScreen) {
@@ -623,54 +630,54 @@ TEST_F(KrtGame, LastTreasureOfALevelLoadsTheNextAndOfTheGameShowsTheWinScreen) {
   Arrange({"T....", ".....", ".....", "....."});
   ClickCell(0, 0);
   LetEffectsRun();
-  EXPECT_EQ(krt::SoundPlays[krt::kSoundLastTreasure], 1);
-  EXPECT_EQ(krt::LevelIndex, 2);
-  EXPECT_EQ(krt::Game.Map.MaxX, 6);
-  EXPECT_EQ(krt::Screen, krt::kPlay);
+  EXPECT_EQ(P().SoundPlays[krt::kSoundLastTreasure], 1);
+  EXPECT_EQ(P().LevelIndex, 2);
+  EXPECT_EQ(P().Game.Map.MaxX, 6);
+  EXPECT_EQ(P().Screen, krt::kPlay);
 
   Arrange({"......T", ".......", ".......", ".......", "......."});
   ClickCell(6, 0);
   LetEffectsRun();
-  EXPECT_EQ(krt::SoundPlays[krt::kSoundLastTreasure], 2);
-  EXPECT_EQ(krt::Screen, krt::kWin);
-  EXPECT_EQ(krt::MapOptions.Items[krtmap::kTreasure].Found, 1);
+  EXPECT_EQ(P().SoundPlays[krt::kSoundLastTreasure], 2);
+  EXPECT_EQ(P().Screen, krt::kWin);
+  EXPECT_EQ(P().MapOptions.Items[krtmap::kTreasure].Found, 1);
   // Fireworks: the rocket climbs and bursts.
-  const float y0 = krt::ZExpl.Y;
+  const float y0 = P().ZExpl.Y;
   game_->Advance(200);
-  EXPECT_LT(krt::ZExpl.Y, y0);
+  EXPECT_LT(P().ZExpl.Y, y0);
   game_->Advance(1500);
   EXPECT_GT(qel::BurstCount(), 0);
   game_->PressVk(kEnter);
-  EXPECT_EQ(krt::Screen, krt::kMenu);
-  Click(krt::Menu.MainButtons[2]);  // back to the finished level
-  EXPECT_EQ(krt::Screen, krt::kPlay);
-  EXPECT_EQ(krt::LevelIndex, 2);
-  EXPECT_TRUE(krt::Game.Map.Cells[6][0].Opened);
+  EXPECT_EQ(P().Screen, krt::kMenu);
+  Click(P().Menu.MainButtons[2]);  // back to the finished level
+  EXPECT_EQ(P().Screen, krt::kPlay);
+  EXPECT_EQ(P().LevelIndex, 2);
+  EXPECT_TRUE(P().Game.Map.Cells[6][0].Opened);
 }
 
 TEST_F(KrtGame, AnEffectStillRunningCountsOnTheReloadedLevel) {
   WriteLevels({{"A", MapBytes(Field(6, 4), 1, 2)}});
   StartPlaying();
-  game_->InGame([] { krt::Game.Red = 0; });
+  game_->InGame([] { P().Game.Red = 0; });
   Arrange({"B....T", "......", "......", ".....T"});
   ClickCell(0, 0);
   game_->Advance(150);  // the bomb's effect is ahead by these updates
   ClickCell(5, 0);
   game_->Advance(600);  // the bomb has gone off, the treasure is still fading in
-  ASSERT_EQ(krt::SoundPlays[krt::kSoundHowl], 2) << "the level restarted";
-  EXPECT_EQ(krt::MapOptions.Items[krtmap::kTreasure].Found, 0);
+  ASSERT_EQ(P().SoundPlays[krt::kSoundHowl], 2) << "the level restarted";
+  EXPECT_EQ(P().MapOptions.Items[krtmap::kTreasure].Found, 0);
   game_->Advance(600);
-  EXPECT_EQ(krt::MapOptions.Items[krtmap::kTreasure].Found, 1)
+  EXPECT_EQ(P().MapOptions.Items[krtmap::kTreasure].Found, 1)
       << "the treasure counts on the restarted level";
-  EXPECT_EQ(krt::Game.Map.Effects.ActiveCount(), 0);
+  EXPECT_EQ(P().Game.Map.Effects.ActiveCount(), 0);
 }
 
 TEST_F(KrtGame, PanningStopsAtTheEdgesAndSmallFieldsCentreThemselves) {
   WriteLevels({{"Wide", MapBytes(Field(40, 30), 5, 5)}, {"Small", MapBytes(Field(4, 3), 1, 1)}});
   StartPlaying();
-  const float originX = krt::Game.Map.OriginX;  // negative: the field is wider than the window
-  const float originY = krt::Game.Map.OriginY;
-  const float half = krt::Zoom.HalfCell;
+  const float originX = P().Game.Map.OriginX;  // negative: the field is wider than the window
+  const float originY = P().Game.Map.OriginY;
+  const float half = P().Zoom.HalfCell;
   // Drags with the panning (right) button, the pointer carried back with it released.
   auto drag = [&](float x0, float y0, float x1, float y1, int times) {
     for (int i = 0; i < times; ++i) {
@@ -683,56 +690,56 @@ TEST_F(KrtGame, PanningStopsAtTheEdgesAndSmallFieldsCentreThemselves) {
     }
   };
   drag(700, 300, 500, 300, 1);
-  EXPECT_FLOAT_EQ(krt::CamX, -100) << "half the pointer's way";
-  EXPECT_FLOAT_EQ(krt::CamY, 0);
+  EXPECT_FLOAT_EQ(P().CamX, -100) << "half the pointer's way";
+  EXPECT_FLOAT_EQ(P().CamY, 0);
   // Up and left until the field's top-left corner reaches the window's.
   drag(700, 500, 600, 420, 25);  // steps of 50 and 40
-  EXPECT_GT(krt::CamX, originX - half);
-  EXPECT_LE(krt::CamX, originX - half + 50);
-  EXPECT_GT(krt::CamY, originY - half);
-  EXPECT_LE(krt::CamY, originY - half + 40);
+  EXPECT_GT(P().CamX, originX - half);
+  EXPECT_LE(P().CamX, originX - half + 50);
+  EXPECT_GT(P().CamY, originY - half);
+  EXPECT_LE(P().CamY, originY - half + 40);
   // Down and right: the bottom edge stops 64 pixels higher, above the bar.
   drag(600, 420, 700, 500, 40);
-  EXPECT_LT(krt::CamX, half - originX);
-  EXPECT_GE(krt::CamX, half - originX - 50);
-  EXPECT_LT(krt::CamY, half - originY + 64);
-  EXPECT_GE(krt::CamY, half - originY + 64 - 40);
+  EXPECT_LT(P().CamX, half - originX);
+  EXPECT_GE(P().CamX, half - originX - 50);
+  EXPECT_LT(P().CamY, half - originY + 64);
+  EXPECT_GE(P().CamY, half - originY + 64 - 40);
 
   // A field smaller than the window does not pan and comes back to the centre.
   game_->PressVk(kEsc);
-  Click(krt::Menu.MainButtons[3]);
-  Click(krt::Menu.LevelButtons[2]);
-  ASSERT_EQ(krt::Game.Map.MaxX, 3);
+  Click(P().Menu.MainButtons[3]);
+  Click(P().Menu.LevelButtons[2]);
+  ASSERT_EQ(P().Game.Map.MaxX, 3);
   game_->MouseDown(MouseButton::kRight);
   game_->MoveMouse(100, 100);
   game_->Advance(50);
-  EXPECT_EQ(krt::CamX, 0);
-  EXPECT_EQ(krt::CamY, 0);
+  EXPECT_EQ(P().CamX, 0);
+  EXPECT_EQ(P().CamY, 0);
   game_->MouseUp(MouseButton::kRight);
   game_->InGame([] {
-    krt::CamX = 41;
-    krt::CamY = -20;
+    P().CamX = 41;
+    P().CamY = -20;
   });
   game_->Advance(110);  // 10 updates
-  EXPECT_FLOAT_EQ(krt::CamX, 21);
-  EXPECT_FLOAT_EQ(krt::CamY, 0);
+  EXPECT_FLOAT_EQ(P().CamX, 21);
+  EXPECT_FLOAT_EQ(P().CamY, 0);
 }
 
 TEST_F(KrtGame, WheelZoomsBetweenSixteenAndOneHundredTwentyEight) {
   StartPlaying();
-  EXPECT_EQ(krt::Zoom.CellSize, 60);
-  EXPECT_EQ(krt::Zoom.DigitScale, 27);
+  EXPECT_EQ(P().Zoom.CellSize, 60);
+  EXPECT_EQ(P().Zoom.DigitScale, 27);
   for (int i = 0; i < 50; ++i) {
     game_->Wheel(1);
     game_->Advance(12);
   }
-  EXPECT_EQ(krt::Zoom.CellSize, 128);
+  EXPECT_EQ(P().Zoom.CellSize, 128);
   for (int i = 0; i < 70; ++i) {
     game_->Wheel(-1);
     game_->Advance(12);
   }
-  EXPECT_EQ(krt::Zoom.CellSize, 16);
-  EXPECT_FLOAT_EQ(krt::Game.Map.OriginX, 400 - krt::Game.Map.HalfW * 16);
+  EXPECT_EQ(P().Zoom.CellSize, 16);
+  EXPECT_FLOAT_EQ(P().Game.Map.OriginX, 400 - P().Game.Map.HalfW * 16);
 }
 
 TEST_F(KrtGame, FieldsWiderThan256CellsAreAddressedInFull) {
@@ -744,23 +751,23 @@ TEST_F(KrtGame, FieldsWiderThan256CellsAreAddressedInFull) {
     game_->Wheel(-1);
     game_->Advance(12);
   }
-  game_->InGame([] { krt::CamX = 270 * krt::Zoom.CellSize + krt::Game.Map.OriginX - 400; });
+  game_->InGame([] { P().CamX = 270 * P().Zoom.CellSize + P().Game.Map.OriginX - 400; });
   ClickCell(280, 1);
-  EXPECT_TRUE(krt::Game.Map.Cells[280][1].Opened);
-  EXPECT_FALSE(krt::Game.Map.Cells[280 - 256][1].Opened) << "no 8-bit wrap";
-  EXPECT_EQ(krt::Game.Map.CursorX, 280);
+  EXPECT_TRUE(P().Game.Map.Cells[280][1].Opened);
+  EXPECT_FALSE(P().Game.Map.Cells[280 - 256][1].Opened) << "no 8-bit wrap";
+  EXPECT_EQ(P().Game.Map.CursorX, 280);
   // Left of and above the grid: nothing.
-  game_->InGame([] { krt::CamX = krt::Game.Map.OriginX - krt::Zoom.HalfCell + 1; });
+  game_->InGame([] { P().CamX = P().Game.Map.OriginX - P().Zoom.HalfCell + 1; });
   ClickCell(-3, 1);
   ClickCell(2, -1);
   for (int x = 0; x < 8; ++x)
-    for (int y = 0; y < 3; ++y) EXPECT_FALSE(krt::Game.Map.Cells[x][y].Opened) << x << "," << y;
+    for (int y = 0; y < 3; ++y) EXPECT_FALSE(P().Game.Map.Cells[x][y].Opened) << x << "," << y;
 }
 
 TEST_F(KrtGame, DrawsOnlyTheCellsInView) {
   WriteLevels({{"Wide", MapBytes(Field(200, 150), 5, 5)}});
   StartPlaying();
-  const krt::TCellRange r = krt::VisibleCells(krt::Game.Map);
+  const krt::TCellRange r = krt::VisibleCells(P().Game.Map);
   EXPECT_LE(r.x1 - r.x0 + 1, 800 / 60 + 3);
   EXPECT_LE(r.y1 - r.y0 + 1, 600 / 60 + 3);
   EXPECT_GE(r.x0, 0);

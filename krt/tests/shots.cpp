@@ -13,9 +13,9 @@ int main(int argc, char** argv) {
   }
   const std::string out = argv[2];
   core::testing::RunDir dir(argv[1]);
-  krt::FixedSeed = 1411;
-  core::testing::GameSession game(krt::GameMain);
+  core::testing::GameSession game([] { return krt::RunKrt(1411); });
   if (!game.Start()) return 1;
+  krt::TProgram& p = krt::Program();
   auto shot = [&](const char* name) { game.Screenshot(out + "-" + name + ".png"); };
   auto click = [&](const krt::tMenuButton& b) { game.Click(b.X + b.W / 2.0f, b.Y + b.H / 2.0f); };
 
@@ -29,22 +29,22 @@ int main(int argc, char** argv) {
   game.MoveMouse(300, 200);
   game.Advance(500);
   shot("menu-title");
-  click(krt::Menu.MainButtons[3]);
-  game.MoveMouse(krt::Menu.LevelButtons[2].X + 40.0f, krt::Menu.LevelButtons[2].Y + 10.0f);
+  click(p.Menu.MainButtons[3]);
+  game.MoveMouse(p.Menu.LevelButtons[2].X + 40.0f, p.Menu.LevelButtons[2].Y + 10.0f);
   game.Advance(300);
   shot("menu-levels");
-  click(krt::Menu.MainButtons[4]);
-  click(krt::Menu.OptionButtons[2]);
+  click(p.Menu.MainButtons[4]);
+  click(p.Menu.OptionButtons[2]);
   game.Advance(300);
   shot("menu-options");
-  click(krt::Menu.OptionButtons[8]);
+  click(p.Menu.OptionButtons[8]);
 
   // The second level, a few cells opened, one cell seen through by the spell.
-  click(krt::Menu.MainButtons[3]);
-  click(krt::Menu.LevelButtons[1]);
-  const krt::TMap& map = krt::Game.Map;
-  auto cellX = [&](int x) { return map.OriginX - krt::CamX + x * krt::Zoom.CellSize; };
-  auto cellY = [&](int y) { return map.OriginY - krt::CamY + y * krt::Zoom.CellSize; };
+  click(p.Menu.MainButtons[3]);
+  click(p.Menu.LevelButtons[1]);
+  const krt::TMap& map = p.Game.Map;
+  auto cellX = [&](int x) { return map.OriginX - p.CamX + x * p.Zoom.CellSize; };
+  auto cellY = [&](int y) { return map.OriginY - p.CamY + y * p.Zoom.CellSize; };
   int opened = 0;
   for (int y = 0; y <= map.MaxY && opened < 6; ++y)
     for (int x = 0; x <= map.MaxX && opened < 6; ++x) {
@@ -97,10 +97,10 @@ int main(int argc, char** argv) {
   shot("level-opening-end");
 
   // Just after a rocket bursts.
-  game.InGame([] { krt::Screen = krt::kWin; });
+  game.InGame([&] { p.Screen = krt::kWin; });
   game.Advance(1500);
-  for (int i = 0; i < 200 && krt::ZExpl.Fuse <= 21.5f; ++i) game.Advance(11);
-  for (int i = 0; i < 200 && krt::ZExpl.Fuse > 1; ++i) game.Advance(11);
+  for (int i = 0; i < 200 && p.ZExpl.Fuse <= 21.5f; ++i) game.Advance(11);
+  for (int i = 0; i < 200 && p.ZExpl.Fuse > 1; ++i) game.Advance(11);
   game.Advance(150);
   shot("win");
   return game.Quit();

@@ -1,5 +1,7 @@
 // Start-up, the engine's procedures and the screen switch.
+#include <chrono>
 #include <cstdio>
+#include <memory>
 
 #include "common/cp1251.h"
 #include "common/random.h"
@@ -12,26 +14,15 @@ namespace krt {
 
 using namespace zetra;
 
-std::optional<std::uint64_t> FixedSeed;
-
-TSettings Settings;
-bool VSyncAtStart = false;
-std::uint8_t Screen = kIntro;
-std::uint8_t MenuPage = kTitlePage;
-bool GameStarted = false;
-std::int32_t PendingW = 800, PendingH = 600;
-std::vector<krtmap::TLevel> Levels(1);
-std::int32_t LastLevel = 0;
-std::int32_t LevelIndex = 1;
-
 namespace {
 
 constexpr const char* kCaption = "qorvin's \"Тихая шахта\" (14.11.09)";
 constexpr int kUpdateMs = 11;
 
-bool stopping = false;  // a fatal message was shown; nothing more is loaded or run
+std::unique_ptr<TProgram> program;
 
 void InitProc() {
+  TProgram& p = Program();
   InitSound();
   std::string error;
   auto levels = krtmap::LoadLevelList(krtmap::kLevelListPath, &error);
@@ -39,32 +30,33 @@ void InitProc() {
     Fatal("Не удалось прочитать список уровней \"Data\\Maps\\Maps.TXT\": " + error);
     return;
   }
-  Levels = std::move(*levels);
-  LastLevel = static_cast<std::int32_t>(Levels.size()) - 1;
+  p.Levels = std::move(*levels);
+  p.LastLevel = static_cast<std::int32_t>(p.Levels.size()) - 1;
   // The menu and the first level both need a level to exist.
-  if (LastLevel == 0) {
+  if (p.LastLevel == 0) {
     Fatal(
         "В списке уровней \"Data\\Maps\\Maps.TXT\" нет ни одной карты, которую можно открыть: "
         "играть не на чем.");
     return;
   }
   RebuildMenu();
-  NewGame(Game);
-  if (stopping) return;
+  NewGame(p.Game);
+  if (p.Stopping) return;
   LoadGameTextures();
   LoadMenuTextures();
   LoadBackgroundTextures();
   AddSky();
   CreateRocket();
   const QelRGB black = Int2RGB(0);
-  Expl_Add(Tex.Burst, 0, 0, 1.0f, black.r, black.g, black.b, -1);
-  Expl_Add(Tex.Burst, 0, 0, 1.0f, black.r, black.g, black.b, -1);
+  Expl_Add(p.Tex.Burst, 0, 0, 1.0f, black.r, black.g, black.b, -1);
+  Expl_Add(p.Tex.Burst, 0, 0, 1.0f, black.r, black.g, black.b, -1);
 }
 
 void DrawProc() {
-  if (stopping) return;
+  TProgram& p = Program();
+  if (p.Stopping) return;
   DrawBackground();
-  switch (Screen) {
+  switch (p.Screen) {
     case kIntro:
       DrawIntro();
       break;
@@ -72,13 +64,13 @@ void DrawProc() {
       DrawMenu();
       break;
     case kPlay:
-      DrawGame(Game);
+      DrawGame(p.Game);
       break;
     case kWin:
       DrawWin();
       break;
   }
-  if (Screen > kIntro) DrawCursor();
+  if (p.Screen > kIntro) DrawCursor();
 }
 
 void QuitProc() {
@@ -86,8 +78,9 @@ void QuitProc() {
 }
 
 void UpdateProc() {
-  if (stopping) return;
-  switch (Screen) {
+  TProgram& p = Program();
+  if (p.Stopping) return;
+  switch (p.Screen) {
     case kIntro:
       UpdateIntro();
       break;
@@ -95,54 +88,30 @@ void UpdateProc() {
       UpdateMenu();
       break;
     case kPlay:
-      UpdateGame(Game);
+      UpdateGame(p.Game);
       break;
     case kWin:
       UpdateWin();
       break;
   }
-  Sky_Work(SkyId);
+  Sky_Work(p.SkyId);
 }
 
 void CentreWindow() {
   const core::Size desktop = core::DesktopSize();
-  ZE_SetWndPosition((desktop.width - Settings.ScreenW) / 2,
-                    (desktop.height - Settings.ScreenH) / 2 - 20);
-}
-
-void ResetState() {
-  stopping = false;
-  Settings = TSettings();
-  VSyncAtStart = false;
-  Screen = kIntro;
-  MenuPage = kTitlePage;
-  GameStarted = false;
-  PendingW = 800;
-  PendingH = 600;
-  Levels.assign(1, {});
-  LastLevel = 0;
-  LevelIndex = 1;
-  Game = TGame();
-  MapOptions = TMapOptions();
-  Zoom = TZoom();
-  CamX = CamY = LastMouseX = LastMouseY = 0;
-  Tool = 1;
-  SpellHover = false;
-  Menu = tMenu();
-  Intro = TIntro();
-  Tex = TTextures();
-  SkyId = 0;
-  ZExpl = tZExpl();
-  SoundOK = false;
-  SoundPlays.fill(0);
-  MusicPlays = 0;
-  LastMusic.clear();
+  const TSettings& settings = Program().Settings;
+  ZE_SetWndPosition((desktop.width - settings.ScreenW) / 2,
+                    (desktop.height - settings.ScreenH) / 2 - 20);
 }
 
 }  // namespace
 
+TProgram& Program() {
+  return *program;
+}
+
 common::Rng& Rng() {
-  return common::ProgramRng();
+  return Program().Rng;
 }
 
 std::string Cp(const char* utf8) {
@@ -150,7 +119,7 @@ std::string Cp(const char* utf8) {
 }
 
 void Fatal(const std::string& utf8Text) {
-  stopping = true;
+  Program().Stopping = true;
   core::ShowMessage("Error", utf8Text, core::MessageKind::kError);
   // Before the loop runs there is nothing to stop: the caller returns instead.
   if (ZetraLoaded() && core::Running()) ZE_Quit();
@@ -158,7 +127,7 @@ void Fatal(const std::string& utf8Text) {
 
 bool ReadSettings() {
   TSettingsLoad load = krt::ReadSettings(kSetupPath);
-  Settings = load.Settings;
+  Program().Settings = load.Settings;
   if (load.WriteFailed) {
     Fatal("Не удалось записать файл настроек \"Setup.ini\": " + load.Error);
     return false;
@@ -168,16 +137,17 @@ bool ReadSettings() {
 
 bool WriteSettings() {
   std::string error;
-  if (krt::WriteSettings(Settings, kSetupPath, &error)) return true;
+  if (krt::WriteSettings(Program().Settings, kSetupPath, &error)) return true;
   Fatal("Не удалось записать файл настроек \"Setup.ini\": " + error);
   return false;
 }
 
 void ApplyScreenOptions() {
-  Settings.ScreenW = PendingW;
-  Settings.ScreenH = PendingH;
-  ZE_ChangeScreenOptions(Settings.ScreenW, Settings.ScreenH, Settings.ColorDepth, 0,
-                         Settings.Fullscreen, VSyncAtStart);
+  TProgram& p = Program();
+  p.Settings.ScreenW = p.PendingW;
+  p.Settings.ScreenH = p.PendingH;
+  ZE_ChangeScreenOptions(p.Settings.ScreenW, p.Settings.ScreenH, p.Settings.ColorDepth, 0,
+                         p.Settings.Fullscreen, p.VSyncAtStart);
   CentreWindow();
   ResetCellSize();
   RebuildMenu();
@@ -185,36 +155,38 @@ void ApplyScreenOptions() {
 }
 
 void GoToMenu() {
-  Screen = kMenu;
+  Program().Screen = kMenu;
   PlayMusic();
 }
 
 int GameMain() {
-  ResetState();
-  if (FixedSeed)
-    common::RandSeed(*FixedSeed);
-  else
-    common::Randomize();
+  auto now = std::chrono::high_resolution_clock::now().time_since_epoch();
+  return RunKrt(static_cast<std::uint64_t>(now.count()));
+}
+
+int RunKrt(std::uint64_t seed) {
+  // Every run starts from nothing: tests run the program several times in one process.
+  program = std::make_unique<TProgram>(seed);
+  TProgram& p = *program;
   qel::Reset();
   Color_Clear();
-  Screen = kIntro;
   if (!ReadSettings()) return 1;
-  VSyncAtStart = Settings.VSync;
+  p.VSyncAtStart = p.Settings.VSync;
   if (!LoadZetra("DLL\\ZETRA.dll")) return ReportZetraMissing();
   ZE_RegProcedure(ZE_PROC_INIT, InitProc);
   ZE_RegProcedure(ZE_PROC_FRAME, DrawProc);
   ZE_RegProcedure(ZE_PROC_SHUTDOWN, QuitProc);
   ZE_Timer* timer = Timer_Create(UpdateProc, kUpdateMs, 0);
   timer->active = 1;
-  ZE_SetScreenOptions(Settings.ScreenW, Settings.ScreenH, Settings.ColorDepth, 0,
-                      Settings.Fullscreen, Settings.VSync);
-  if (!Settings.Fullscreen) CentreWindow();
+  ZE_SetScreenOptions(p.Settings.ScreenW, p.Settings.ScreenH, p.Settings.ColorDepth, 0,
+                      p.Settings.Fullscreen, p.Settings.VSync);
+  if (!p.Settings.Fullscreen) CentreWindow();
   ZE_ShowCursor(0);
   ZE_SetWndName(Cp(kCaption).c_str());
   const int result = ZE_Init(16, 0);
   // The engine's timer record outlives the run; a later run in this process makes its own.
   timer->active = 0;
-  return stopping ? 1 : result;
+  return p.Stopping ? 1 : result;
 }
 
 }  // namespace krt

@@ -10,8 +10,6 @@ namespace krt {
 
 using namespace zetra;
 
-TIntro Intro;
-
 namespace {
 
 constexpr int kEscape = 27;
@@ -27,12 +25,13 @@ int RoundInt(float v) {
 // only the part that can reach the window (a square round the window's centre, which is
 // also the logo's) is drawn, with the same texture coordinates it has in the whole.
 void DrawLogo(float x, float y, float w, float h, int alpha, float angle) {
-  const float reach = std::hypot(Settings.ScreenW / 2.0f, Settings.ScreenH / 2.0f) + 2;
+  TProgram& p = Program();
+  const float reach = std::hypot(p.Settings.ScreenW / 2.0f, p.Settings.ScreenH / 2.0f) + 2;
   if (w <= 2 * reach && h <= 2 * reach) {
-    SSprite_Draw(Tex.Logo, x, y, w, h, alpha, angle, ZE_FX_BLEND);
+    SSprite_Draw(p.Tex.Logo, x, y, w, h, alpha, angle, ZE_FX_BLEND);
     return;
   }
-  if (!Tex.Logo || Tex.Logo->id == 0 || w <= 0 || h <= 0) return;
+  if (!p.Tex.Logo || p.Tex.Logo->id == 0 || w <= 0 || h <= 0) return;
   const float cx = x + w / 2, cy = y + h / 2;
   const float hx = std::min(w / 2, reach), hy = std::min(h / 2, reach);
   const float u = hx / w, v = hy / h;
@@ -42,7 +41,7 @@ void DrawLogo(float x, float y, float w, float h, int alpha, float angle) {
                                {hx, -hy, 0.5f + u, 0.5f - v},
                                {hx, hy, 0.5f + u, 0.5f + v},
                                {-hx, hy, 0.5f - u, 0.5f + v}};
-  gl::BindTexture(gl::TEXTURE_2D, Tex.Logo->id);
+  gl::BindTexture(gl::TEXTURE_2D, p.Tex.Logo->id);
   gl::Enable(gl::TEXTURE_2D);
   gl::Color4ub(255, 255, 255, static_cast<std::uint8_t>(std::clamp(alpha, 0, 255)));
   gl::Begin(gl::QUADS);
@@ -59,7 +58,7 @@ void DrawLogo(float x, float y, float w, float h, int alpha, float angle) {
 }  // namespace
 
 void UpdateIntro() {
-  TIntro& in = Intro;
+  TIntro& in = Program().Intro;
   if (in.MoonAlpha > 0) {
     in.MoonAlpha -= 0.005f;
   } else if (!in.IntroMusicStarted) {
@@ -92,47 +91,52 @@ void UpdateIntro() {
 }
 
 void DrawIntro() {
-  const float w = static_cast<float>(Settings.ScreenW);
-  const float h = static_cast<float>(Settings.ScreenH);
-  if (Intro.IntroHold < 115) {
+  TProgram& p = Program();
+  const float w = static_cast<float>(p.Settings.ScreenW);
+  const float h = static_cast<float>(p.Settings.ScreenH);
+  if (p.Intro.IntroHold < 115) {
     static const std::string line = Cp("представляет");
-    const float width = Text_GetWidth(Tex.MenuFont, line.c_str(), 1.2f, 0);
-    Text_Draw(Tex.MenuFont, (w - width) / 2, (h + 140) / 2, line.c_str(), 1.2f, 0,
-              RoundInt(Intro.TextAlpha), 15);
+    const float width = Text_GetWidth(p.Tex.MenuFont, line.c_str(), 1.2f, 0);
+    Text_Draw(p.Tex.MenuFont, (w - width) / 2, (h + 140) / 2, line.c_str(), 1.2f, 0,
+              RoundInt(p.Intro.TextAlpha), 15);
   }
-  if (Intro.IntroWait < 15) {
-    const float size = Intro.LogoSize;
+  if (p.Intro.IntroWait < 15) {
+    const float size = p.Intro.LogoSize;
     DrawLogo((w - size) / 2, h / 2 - size, static_cast<float>(RoundInt(size)),
-             static_cast<float>(RoundInt(2 * size)), RoundInt(Intro.TextAlpha), Intro.LogoAngle);
+             static_cast<float>(RoundInt(2 * size)), RoundInt(p.Intro.TextAlpha),
+             p.Intro.LogoAngle);
   }
 }
 
 void DrawMoon() {
-  if (Screen != kIntro || Intro.LogoAngle != 0) return;
-  const float x = Settings.ScreenW / 2.0f;
-  const float y = Settings.ScreenH / 2.4f;
-  Draw2D_Sprite(Tex.MoonLit, x, y, 128, 128, 0, 0, 1.0f, 0.5f);
-  if (Intro.MoonAlpha > 0) Draw2D_Sprite(Tex.Moon, x, y, 128, 128, 0, 0, Intro.MoonAlpha, 0.5f);
+  TProgram& p = Program();
+  if (p.Screen != kIntro || p.Intro.LogoAngle != 0) return;
+  const float x = p.Settings.ScreenW / 2.0f;
+  const float y = p.Settings.ScreenH / 2.4f;
+  Draw2D_Sprite(p.Tex.MoonLit, x, y, 128, 128, 0, 0, 1.0f, 0.5f);
+  if (p.Intro.MoonAlpha > 0)
+    Draw2D_Sprite(p.Tex.Moon, x, y, 128, 128, 0, 0, p.Intro.MoonAlpha, 0.5f);
 }
 
 void UpdateWin() {
   Expl_Work();
   StepRocket();
-  if (Key_Press(kEscape) || Key_Press(kSpace) || Key_Press(kEnter)) Screen = kMenu;
+  if (Key_Press(kEscape) || Key_Press(kSpace) || Key_Press(kEnter)) Program().Screen = kMenu;
 }
 
 void DrawWin() {
+  TProgram& p = Program();
   DrawRocket();
-  const float w = static_cast<float>(Settings.ScreenW);
-  const float h = static_cast<float>(Settings.ScreenH);
+  const float w = static_cast<float>(p.Settings.ScreenW);
+  const float h = static_cast<float>(p.Settings.ScreenH);
   static const std::string congratulations = Cp("Поздравляю, вы прошли игру!");
   static const std::string press = Cp("нажмите Enter!");
   static const std::string pressWidth = Cp("нажмите Enter");
-  const float cw = Text_GetWidth(Tex.MenuFont, congratulations.c_str(), 1.5f, 0);
-  Text_Draw(Tex.MenuFont, (w - cw) / 2, (h - 128) / 2, congratulations.c_str(), 1.5f, 0, 255,
+  const float cw = Text_GetWidth(p.Tex.MenuFont, congratulations.c_str(), 1.5f, 0);
+  Text_Draw(p.Tex.MenuFont, (w - cw) / 2, (h - 128) / 2, congratulations.c_str(), 1.5f, 0, 255,
             0xFFFFFF);
-  const float pw = Text_GetWidth(Tex.MenuFont, pressWidth.c_str(), 0.9f, 0);
-  Text_Draw(Tex.MenuFont, (w - pw) / 2, h - 64, press.c_str(), 0.9f, 0, 255, 0xFFFFFF);
+  const float pw = Text_GetWidth(p.Tex.MenuFont, pressWidth.c_str(), 0.9f, 0);
+  Text_Draw(p.Tex.MenuFont, (w - pw) / 2, h - 64, press.c_str(), 0.9f, 0, 255, 0xFFFFFF);
 }
 
 }  // namespace krt

@@ -8,8 +8,6 @@ namespace krt {
 
 using namespace zetra;
 
-tMenu Menu;
-
 namespace {
 
 constexpr int kEscape = 27;
@@ -91,20 +89,23 @@ tMenu LayOutMenu(std::int32_t screenW, std::int32_t screenH, std::int32_t lastLe
 }
 
 void RebuildMenu() {
-  Menu = LayOutMenu(Settings.ScreenW, Settings.ScreenH, LastLevel);
-  for (int i = 1; i <= LastLevel; ++i) Menu.LevelButtons[i].Caption = Cp(Levels[i].Title.c_str());
-  PendingW = Settings.ScreenW;
-  PendingH = Settings.ScreenH;
-  RefreshOptionCaptions(Menu);
+  TProgram& p = Program();
+  p.Menu = LayOutMenu(p.Settings.ScreenW, p.Settings.ScreenH, p.LastLevel);
+  for (int i = 1; i <= p.LastLevel; ++i)
+    p.Menu.LevelButtons[i].Caption = Cp(p.Levels[i].Title.c_str());
+  p.PendingW = p.Settings.ScreenW;
+  p.PendingH = p.Settings.ScreenH;
+  RefreshOptionCaptions(p.Menu);
 }
 
 void RefreshOptionCaptions(tMenu& menu) {
+  TProgram& p = Program();
   for (int i = 1; i <= 8; ++i) menu.OptionButtons[i].Caption = Cp(kOptionCaptions[i]);
   for (int i = 1; i <= 4; ++i)
-    if (PendingW == kResolutions[i][0] && PendingH == kResolutions[i][1])
+    if (p.PendingW == kResolutions[i][0] && p.PendingH == kResolutions[i][1])
       menu.OptionButtons[i].Caption = "&" + menu.OptionButtons[i].Caption + "&";
-  if (Settings.Fullscreen) menu.OptionButtons[5].Caption = Cp("& Полноэкранный режим #");
-  if (Settings.VSync) menu.OptionButtons[6].Caption = "& " + menu.OptionButtons[6].Caption + " &";
+  if (p.Settings.Fullscreen) menu.OptionButtons[5].Caption = Cp("& Полноэкранный режим #");
+  if (p.Settings.VSync) menu.OptionButtons[6].Caption = "& " + menu.OptionButtons[6].Caption + " &";
 }
 
 bool ButtonHit(tMenuButton& b) {
@@ -115,101 +116,104 @@ bool ButtonHit(tMenuButton& b) {
 }
 
 void DrawButton(const tMenuButton& b) {
-  SSprite_Draw(b.Hover ? Tex.ButtonHover : Tex.Button, static_cast<float>(b.X),
+  TProgram& p = Program();
+  SSprite_Draw(b.Hover ? p.Tex.ButtonHover : p.Tex.Button, static_cast<float>(b.X),
                static_cast<float>(b.Y), static_cast<float>(b.W), static_cast<float>(b.H), 255, 0,
                ZE_FX_BLEND);
-  const float width = Text_GetWidth(Tex.MenuFont, b.Caption.c_str(), 0.9f, 0);
-  Text_Draw(Tex.MenuFont, b.X + (b.W - width) / 2, b.Y + (b.H - 24) / 2.0f, b.Caption.c_str(), 0.9f,
-            0, 255, 0xFFFFFF);
+  const float width = Text_GetWidth(p.Tex.MenuFont, b.Caption.c_str(), 0.9f, 0);
+  Text_Draw(p.Tex.MenuFont, b.X + (b.W - width) / 2, b.Y + (b.H - 24) / 2.0f, b.Caption.c_str(),
+            0.9f, 0, 255, 0xFFFFFF);
 }
 
 void DrawMenu() {
-  for (int i = 1; i <= 5; ++i) DrawButton(Menu.MainButtons[i]);
-  switch (MenuPage) {
+  TProgram& p = Program();
+  for (int i = 1; i <= 5; ++i) DrawButton(p.Menu.MainButtons[i]);
+  switch (p.MenuPage) {
     case kTitlePage:
-      SSprite_Draw(Tex.Title, (Settings.ScreenW - 512) / 2.0f, Settings.ScreenH / 2.0f - 128, 512,
-                   128, 255, 0, ZE_FX_BLEND);
+      SSprite_Draw(p.Tex.Title, (p.Settings.ScreenW - 512) / 2.0f, p.Settings.ScreenH / 2.0f - 128,
+                   512, 128, 255, 0, ZE_FX_BLEND);
       break;
     case kLevelPage:
-      for (int i = 1; i <= LastLevel; ++i) DrawButton(Menu.LevelButtons[i]);
+      for (int i = 1; i <= p.LastLevel; ++i) DrawButton(p.Menu.LevelButtons[i]);
       break;
     case kOptionsPage:
-      for (int i = 1; i <= 8; ++i) DrawButton(Menu.OptionButtons[i]);
+      for (int i = 1; i <= 8; ++i) DrawButton(p.Menu.OptionButtons[i]);
       break;
   }
 }
 
 void UpdateMenu() {
+  TProgram& p = Program();
   int action = 0;
   int level = 1;
   for (int i = 1; i <= 5; ++i)
-    if (ButtonHit(Menu.MainButtons[i])) action = 10 + i;
-  if (MenuPage == kLevelPage) {
-    for (int i = 1; i <= LastLevel; ++i)
-      if (ButtonHit(Menu.LevelButtons[i])) {
+    if (ButtonHit(p.Menu.MainButtons[i])) action = 10 + i;
+  if (p.MenuPage == kLevelPage) {
+    for (int i = 1; i <= p.LastLevel; ++i)
+      if (ButtonHit(p.Menu.LevelButtons[i])) {
         action = 20;
         level = i;
       }
-  } else if (MenuPage == kOptionsPage) {
+  } else if (p.MenuPage == kOptionsPage) {
     for (int i = 1; i <= 8; ++i)
-      if (ButtonHit(Menu.OptionButtons[i])) action = 30 + i;
+      if (ButtonHit(p.Menu.OptionButtons[i])) action = 30 + i;
   }
   if (action > 0 && Mouse_Press(1)) {
     PlaySound(kSoundClick);
     switch (action) {
       case 11:
-        NewGame(Game);
-        Screen = kPlay;
-        GameStarted = true;
+        NewGame(p.Game);
+        p.Screen = kPlay;
+        p.GameStarted = true;
         break;
       case 12:
-        if (GameStarted) Screen = kPlay;
+        if (p.GameStarted) p.Screen = kPlay;
         break;
       case 13:
-        MenuPage = kLevelPage;
+        p.MenuPage = kLevelPage;
         break;
       case 14:
-        MenuPage = kOptionsPage;
+        p.MenuPage = kOptionsPage;
         break;
       case 15:
         ZE_Quit();
         break;
       case 20:
-        LevelIndex = level;
-        NewGame(Game);
-        Screen = kPlay;
-        GameStarted = true;
+        p.LevelIndex = level;
+        NewGame(p.Game);
+        p.Screen = kPlay;
+        p.GameStarted = true;
         break;
       case 31:
       case 32:
       case 33:
       case 34:
-        PendingW = kResolutions[action - 30][0];
-        PendingH = kResolutions[action - 30][1];
+        p.PendingW = kResolutions[action - 30][0];
+        p.PendingH = kResolutions[action - 30][1];
         break;
       case 35:
-        Settings.Fullscreen = !Settings.Fullscreen;
+        p.Settings.Fullscreen = !p.Settings.Fullscreen;
         break;
       case 36:
-        Settings.VSync = !Settings.VSync;
+        p.Settings.VSync = !p.Settings.VSync;
         break;
       case 37:
         ApplyScreenOptions();
         break;
       case 38:
         ReadSettings();
-        PendingW = Settings.ScreenW;
-        PendingH = Settings.ScreenH;
-        MenuPage = kTitlePage;
+        p.PendingW = p.Settings.ScreenW;
+        p.PendingH = p.Settings.ScreenH;
+        p.MenuPage = kTitlePage;
         break;
     }
-    if (action > 30) RefreshOptionCaptions(Menu);
+    if (action > 30) RefreshOptionCaptions(p.Menu);
   }
   if (Key_Press(kEscape)) {
-    if (GameStarted)
-      Screen = kPlay;
+    if (p.GameStarted)
+      p.Screen = kPlay;
     else
-      MenuPage = kTitlePage;
+      p.MenuPage = kTitlePage;
   }
 }
 

@@ -11,14 +11,6 @@ namespace krt {
 using namespace zetra;
 using krtmap::TMapItem;
 
-TGame Game;
-TMapOptions MapOptions;
-TZoom Zoom;
-float CamX = 0, CamY = 0;
-float LastMouseX = 0, LastMouseY = 0;
-std::int32_t Tool = 1;
-bool SpellHover = false;
-
 namespace {
 
 constexpr int kEscape = 27;
@@ -35,7 +27,7 @@ TMapHooks Hooks(TGame& game) {
   hooks.PlaySound = [](int k) { PlaySound(k); };
   hooks.AddBurst = [](float x, float y, float size) {
     const QelRGB black = Int2RGB(0);
-    Expl_Add(Tex.Burst, x, y, size, black.r, black.g, black.b, 0);
+    Expl_Add(Program().Tex.Burst, x, y, size, black.r, black.g, black.b, 0);
   };
   hooks.ItemFinished = [&game](int kind) { ApplyItem(game, kind); };
   return hooks;
@@ -44,7 +36,8 @@ TMapHooks Hooks(TGame& game) {
 // The grid position under a window position, in whole cells; far-off positions are
 // clamped well outside any grid rather than overflowing.
 std::int32_t CellUnder(float mouse, float cam, float origin) {
-  const double v = std::nearbyint((static_cast<double>(mouse) + cam - origin) / Zoom.CellSize);
+  const double v =
+      std::nearbyint((static_cast<double>(mouse) + cam - origin) / Program().Zoom.CellSize);
   return static_cast<std::int32_t>(std::clamp(v, -1.0, static_cast<double>(krtmap::kMaxSide)));
 }
 
@@ -56,8 +49,9 @@ void RefillBlue(TGame& g) {
 }
 
 void DrawCounter(float x, const TMapItem& item) {
+  TProgram& p = Program();
   const std::string text = std::to_string(item.Found) + "/" + std::to_string(item.Count);
-  Text_Draw(Tex.MenuFont, x, Settings.ScreenH - 40.0f, text.c_str(), 1.0f, 0, 200, 0xFFFFFF);
+  Text_Draw(p.Tex.MenuFont, x, p.Settings.ScreenH - 40.0f, text.c_str(), 1.0f, 0, 200, 0xFFFFFF);
 }
 
 // One cell's sprite centred on the current drawing origin, in the given colour.
@@ -69,11 +63,13 @@ void CellSprite(const QelTexture& tex, int frame, float half, float r, float g, 
 }  // namespace
 
 void SetCellSize(float size) {
-  krt::SetCellSize(Game.Map, Zoom, size, Settings.ScreenW, Settings.ScreenH);
+  TProgram& p = Program();
+  krt::SetCellSize(p.Game.Map, p.Zoom, size, p.Settings.ScreenW, p.Settings.ScreenH);
 }
 
 void ResetCellSize() {
-  krt::ResetCellSize(Game.Map, Zoom, Settings.ScreenW, Settings.ScreenH);
+  TProgram& p = Program();
+  krt::ResetCellSize(p.Game.Map, p.Zoom, p.Settings.ScreenW, p.Settings.ScreenH);
 }
 
 void NewGame(TGame& game) {
@@ -84,28 +80,30 @@ void NewGame(TGame& game) {
 }
 
 bool StartLevel(TGame& game) {
+  TProgram& p = Program();
   PlayMusic();
   std::string error;
-  if (LevelIndex < 1 || LevelIndex > LastLevel ||
-      !LoadLevel(game.Map, Levels[LevelIndex].FileName, MapOptions, Rng(), &error)) {
-    const std::string name = LevelIndex >= 0 && LevelIndex < static_cast<int>(Levels.size())
-                                 ? Levels[LevelIndex].FileName
-                                 : std::to_string(LevelIndex);
+  if (p.LevelIndex < 1 || p.LevelIndex > p.LastLevel ||
+      !LoadLevel(game.Map, p.Levels[p.LevelIndex].FileName, p.MapOptions, Rng(), &error)) {
+    const std::string name = p.LevelIndex >= 0 && p.LevelIndex < static_cast<int>(p.Levels.size())
+                                 ? p.Levels[p.LevelIndex].FileName
+                                 : std::to_string(p.LevelIndex);
     Fatal("Не удалось загрузить карту уровня \"" + name + "\": " + error);
     return false;
   }
-  CamX = CamY = 0;
+  p.CamX = p.CamY = 0;
   ResetCellSize();
   game.Red = game.RedMax;
   game.Blue = game.BlueMax;
-  Tool = 1;
+  p.Tool = 1;
   return true;
 }
 
 void ApplyItem(TGame& g, int kind) {
+  TProgram& p = Program();
   switch (kind) {
     case krtmap::kBomb:
-      ++MapOptions.Items[krtmap::kBomb].Found;
+      ++p.MapOptions.Items[krtmap::kBomb].Found;
       if (g.Red > 0) {
         --g.Red;
       } else {
@@ -114,15 +112,15 @@ void ApplyItem(TGame& g, int kind) {
       }
       break;
     case krtmap::kTreasure: {
-      TMapItem& t = MapOptions.Items[krtmap::kTreasure];
+      TMapItem& t = p.MapOptions.Items[krtmap::kTreasure];
       ++t.Found;
       if (t.Found == t.Count) {
         PlaySound(kSoundLastTreasure);
-        if (LevelIndex < LastLevel) {
-          ++LevelIndex;
+        if (p.LevelIndex < p.LastLevel) {
+          ++p.LevelIndex;
           StartLevel(g);
         } else {
-          Screen = kWin;
+          p.Screen = kWin;
         }
       }
       break;
@@ -149,74 +147,77 @@ void ApplyItem(TGame& g, int kind) {
 }
 
 void UpdateGame(TGame& game) {
+  TProgram& p = Program();
   TMap& map = game.Map;
   const TMapHooks hooks = Hooks(game);
-  UpdateMap(map, Zoom, Rng(), hooks);
+  UpdateMap(map, p.Zoom, Rng(), hooks);
 
   const float mx = static_cast<float>(Mouse_X());
   const float my = static_cast<float>(Mouse_Y());
   if (Mouse_Down(kPanButton)) {
-    const float dx = (mx - LastMouseX) / 2;
-    const float dy = (my - LastMouseY) / 2;
-    if (dx < 0 && CamX + dx > map.OriginX - Zoom.HalfCell) CamX += dx;
-    if (dx > 0 && CamX + dx < Zoom.HalfCell - map.OriginX) CamX += dx;
-    if (dy < 0 && CamY + dy > map.OriginY - Zoom.HalfCell) CamY += dy;
-    if (dy > 0 && CamY + dy < Zoom.HalfCell - map.OriginY + kBarHeight) CamY += dy;
+    const float dx = (mx - p.LastMouseX) / 2;
+    const float dy = (my - p.LastMouseY) / 2;
+    if (dx < 0 && p.CamX + dx > map.OriginX - p.Zoom.HalfCell) p.CamX += dx;
+    if (dx > 0 && p.CamX + dx < p.Zoom.HalfCell - map.OriginX) p.CamX += dx;
+    if (dy < 0 && p.CamY + dy > map.OriginY - p.Zoom.HalfCell) p.CamY += dy;
+    if (dy > 0 && p.CamY + dy < p.Zoom.HalfCell - map.OriginY + kBarHeight) p.CamY += dy;
   }
-  if (Mouse_WheelUp() && Zoom.CellSize < 128) SetCellSize(Zoom.CellSize + 2);
-  if (Mouse_WheelDown() && Zoom.CellSize > 16) SetCellSize(Zoom.CellSize - 2);
-  LastMouseX = mx;
-  LastMouseY = my;
-  if (Zoom.HalfCell < map.OriginX && std::fabs(CamX) > 1) CamX += CamX > 0 ? -2 : 2;
-  if (Zoom.HalfCell < map.OriginY && std::fabs(CamY) > 1) CamY += CamY > 0 ? -2 : 2;
+  if (Mouse_WheelUp() && p.Zoom.CellSize < 128) SetCellSize(p.Zoom.CellSize + 2);
+  if (Mouse_WheelDown() && p.Zoom.CellSize > 16) SetCellSize(p.Zoom.CellSize - 2);
+  p.LastMouseX = mx;
+  p.LastMouseY = my;
+  if (p.Zoom.HalfCell < map.OriginX && std::fabs(p.CamX) > 1) p.CamX += p.CamX > 0 ? -2 : 2;
+  if (p.Zoom.HalfCell < map.OriginY && std::fabs(p.CamY) > 1) p.CamY += p.CamY > 0 ? -2 : 2;
 
-  const float w = static_cast<float>(Settings.ScreenW);
-  const float h = static_cast<float>(Settings.ScreenH);
+  const float w = static_cast<float>(p.Settings.ScreenW);
+  const float h = static_cast<float>(p.Settings.ScreenH);
   if (my < h - kBarHeight) {
-    SpellHover = false;
-    map.CursorX = CellUnder(mx, CamX, map.OriginX);
-    map.CursorY = CellUnder(my, CamY, map.OriginY);
+    p.SpellHover = false;
+    map.CursorX = CellUnder(mx, p.CamX, map.OriginX);
+    map.CursorY = CellUnder(my, p.CamY, map.OriginY);
     const bool onGrid =
         map.CursorX >= 0 && map.CursorY >= 0 && map.CursorX <= map.MaxX && map.CursorY <= map.MaxY;
     if (onGrid && Mouse_Press(kClickButton)) {
-      if (Tool == 1) {
-        OpenCell(map, map.CursorX, map.CursorY, Zoom, Rng(), hooks);
-      } else if (Tool == 2 && CastReveal(map, map.CursorX, map.CursorY, hooks)) {
-        Tool = 1;
+      if (p.Tool == 1) {
+        OpenCell(map, map.CursorX, map.CursorY, p.Zoom, Rng(), hooks);
+      } else if (p.Tool == 2 && CastReveal(map, map.CursorX, map.CursorY, hooks)) {
+        p.Tool = 1;
         if (game.Blue > 0) --game.Blue;
       }
     }
   } else {
-    SpellHover = w / 2 - 20 < mx && mx < w / 2 + 20 && h - 52 < my && my < h + 8;
-    if (Mouse_Press(kClickButton) && game.Blue > 0 && SpellHover) Tool = Tool == 1 ? 2 : 1;
+    p.SpellHover = w / 2 - 20 < mx && mx < w / 2 + 20 && h - 52 < my && my < h + 8;
+    if (Mouse_Press(kClickButton) && game.Blue > 0 && p.SpellHover) p.Tool = p.Tool == 1 ? 2 : 1;
   }
   Expl_Work();
-  if (Key_Press(kEscape)) Screen = kMenu;
+  if (Key_Press(kEscape)) p.Screen = kMenu;
 }
 
 TCellRange VisibleCells(const TMap& map) {
+  TProgram& p = Program();
   TCellRange r;
-  const double cell = Zoom.CellSize;
-  const double baseX = map.OriginX - RoundF(CamX);
-  const double baseY = map.OriginY - RoundF(CamY);
+  const double cell = p.Zoom.CellSize;
+  const double baseX = map.OriginX - RoundF(p.CamX);
+  const double baseY = map.OriginY - RoundF(p.CamY);
   auto first = [&](double base) {
-    return std::clamp(std::floor((-Zoom.HalfCell - base) / cell), -1.0, 1e9);
+    return std::clamp(std::floor((-p.Zoom.HalfCell - base) / cell), -1.0, 1e9);
   };
   auto last = [&](double base, double screen) {
-    return std::clamp(std::ceil((screen + Zoom.HalfCell - base) / cell), -1.0, 1e9);
+    return std::clamp(std::ceil((screen + p.Zoom.HalfCell - base) / cell), -1.0, 1e9);
   };
   r.x0 = static_cast<int>(std::max(0.0, first(baseX)));
   r.y0 = static_cast<int>(std::max(0.0, first(baseY)));
-  r.x1 = static_cast<int>(std::min<double>(map.MaxX, last(baseX, Settings.ScreenW)));
-  r.y1 = static_cast<int>(std::min<double>(map.MaxY, last(baseY, Settings.ScreenH)));
+  r.x1 = static_cast<int>(std::min<double>(map.MaxX, last(baseX, p.Settings.ScreenW)));
+  r.y1 = static_cast<int>(std::min<double>(map.MaxY, last(baseY, p.Settings.ScreenH)));
   return r;
 }
 
 void DrawGame(TGame& game) {
+  TProgram& p = Program();
   TMap& map = game.Map;
-  const float cell = Zoom.CellSize;
-  const float baseX = map.OriginX - RoundF(CamX);
-  const float baseY = map.OriginY - RoundF(CamY);
+  const float cell = p.Zoom.CellSize;
+  const float baseX = map.OriginX - RoundF(p.CamX);
+  const float baseY = map.OriginY - RoundF(p.CamY);
   const TCellRange view = VisibleCells(map);
   for (int y = view.y0; y <= view.y1; ++y) {
     for (int x = view.x0; x <= view.x1; ++x) {
@@ -225,61 +226,64 @@ void DrawGame(TGame& game) {
       gl::PushMatrix();
       gl::Translatef(baseX + x * cell, baseY + y * cell);
       const bool hot = x == map.CursorX && y == map.CursorY;
-      CellSprite(hot ? Tex.CellHot : Tex.Cell, 0, Zoom.HalfCell, 1, 1, 1, 1);
+      CellSprite(hot ? p.Tex.CellHot : p.Tex.Cell, 0, p.Zoom.HalfCell, 1, 1, 1, 1);
       if (c.Opened || c.CoverAlpha < 1.0f) {
         if (!c.Empty) {
           const int kind = c.Item >= 1 && c.Item <= krtmap::kItemKinds ? c.Item : 0;
-          if (kind) CellSprite(Tex.Item[kind], 0, Zoom.DigitScale, 1, 1, 1, 1);
+          if (kind) CellSprite(p.Tex.Item[kind], 0, p.Zoom.DigitScale, 1, 1, 1, 1);
         } else {
           if (c.BombDigit.Count > 0) {
             gl::PushMatrix();
-            gl::Translatef(c.BombDigit.Shift * Zoom.EighthCell, 0);
-            CellSprite(Tex.Digits, c.BombDigit.Count, Zoom.DigitScale * c.BombDigit.Scale, 0, 0, 0,
-                       1);
+            gl::Translatef(c.BombDigit.Shift * p.Zoom.EighthCell, 0);
+            CellSprite(p.Tex.Digits, c.BombDigit.Count, p.Zoom.DigitScale * c.BombDigit.Scale, 0, 0,
+                       0, 1);
             gl::PopMatrix();
           }
           if (c.TreasureDigit.Count > 0) {
             gl::PushMatrix();
-            gl::Translatef(c.TreasureDigit.Shift * Zoom.EighthCell, 0);
-            CellSprite(Tex.Digits, c.TreasureDigit.Count, Zoom.DigitScale * c.TreasureDigit.Scale,
-                       0, 0, 1, 1);
+            gl::Translatef(c.TreasureDigit.Shift * p.Zoom.EighthCell, 0);
+            CellSprite(p.Tex.Digits, c.TreasureDigit.Count,
+                       p.Zoom.DigitScale * c.TreasureDigit.Scale, 0, 0, 1, 1);
             gl::PopMatrix();
           }
         }
       }
-      if (!c.Opened) CellSprite(Tex.Cover, 0, Zoom.HalfCell, 1, 1, 1, c.CoverAlpha);
+      if (!c.Opened) CellSprite(p.Tex.Cover, 0, p.Zoom.HalfCell, 1, 1, 1, c.CoverAlpha);
       gl::Color4f(1, 1, 1, 1);
       gl::PopMatrix();
     }
   }
   for (const TFxSlot& s : map.Tiles.Slots) {
     if (!s.Active) continue;
-    Draw2D_Sprite(Tex.Cover, s.X * cell - CamX + map.OriginX, s.Y * cell - CamY + map.OriginY, cell,
-                  cell, s.Angle, 0, s.Alpha, 0.5f);
+    Draw2D_Sprite(p.Tex.Cover, s.X * cell - p.CamX + map.OriginX, s.Y * cell - p.CamY + map.OriginY,
+                  cell, cell, s.Angle, 0, s.Alpha, 0.5f);
   }
   for (const TFxSlot& s : map.Effects.Slots) {
     if (!s.Active || s.Kind < 1 || s.Kind > krtmap::kItemKinds) continue;
-    Draw2D_Sprite(Tex.Item[s.Kind], s.X * cell - CamX + map.OriginX,
-                  s.Y * cell - CamY + map.OriginY, cell, cell, 0, 0, s.Alpha, s.Scale);
+    Draw2D_Sprite(p.Tex.Item[s.Kind], s.X * cell - p.CamX + map.OriginX,
+                  s.Y * cell - p.CamY + map.OriginY, cell, cell, 0, 0, s.Alpha, s.Scale);
   }
-  Camera_Set(CamX, CamY);
+  Camera_Set(p.CamX, p.CamY);
   Expl_Draw(0);
 
-  const float w = static_cast<float>(Settings.ScreenW);
-  const float h = static_cast<float>(Settings.ScreenH);
-  STile_Draw(Tex.Bar, 0, h - kBarHeight, 128, 64, Settings.ScreenW / 128 + 1, 1, 255, ZE_FX_BLEND);
+  const float w = static_cast<float>(p.Settings.ScreenW);
+  const float h = static_cast<float>(p.Settings.ScreenH);
+  STile_Draw(p.Tex.Bar, 0, h - kBarHeight, 128, 64, p.Settings.ScreenW / 128 + 1, 1, 255,
+             ZE_FX_BLEND);
   for (int i = 1; i <= game.RedMax; ++i)
-    Draw2D_Sprite(i <= game.Red ? Tex.Red : Tex.RedEmpty, 34.0f * i, h - 28, 32, 16, 0, 0, 1.0f,
+    Draw2D_Sprite(i <= game.Red ? p.Tex.Red : p.Tex.RedEmpty, 34.0f * i, h - 28, 32, 16, 0, 0, 1.0f,
                   0.5f);
   for (int j = 1; j <= game.BlueMax; ++j)
-    Draw2D_Sprite(j <= game.Blue ? Tex.Blue : Tex.BlueEmpty, w - 34.0f * j, h - 28, 32, 16, 0, 0,
-                  1.0f, 0.5f);
-  Draw2D_Sprite(Tex.Item[krtmap::kBomb], w / 2 - 108, h - 28, 32, 32, 0, 0, 0.9f, 0.5f);
-  DrawCounter(w / 2 - 90, MapOptions.Items[krtmap::kBomb]);
-  const QelTexture& spell = Tool == 2 ? Tex.SpellArmed : SpellHover ? Tex.SpellHover : Tex.Spell;
+    Draw2D_Sprite(j <= game.Blue ? p.Tex.Blue : p.Tex.BlueEmpty, w - 34.0f * j, h - 28, 32, 16, 0,
+                  0, 1.0f, 0.5f);
+  Draw2D_Sprite(p.Tex.Item[krtmap::kBomb], w / 2 - 108, h - 28, 32, 32, 0, 0, 0.9f, 0.5f);
+  DrawCounter(w / 2 - 90, p.MapOptions.Items[krtmap::kBomb]);
+  const QelTexture& spell = p.Tool == 2    ? p.Tex.SpellArmed
+                            : p.SpellHover ? p.Tex.SpellHover
+                                           : p.Tex.Spell;
   Draw2D_Sprite(spell, w / 2, h - 27, 48, 48, 0, 0, 1.0f, 0.5f);
-  Draw2D_Sprite(Tex.Item[krtmap::kTreasure], w / 2 + 64, h - 28, 32, 32, 0, 0, 0.9f, 0.5f);
-  DrawCounter(w / 2 + 82, MapOptions.Items[krtmap::kTreasure]);
+  Draw2D_Sprite(p.Tex.Item[krtmap::kTreasure], w / 2 + 64, h - 28, 32, 32, 0, 0, 0.9f, 0.5f);
+  DrawCounter(w / 2 + 82, p.MapOptions.Items[krtmap::kTreasure]);
 }
 
 }  // namespace krt

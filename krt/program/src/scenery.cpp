@@ -10,10 +10,6 @@ namespace krt {
 
 using namespace zetra;
 
-TTextures Tex;
-std::uint8_t SkyId = 0;
-tZExpl ZExpl;
-
 namespace {
 
 // Texture flags of the engine: with and without a mask.
@@ -42,13 +38,14 @@ ZE_Texture* LoadEngineTexture(const char* image, const char* mask) {
 }  // namespace
 
 void LoadGameTextures() {
-  Tex.Cell = LoadTexture("Data\\t.JPG");
-  Tex.CellHot = LoadTexture("Data\\ct.JPG");
-  Tex.Cover = LoadTexture("Data\\dt.JPG", "Data\\dt_m.GIF");
-  Tex.Burst = LoadTexture("Data\\w_256.GIF", "Data\\Expl.JPG");
-  Pattern_Set(Tex.Burst.pattern, 4, 4);
-  Tex.Digits = LoadTexture("Data\\w_512_64.GIF", "Data\\FontC.GIF");
-  Pattern_Set(Tex.Digits.pattern, 8, 1);
+  TProgram& p = Program();
+  p.Tex.Cell = LoadTexture("Data\\t.JPG");
+  p.Tex.CellHot = LoadTexture("Data\\ct.JPG");
+  p.Tex.Cover = LoadTexture("Data\\dt.JPG", "Data\\dt_m.GIF");
+  p.Tex.Burst = LoadTexture("Data\\w_256.GIF", "Data\\Expl.JPG");
+  Pattern_Set(p.Tex.Burst.pattern, 4, 4);
+  p.Tex.Digits = LoadTexture("Data\\w_512_64.GIF", "Data\\FontC.GIF");
+  Pattern_Set(p.Tex.Digits.pattern, 8, 1);
   static const char* const kItems[8][2] = {
       {nullptr, nullptr},
       {"Data\\mine.JPG", "Data\\m_m.GIF"},
@@ -60,65 +57,71 @@ void LoadGameTextures() {
       {"Data\\up3.JPG", "Data\\up_m.GIF"},
   };
   for (int k = 1; k <= krtmap::kItemKinds; ++k)
-    Tex.Item[k] = LoadTexture(kItems[k][0], kItems[k][1]);
+    p.Tex.Item[k] = LoadTexture(kItems[k][0], kItems[k][1]);
 }
 
 void LoadMenuTextures() {
-  Tex.Cursor = LoadTexture("Data\\Cur.GIF", "Data\\Cur_m.GIF");
-  Tex.CursorDown = LoadTexture("Data\\Cur_d.GIF", "Data\\Cur_m.GIF");
-  Tex.Red = LoadTexture("Data\\Red.JPG", "Data\\m.JPG");
-  Tex.Blue = LoadTexture("Data\\Blue.JPG", "Data\\m.JPG");
-  Tex.RedEmpty = LoadTexture("Data\\Red.JPG", "Data\\nl_m.JPG");
-  Tex.BlueEmpty = LoadTexture("Data\\Blue.JPG", "Data\\nl_m.JPG");
-  Tex.Spell = LoadTexture("Data\\gl.JPG", "Data\\gl_m.JPG");
-  Tex.SpellHover = LoadTexture("Data\\gld.JPG", "Data\\gl_m.JPG");
-  Tex.SpellArmed = LoadTexture("Data\\gla.JPG", "Data\\gl_m.JPG");
-  Tex.MoonLit = LoadTexture("Data\\lmoon.JPG", "Data\\moon.GIF");
-  Tex.Moon = LoadTexture("Data\\moon.JPG", "Data\\moon.GIF");
-  Tex.Logo = LoadEngineTexture("Data\\logo.GIF", "Data\\logo_m.GIF");
-  Tex.Title = LoadEngineTexture("Data\\Name.GIF", "Data\\Name_m.GIF");
-  Tex.Button = LoadEngineTexture("Data\\Button.GIF", "Data\\Button_m.GIF");
-  Tex.ButtonHover = LoadEngineTexture("Data\\Button2.GIF", "Data\\Button_m.GIF");
-  Tex.Bar = Tex_LoadFromFile("Data\\Top.JPG", -1, kFlagsPlain);
+  TProgram& p = Program();
+  p.Tex.Cursor = LoadTexture("Data\\Cur.GIF", "Data\\Cur_m.GIF");
+  p.Tex.CursorDown = LoadTexture("Data\\Cur_d.GIF", "Data\\Cur_m.GIF");
+  p.Tex.Red = LoadTexture("Data\\Red.JPG", "Data\\m.JPG");
+  p.Tex.Blue = LoadTexture("Data\\Blue.JPG", "Data\\m.JPG");
+  p.Tex.RedEmpty = LoadTexture("Data\\Red.JPG", "Data\\nl_m.JPG");
+  p.Tex.BlueEmpty = LoadTexture("Data\\Blue.JPG", "Data\\nl_m.JPG");
+  p.Tex.Spell = LoadTexture("Data\\gl.JPG", "Data\\gl_m.JPG");
+  p.Tex.SpellHover = LoadTexture("Data\\gld.JPG", "Data\\gl_m.JPG");
+  p.Tex.SpellArmed = LoadTexture("Data\\gla.JPG", "Data\\gl_m.JPG");
+  p.Tex.MoonLit = LoadTexture("Data\\lmoon.JPG", "Data\\moon.GIF");
+  p.Tex.Moon = LoadTexture("Data\\moon.JPG", "Data\\moon.GIF");
+  p.Tex.Logo = LoadEngineTexture("Data\\logo.GIF", "Data\\logo_m.GIF");
+  p.Tex.Title = LoadEngineTexture("Data\\Name.GIF", "Data\\Name_m.GIF");
+  p.Tex.Button = LoadEngineTexture("Data\\Button.GIF", "Data\\Button_m.GIF");
+  p.Tex.ButtonHover = LoadEngineTexture("Data\\Button2.GIF", "Data\\Button_m.GIF");
+  p.Tex.Bar = Tex_LoadFromFile("Data\\Top.JPG", -1, kFlagsPlain);
   Tex_LoadMaskFromFile("Data\\Font1.gif");
-  Tex.MenuFont = Text_LoadFontFromFile("Data\\w_512.GIF", "Data\\Font1.ofi", -1, kFlagsMasked);
+  p.Tex.MenuFont = Text_LoadFontFromFile("Data\\w_512.GIF", "Data\\Font1.ofi", -1, kFlagsMasked);
 }
 
 void LoadBackgroundTextures() {
-  Tex.Backdrop = LoadTexture("Data\\bg.JPG");
-  Tex.Sky = LoadTexture("Data\\w_512.GIF", "Data\\Sky_m.JPG");
-  Pattern_Set(Tex.Sky.pattern, 2, 4);
+  TProgram& p = Program();
+  p.Tex.Backdrop = LoadTexture("Data\\bg.JPG");
+  p.Tex.Sky = LoadTexture("Data\\w_512.GIF", "Data\\Sky_m.JPG");
+  Pattern_Set(p.Tex.Sky.pattern, 2, 4);
 }
 
 void AddSky() {
-  SkyId = Sky_Add(Tex.Sky, 15, 95, 128.0f, 64.0f, 800, 600, 0.0005f);
+  TProgram& p = Program();
+  p.SkyId = Sky_Add(p.Tex.Sky, 15, 95, 128.0f, 64.0f, 800, 600, 0.0005f);
 }
 
 void DrawBackground() {
+  TProgram& p = Program();
   Camera_Set(0, 0);
-  const float w = static_cast<float>(Settings.ScreenW);
-  const float h = static_cast<float>(Settings.ScreenH);
-  Draw2D_Sprite(Tex.Backdrop, w / 2, h / 2, w * 1.5f, h * 1.2f, 0, 0, 1.0f, 0.5f);
+  const float w = static_cast<float>(p.Settings.ScreenW);
+  const float h = static_cast<float>(p.Settings.ScreenH);
+  Draw2D_Sprite(p.Tex.Backdrop, w / 2, h / 2, w * 1.5f, h * 1.2f, 0, 0, 1.0f, 0.5f);
   DrawMoon();
-  Sky_Draw(SkyId);
+  Sky_Draw(p.SkyId);
 }
 
 void DrawCursor() {
+  TProgram& p = Program();
   gl::PushMatrix();
   gl::Translatef(Mouse_X() + 16.0f, Mouse_Y() + 16.0f);
-  Draw2D_ESprite(Mouse_Down(1) ? Tex.CursorDown : Tex.Cursor, 0, 16);
+  Draw2D_ESprite(Mouse_Down(1) ? p.Tex.CursorDown : p.Tex.Cursor, 0, 16);
   gl::PopMatrix();
 }
 
 void CreateRocket() {
-  ZExpl = tZExpl();
+  Program().ZExpl = tZExpl();
   LaunchRocket();
 }
 
 void LaunchRocket() {
-  tZExpl& r = ZExpl;
-  r.X = Settings.ScreenW / 2.0f;
-  r.Y = static_cast<float>(Settings.ScreenH);
+  TProgram& p = Program();
+  tZExpl& r = p.ZExpl;
+  r.X = p.Settings.ScreenW / 2.0f;
+  r.Y = static_cast<float>(p.Settings.ScreenH);
   const double a = (-45.0 - Rng().Below(90)) * std::numbers::pi / 180.0;
   r.DX = static_cast<float>(std::cos(a) * 5);
   r.DY = static_cast<float>(std::sin(a) * 5);
@@ -130,20 +133,22 @@ void LaunchRocket() {
 }
 
 void StepRocket() {
-  tZExpl& r = ZExpl;
+  TProgram& p = Program();
+  tZExpl& r = p.ZExpl;
   if (r.Fuse > 1) {
     r.Fuse -= 0.5f;
     r.X += r.DX;
     r.Y += r.DY;
   } else {
-    Expl_Add(Tex.Burst, r.X, r.Y, static_cast<float>(Rng().Below(128) + 128), r.R, r.G, r.B, 1);
+    Expl_Add(p.Tex.Burst, r.X, r.Y, static_cast<float>(Rng().Below(128) + 128), r.R, r.G, r.B, 1);
     LaunchRocket();
   }
 }
 
 void DrawRocket() {
-  Color_Use(ZExpl.R, ZExpl.G, ZExpl.B);
-  Draw2D_Sprite(Tex.Burst, ZExpl.X, ZExpl.Y, 64, 64, 0, 1, 1.0f, 0.5f);
+  TProgram& p = Program();
+  Color_Use(p.ZExpl.R, p.ZExpl.G, p.ZExpl.B);
+  Draw2D_Sprite(p.Tex.Burst, p.ZExpl.X, p.ZExpl.Y, 64, 64, 0, 1, 1.0f, 0.5f);
   Expl_Draw(1);
   Color_Clear();
 }

@@ -10,46 +10,40 @@ namespace krt {
 
 using namespace zetra;
 
-bool SoundOK = false;
-std::array<int, 13> SoundPlays{};
-int MusicPlays = 0;
-std::string LastMusic;
-
 namespace {
-
-using Stream = decltype(BASS_StreamCreateFile(false, nullptr, 0, 0, 0));
-std::array<Stream, 13> streams{};
 
 const char* const kSoundNames[12] = {"",          "Flash.OGG", "howl.MP3", "Not.OGG",
                                      "OK.OGG",    "Boom.OGG",  "Exp.OGG",  "Red.OGG",
                                      "Green.OGG", "Blue.OGG",  "Cast.OGG", "Trea.OGG"};
 
-Stream Open(const std::string& path) {
+HSTREAM Open(const std::string& path) {
   return BASS_StreamCreateFile(false, path.c_str(), 0, 0, 0);
 }
 
 bool Audible() {
-  return SoundOK && Settings.SoundVolume != 0;
+  TProgram& p = Program();
+  return p.SoundOK && p.Settings.SoundVolume != 0;
 }
 
 void Play(int k) {
+  TProgram& p = Program();
   if (!Audible() || k < 1 || k > kIntroStream) return;
-  BASS_ChannelPlay(streams[k], true);
-  ++SoundPlays[k];
+  BASS_ChannelPlay(p.Streams[k], true);
+  ++p.SoundPlays[k];
 }
 
 }  // namespace
 
 void InitSound() {
-  streams.fill(0);
+  TProgram& p = Program();
   if (!BASS_Init(-1, 44100, 0, nullptr, nullptr)) {
-    SoundOK = false;
+    p.SoundOK = false;
     return;
   }
-  SoundOK = true;
+  p.SoundOK = true;
   Snd_Init();
-  streams[kIntroStream] = Open("Data\\Sound\\Intro.OGG");
-  for (int k = 1; k <= 11; ++k) streams[k] = Open(std::string("Data\\Sound\\") + kSoundNames[k]);
+  p.Streams[kIntroStream] = Open("Data\\Sound\\Intro.OGG");
+  for (int k = 1; k <= 11; ++k) p.Streams[k] = Open(std::string("Data\\Sound\\") + kSoundNames[k]);
   PlaySound(kSoundHowl);
 }
 
@@ -62,10 +56,11 @@ void PlayIntroMusic() {
 }
 
 void PlayMusic() {
+  TProgram& p = Program();
   if (!Audible()) return;
-  LastMusic = "Data\\Midi\\" + std::to_string(Rng().Below(7) + 1) + ".MID";
-  Media_Play(LastMusic.c_str(), 1);
-  ++MusicPlays;
+  p.LastMusic = "Data\\Midi\\" + std::to_string(Rng().Below(7) + 1) + ".MID";
+  Media_Play(p.LastMusic.c_str(), 1);
+  ++p.MusicPlays;
 }
 
 void StopMusic() {

@@ -1,14 +1,15 @@
 #pragma once
 // The program around the field: start-up, the engine's procedures and timer, the screens
-// (intro, menu, play, win), the scenery and the sound. State lives in globals for the
-// whole run, as the engine calls back into plain procedures; GameMain resets them, so a
-// test process can run the game several times.
+// (intro, menu, play, win), the scenery and the sound. The engine calls back into plain
+// procedures, so they reach the program's state through Program(): one TProgram made
+// afresh at every start, so a test process can run the game several times.
 #include <array>
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <vector>
 
+#include "bass/bass.h"
+#include "common/random.h"
 #include "krt/game_map.h"
 #include "krt/setup.h"
 #include "krtmap/levels.h"
@@ -18,24 +19,17 @@
 namespace krt {
 
 // The program entry: returns when the engine's loop ends (0), or at once when the
-// engine library or the settings file fail (non-zero, after a message box).
+// engine library or the settings file fail (non-zero, after a message box). The
+// generator is seeded from the clock.
 int GameMain();
-
-// Tests set a seed here before GameMain; otherwise the generator is seeded from the clock.
-extern std::optional<std::uint64_t> FixedSeed;
+// The same with a fixed seed (tests, benchmarks, screenshots).
+int RunKrt(std::uint64_t seed);
 
 // ---------------------------------------------------------------------------------------
 // Settings and screens
 
 enum ScreenKind : std::uint8_t { kIntro = 1, kMenu = 2, kPlay = 3, kWin = 4 };
 enum MenuPageKind : std::uint8_t { kTitlePage = 1, kLevelPage = 2, kOptionsPage = 3 };
-
-extern TSettings Settings;  // ScreenW, ScreenH, ... as read from "Setup.ini"
-extern bool VSyncAtStart;
-extern std::uint8_t Screen;
-extern std::uint8_t MenuPage;
-extern bool GameStarted;
-extern std::int32_t PendingW, PendingH;
 
 // Reads "Setup.ini" into Settings (defaults, written back, when it is missing or not
 // ours). False when the defaults could not be written.
@@ -47,10 +41,6 @@ void GoToMenu();
 // ---------------------------------------------------------------------------------------
 // Levels and the game
 
-extern std::vector<krtmap::TLevel> Levels;  // element 0 is an empty placeholder
-extern std::int32_t LastLevel;
-extern std::int32_t LevelIndex;  // 1..LastLevel
-
 struct TGame {
   TMap Map;
   bool HasMap = false;
@@ -60,14 +50,6 @@ struct TGame {
   std::uint8_t BlueMax = 1;
 };
 inline constexpr std::uint8_t kChargeLimit = 7;
-
-extern TGame Game;
-extern TMapOptions MapOptions;
-extern TZoom Zoom;
-extern float CamX, CamY;
-extern float LastMouseX, LastMouseY;
-extern std::int32_t Tool;  // 1 open, 2 reveal spell armed
-extern bool SpellHover;
 
 void NewGame(TGame& game);
 // False when the level's map could not be read (the program is then ending).
@@ -97,7 +79,6 @@ struct tMenu {
   std::vector<tMenuButton> LevelButtons;     // 0..LastLevel, 0 never shown
   std::array<tMenuButton, 9> OptionButtons;  // 1..8
 };
-extern tMenu Menu;
 
 // The layout of every button for a screen of this size and this many levels.
 tMenu LayOutMenu(std::int32_t screenW, std::int32_t screenH, std::int32_t lastLevel);
@@ -120,7 +101,6 @@ struct TIntro {
   float LogoAngle = 0;
   bool IntroMusicStarted = false;
 };
-extern TIntro Intro;
 void UpdateIntro();
 void DrawIntro();
 void DrawMoon();
@@ -142,14 +122,11 @@ struct TTextures {
   ZE_Texture* Bar = nullptr;
   ZE_Font* MenuFont = nullptr;
 };
-extern TTextures Tex;
-extern std::uint8_t SkyId;
 
 struct tZExpl {
   float X = 0, Y = 0, DX = 0, DY = 0, Fuse = 0;
   std::int32_t R = 0, G = 0, B = 0;
 };
-extern tZExpl ZExpl;
 inline constexpr std::array<std::int32_t, 6> kFireworkColours = {0x0000FF, 0x00FF00, 0xFF0000,
                                                                  0xFFFF00, 0xFF00FF, 0x00FFFF};
 
@@ -172,18 +149,63 @@ inline constexpr int kSoundClick = 3;
 inline constexpr int kSoundLastTreasure = 11;
 inline constexpr int kIntroStream = 12;
 
-extern bool SoundOK;
-// How often each stream (1..11 sounds, 12 the intro tune) was started, and the music
-// pieces started: what a player would have heard.
-extern std::array<int, 13> SoundPlays;
-extern int MusicPlays;
-extern std::string LastMusic;
-
 void InitSound();
 void PlaySound(int k);
 void PlayIntroMusic();
 void PlayMusic();
 void StopMusic();
+
+// ---------------------------------------------------------------------------------------
+// The program's state
+
+struct TProgram {
+  explicit TProgram(std::uint64_t seed) : Rng(seed) {}
+
+  // For the whole run: set up at the start, kept until the program ends.
+  common::Rng Rng;
+  // A fatal message was shown: nothing more is loaded or run.
+  bool Stopping = false;
+  TSettings Settings;  // ScreenW, ScreenH, ... as read from "Setup.ini"
+  bool VSyncAtStart = false;
+  std::vector<krtmap::TLevel> Levels = std::vector<krtmap::TLevel>(1);  // element 0 is empty
+  std::int32_t LastLevel = 0;
+  TTextures Tex;
+  std::uint8_t SkyId = 0;
+  bool SoundOK = false;
+  std::array<HSTREAM, 13> Streams{};  // 1..11 sounds, 12 the intro tune
+  // How often each stream was started, and the music pieces started: what a player
+  // would have heard.
+  std::array<int, 13> SoundPlays{};
+  int MusicPlays = 0;
+  std::string LastMusic;
+
+  // Per game: from the first "Новая игра" or chosen level on; a new game resets the maxima.
+  bool GameStarted = false;
+  std::int32_t LevelIndex = 1;  // 1..LastLevel
+  TGame Game;
+
+  // Per level: StartLevel loads the map and puts the view and the tool back.
+  TMapOptions MapOptions;
+  TZoom Zoom;
+  float CamX = 0, CamY = 0;
+  std::int32_t Tool = 1;  // 1 open, 2 reveal spell armed
+
+  // Per screen: which one shows, and what each keeps while it shows.
+  std::uint8_t Screen = kIntro;
+  std::uint8_t MenuPage = kTitlePage;
+  // The menu's buttons, laid out again whenever the screen size changes, and the size
+  // chosen on the options page before Apply.
+  tMenu Menu;
+  std::int32_t PendingW = 800, PendingH = 600;
+  TIntro Intro;
+  tZExpl ZExpl;  // the win screen's rocket
+  // The play screen's pointer at the last update, and whether it is on the spell icon.
+  float LastMouseX = 0, LastMouseY = 0;
+  bool SpellHover = false;
+};
+
+// The running program's state; valid from the start of RunKrt until the next one.
+TProgram& Program();
 
 // ---------------------------------------------------------------------------------------
 
