@@ -33,8 +33,8 @@ void Frame(benchmark::State& state, void (*draw)()) {
   }
   const auto old = std::filesystem::current_path();
   std::filesystem::current_path(MINEBOT_ASSETS_DIR);
-  guiFont = zetra::Text_LoadFontFromFile("data\\GUI\\fonts\\GUIFont.tga",
-                                         "data\\GUI\\fonts\\GUIFontInfo.ofi", -1, kTextureFlags);
+  State().guiFont = zetra::Text_LoadFontFromFile(
+      "data\\GUI\\fonts\\GUIFont.tga", "data\\GUI\\fonts\\GUIFontInfo.ofi", -1, kTextureFlags);
   if (!LoadTileSet(std::string(kTileListPath).c_str())) state.SkipWithError("no tiles");
   const char* bar[kBarPictureCount] = {
       "data\\gui\\menu\\Menu_board_r.tga", "data\\gui\\menu\\Menu_board_focus_r.tga",
@@ -42,16 +42,16 @@ void Frame(benchmark::State& state, void (*draw)()) {
       "data\\gui\\menu\\Menu_body.tga",    "data\\gui\\menu\\Menu_body_focus.tga",
       "data\\gui\\menu\\Menu_normal.tga"};
   for (int i = 0; i < kBarPictureCount; ++i)
-    barPictures[i] = zetra::Tex_LoadFromFile(bar[i], -1, kTextureFlags);
+    State().barPictures[i] = zetra::Tex_LoadFromFile(bar[i], -1, kTextureFlags);
   std::filesystem::current_path(old);
 
-  TField& f = game.field;
+  TField& f = State().game.field;
   LoadLevelFromText(f, OpenedLevel());
   for (FieldCell& c : f.grid) c.isOpened = 1;
   f.originX = W / 2 - kCellSize * f.robotX;
   f.originY = H / 2 + kCellSize * f.robotY;
-  game.camera = zetra::Cam2D_Create();
-  zetra::Cam2D_Set(game.camera);
+  State().game.camera = zetra::Cam2D_Create();
+  zetra::Cam2D_Set(State().game.camera);
   for (auto _ : state) {
     core::Clear();
     draw();
@@ -59,8 +59,8 @@ void Frame(benchmark::State& state, void (*draw)()) {
   }
   state.counters["frames/s"] =
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-  game = GameScreenState{};
-  tileSet.clear();
+  State().game = GameScreenState{};
+  State().tileSet.clear();
   core::Close();
 }
 void BM_FrameOfLargestField(benchmark::State& state) {
@@ -70,9 +70,9 @@ BENCHMARK(BM_FrameOfLargestField)->Unit(benchmark::kMillisecond);
 // The cells alone, through the field's camera.
 void BM_FieldOfLargestField(benchmark::State& state) {
   Frame(state, [] {
-    game.camera->enabled = 1;
-    DrawField(game.field);
-    game.camera->enabled = 0;
+    State().game.camera->enabled = 1;
+    DrawField(State().game.field);
+    State().game.camera->enabled = 0;
   });
 }
 BENCHMARK(BM_FieldOfLargestField)->Unit(benchmark::kMillisecond);

@@ -89,23 +89,24 @@ class MinebotGame : public ::testing::Test {
   // Started, past the splash (Escape), on the menu.
   void ToMenu(GameSession& session) {
     ASSERT_TRUE(session.Start());
-    EXPECT_EQ(screenState, kSplash);
+    EXPECT_EQ(State().screenState, kSplash);
     session.PressVk(kVkEscape);
-    ASSERT_EQ(screenState, kMainMenu);
-    EXPECT_EQ(fadeLevel, 0);  // straight to the menu, no fade
+    ASSERT_EQ(State().screenState, kMainMenu);
+    EXPECT_EQ(State().fadeLevel, 0);  // straight to the menu, no fade
   }
 
   // From the menu into a running level.
   void Play(GameSession& session) {
     session.Click(kStartX, kStartY);
-    ASSERT_TRUE(Until(session, [] { return screenState == kGame && game.gameRunning; }));
-    EXPECT_EQ(fadeLevel, 0);
+    ASSERT_TRUE(
+        Until(session, [] { return State().screenState == kGame && State().game.gameRunning; }));
+    EXPECT_EQ(State().fadeLevel, 0);
   }
 
   // Steps the robot to the right and waits for the step to end.
   static void StepRight(GameSession& session) {
     session.PressVk(kVkRight);
-    ASSERT_TRUE(Until(session, [] { return !game.field.moving; }));
+    ASSERT_TRUE(Until(session, [] { return !State().game.field.moving; }));
   }
 
   RunDir run_{MINEBOT_RUN_DIR};
@@ -123,15 +124,15 @@ TEST_F(MinebotGame, OpensItsWindowAndFadesTheSplashIntoTheMenu) {
   EXPECT_EQ(caption, "Mekkan v0.6 ZPLK relase");
   EXPECT_EQ(screen.width, 1024);
   EXPECT_EQ(screen.height, 768);
-  EXPECT_EQ(fadeLevel, 255);
+  EXPECT_EQ(State().fadeLevel, 255);
   session.Advance(64 * 25);  // 64 ticks fade the picture in
-  EXPECT_EQ(fadeLevel, 0);
-  EXPECT_EQ(screenState, kSplash);
+  EXPECT_EQ(State().fadeLevel, 0);
+  EXPECT_EQ(State().screenState, kSplash);
   // 121 ticks on show, then the fade out and 15 dark ticks.
-  ASSERT_TRUE(Until(session, [] { return screenState == kMainMenu; }));
-  EXPECT_EQ(fadeLevel, 255);
+  ASSERT_TRUE(Until(session, [] { return State().screenState == kMainMenu; }));
+  EXPECT_EQ(State().fadeLevel, 255);
   session.Advance(37 * 25);
-  EXPECT_EQ(fadeLevel, 0);
+  EXPECT_EQ(State().fadeLevel, 0);
   EXPECT_EQ(session.Quit(), 0);
 }
 
@@ -139,42 +140,42 @@ TEST_F(MinebotGame, MenuPanelsSlideInAndTheNameAndSoundChoiceAreSavedToOneOption
   GameSession session(GameMain, kTicks);
   ToMenu(session);
   // The name box and the check boxes lie off the screen until the mouse comes near.
-  EXPECT_LT(gui.Element(menu.nameEdit)->y, 0);
-  EXPECT_GT(gui.Element(menu.soundBox)->y, H);
+  EXPECT_LT(State().gui.Element(State().menu.nameEdit)->y, 0);
+  EXPECT_GT(State().gui.Element(State().menu.soundBox)->y, H);
   session.MoveMouse(512, 5);
   session.Advance(19 * 25);
-  EXPECT_EQ(menu.topPanelHeight, 110);
-  EXPECT_EQ(gui.Element(menu.nameEdit)->y, 40);
-  const float editX = gui.Element(menu.nameEdit)->x + 4;
+  EXPECT_EQ(State().menu.topPanelHeight, 110);
+  EXPECT_EQ(State().gui.Element(State().menu.nameEdit)->y, 40);
+  const float editX = State().gui.Element(State().menu.nameEdit)->x + 4;
   session.Click(editX, 60);
-  ASSERT_TRUE(gui.Element(menu.nameEdit)->focused);
+  ASSERT_TRUE(State().gui.Element(State().menu.nameEdit)->focused);
   for (int i = 0; i < 12; ++i) session.PressKey(SDL_SCANCODE_BACKSPACE);
   session.Type("Робот-сапёр-2000");
   session.Advance(50);
-  EXPECT_EQ(playerName, "Робот-сапё");  // ten characters
+  EXPECT_EQ(State().playerName, "Робот-сапё");  // ten characters
 
   session.MoveMouse(512, H - 5);
   session.Advance(19 * 25);
-  EXPECT_EQ(menu.topPanelHeight, 20);  // the top panel went back up
-  EXPECT_EQ(menu.bottomPanelHeight, 80);
-  CGUIElement* full = gui.Element(menu.fullScreenBox);
+  EXPECT_EQ(State().menu.topPanelHeight, 20);  // the top panel went back up
+  EXPECT_EQ(State().menu.bottomPanelHeight, 80);
+  CGUIElement* full = State().gui.Element(State().menu.fullScreenBox);
   core::ScreenOptions screen;
   for (bool want : {true, false}) {
     session.Click(full->x + 8, full->y + 8);
     session.InGame([&] { screen = core::GetScreenOptions(); });
-    EXPECT_EQ(fullScreen, want);
+    EXPECT_EQ(State().fullScreen, want);
     EXPECT_EQ(screen.fullscreen, want);
   }
 
   // The click sounds while sound is being switched off, and not when it comes back on.
-  CGUIElement* mute = gui.Element(menu.soundBox);
+  CGUIElement* mute = State().gui.Element(State().menu.soundBox);
   EXPECT_EQ(mute->y, H - 30);
-  ASSERT_TRUE(soundOn);
-  const HSTREAM click = sounds.clickRelease.stream;
+  ASSERT_TRUE(State().soundOn);
+  const HSTREAM click = State().sounds.clickRelease.stream;
   ASSERT_NE(click, 0u);
   session.InGame([&] { BASS_ChannelStop(click); });
   session.Click(mute->x + 8, mute->y + 8);
-  EXPECT_FALSE(soundOn);
+  EXPECT_FALSE(State().soundOn);
   std::uint32_t active = 0;
   session.InGame([&] {
     active = BASS_ChannelIsActive(click);
@@ -182,12 +183,12 @@ TEST_F(MinebotGame, MenuPanelsSlideInAndTheNameAndSoundChoiceAreSavedToOneOption
   });
   EXPECT_EQ(active, BASS_ACTIVE_PLAYING);
   session.Click(mute->x + 8, mute->y + 8);
-  EXPECT_TRUE(soundOn);
+  EXPECT_TRUE(State().soundOn);
   session.InGame([&] { active = BASS_ChannelIsActive(click); });
   EXPECT_EQ(active, BASS_ACTIVE_STOPPED);
   session.Advance(1000);  // no double click with the next one
   session.Click(mute->x + 8, mute->y + 8);
-  EXPECT_FALSE(soundOn);
+  EXPECT_FALSE(State().soundOn);
 
   session.Click(kStartX, kExitY);  // "Выход" quits at once
   EXPECT_TRUE(session.WaitForExit(100));
@@ -211,15 +212,15 @@ TEST_F(MinebotGame, RecordsScreenShowsTheBestThreeAndGoesBack) {
   GameSession session(GameMain, kTicks);
   ToMenu(session);
   session.Click(kStartX, kRecordsY);
-  ASSERT_TRUE(Until(session, [] { return screenState == kRecords; }));
-  ASSERT_EQ(gui.count, 4);
-  EXPECT_EQ(gui.Element(0)->caption,
-            scoreTable[0].name + " - " + std::to_string(scoreTable[0].value));
-  EXPECT_EQ(gui.Element(2)->caption,
-            scoreTable[2].name + " - " + std::to_string(scoreTable[2].value));
+  ASSERT_TRUE(Until(session, [] { return State().screenState == kRecords; }));
+  ASSERT_EQ(State().gui.count, 4);
+  EXPECT_EQ(State().gui.Element(0)->caption,
+            State().scoreTable[0].name + " - " + std::to_string(State().scoreTable[0].value));
+  EXPECT_EQ(State().gui.Element(2)->caption,
+            State().scoreTable[2].name + " - " + std::to_string(State().scoreTable[2].value));
   session.Advance(40 * 25);
   session.Click(275, H - 210);
-  ASSERT_TRUE(Until(session, [] { return screenState == kMainMenu; }));
+  ASSERT_TRUE(Until(session, [] { return State().screenState == kMainMenu; }));
   EXPECT_EQ(session.Quit(), 0);
 }
 
@@ -228,10 +229,10 @@ TEST_F(MinebotGame, ACampaignPlayedWithClicksAndKeysRecordsEachWonLevel) {
   Write("data/configs/Scores.ini", "");
   GameSession session(GameMain, kTicks);
   ToMenu(session);
-  playerName = gui.Element(menu.nameEdit)->caption = "Тест";
+  State().playerName = State().gui.Element(State().menu.nameEdit)->caption = "Тест";
   Play(session);
-  TField& f = game.field;
-  EXPECT_EQ(game.campaign.totalScore, 0);
+  TField& f = State().game.field;
+  EXPECT_EQ(State().game.campaign.totalScore, 0);
 
   // Level 1: flag the mine above the pad, dig right of the pad, walk to the exit.
   session.Click(CellX(0), CellY(1), MouseButton::kRight);
@@ -251,20 +252,20 @@ TEST_F(MinebotGame, ACampaignPlayedWithClicksAndKeysRecordsEachWonLevel) {
   EXPECT_GE(f.levelScore, f.timeLeft + 15);
   EXPECT_LE(f.levelScore, f.timeLeft + 16);
   const int level1 = f.levelScore;
-  ASSERT_TRUE(Until(session, [&] { return game.fadingOut; }));
-  ASSERT_TRUE(Until(session, [&] { return game.campaign.eventNumber == 2; }));
-  EXPECT_EQ(game.campaign.totalScore, level1);
-  EXPECT_EQ(scoreTable[0], (tScore{"Тест", level1}));
-  EXPECT_TRUE(game.fadingIn);
-  ASSERT_TRUE(Until(session, [] { return game.gameRunning; }));
+  ASSERT_TRUE(Until(session, [&] { return State().game.fadingOut; }));
+  ASSERT_TRUE(Until(session, [&] { return State().game.campaign.eventNumber == 2; }));
+  EXPECT_EQ(State().game.campaign.totalScore, level1);
+  EXPECT_EQ(State().scoreTable[0], (tScore{"Тест", level1}));
+  EXPECT_TRUE(State().game.fadingIn);
+  ASSERT_TRUE(Until(session, [] { return State().game.gameRunning; }));
   EXPECT_EQ(f.gridWidth, 4);
 
   // Level 2: a restart plays it again and adds nothing.
   session.Click(kBarRestartX, kBarY);
-  EXPECT_TRUE(game.fadingOut);
-  ASSERT_TRUE(Until(session, [] { return game.gameRunning; }));
-  EXPECT_EQ(game.campaign.eventNumber, 2);
-  EXPECT_EQ(game.campaign.totalScore, level1);
+  EXPECT_TRUE(State().game.fadingOut);
+  ASSERT_TRUE(Until(session, [] { return State().game.gameRunning; }));
+  EXPECT_EQ(State().game.campaign.eventNumber, 2);
+  EXPECT_EQ(State().game.campaign.totalScore, level1);
 
   session.Click(CellX(1), CellY(0));
   ASSERT_TRUE(Until(session, [&] { return !f.digging; }));
@@ -274,16 +275,16 @@ TEST_F(MinebotGame, ACampaignPlayedWithClicksAndKeysRecordsEachWonLevel) {
   session.PressVk(kVkRight);
   EXPECT_TRUE(f.levelWon);
   const int level2 = f.levelScore;
-  ASSERT_TRUE(Until(session, [] { return screenState == kMainMenu; }));
-  EXPECT_EQ(game.campaign.totalScore, level1 + level2);
-  EXPECT_EQ(scoreTable[0], (tScore{"Тест", level1 + level2}));
-  EXPECT_EQ(scoreTable[1], (tScore{"Тест", level1}));
-  EXPECT_EQ(scoreTable[2], tScore{});
+  ASSERT_TRUE(Until(session, [] { return State().screenState == kMainMenu; }));
+  EXPECT_EQ(State().game.campaign.totalScore, level1 + level2);
+  EXPECT_EQ(State().scoreTable[0], (tScore{"Тест", level1 + level2}));
+  EXPECT_EQ(State().scoreTable[1], (tScore{"Тест", level1}));
+  EXPECT_EQ(State().scoreTable[2], tScore{});
 
   // A second game starts from nothing.
   Play(session);
-  EXPECT_EQ(game.campaign.totalScore, 0);
-  EXPECT_EQ(game.campaign.eventNumber, 1);
+  EXPECT_EQ(State().game.campaign.totalScore, 0);
+  EXPECT_EQ(State().game.campaign.eventNumber, 1);
   EXPECT_EQ(session.Quit(), 0);
   common::IniDocument doc;
   EXPECT_EQ(ReadScores(doc)[0], (tScore{"Тест", level1 + level2}));
@@ -294,19 +295,19 @@ TEST_F(MinebotGame, ALostLevelCostsTwentyButNeverBelowZeroAndIsPlayedAgain) {
   GameSession session(GameMain, kTicks);
   ToMenu(session);
   Play(session);
-  TField& f = game.field;
+  TField& f = State().game.field;
   session.Click(CellX(1), CellY(0));
   EXPECT_TRUE(f.levelOver);  // the budget of 10 cannot pay for a blast
   EXPECT_FALSE(f.levelWon);
   ASSERT_TRUE(Until(session, [&] { return f.exploding; }));
-  EXPECT_FALSE(game.fadingOut);  // the blast plays out first
-  ASSERT_TRUE(Until(session, [] { return game.fadingOut; }));
-  ASSERT_TRUE(Until(session, [] { return game.gameRunning; }));
-  EXPECT_EQ(game.campaign.eventNumber, 1);
-  EXPECT_EQ(game.campaign.totalScore, 0);
+  EXPECT_FALSE(State().game.fadingOut);  // the blast plays out first
+  ASSERT_TRUE(Until(session, [] { return State().game.fadingOut; }));
+  ASSERT_TRUE(Until(session, [] { return State().game.gameRunning; }));
+  EXPECT_EQ(State().game.campaign.eventNumber, 1);
+  EXPECT_EQ(State().game.campaign.totalScore, 0);
   EXPECT_EQ(f.At(1, 0).cellKind, kMine);  // the level from its start
   EXPECT_FALSE(f.At(1, 0).isOpened);
-  EXPECT_EQ(screenState, kGame);
+  EXPECT_EQ(State().screenState, kGame);
   EXPECT_EQ(session.Quit(), 0);
 }
 
@@ -315,11 +316,11 @@ TEST_F(MinebotGame, PauseStopsTheClockAndHidesTheFieldWhileTheBarWorks) {
   GameSession session(GameMain, kTicks);
   ToMenu(session);
   Play(session);
-  TField& f = game.field;
+  TField& f = State().game.field;
   int w = 0, h = 0;
   auto running = session.Capture(&w, &h);
   session.Click(kBarPauseX, kBarY);
-  ASSERT_TRUE(game.gamePaused);
+  ASSERT_TRUE(State().game.gamePaused);
   const int time = f.timeLeft;
   const int clock = f.clockTicks;
   session.Click(CellX(1), CellY(0));  // no dig while paused
@@ -331,7 +332,7 @@ TEST_F(MinebotGame, PauseStopsTheClockAndHidesTheFieldWhileTheBarWorks) {
   const int exitCell = 352 * w + 736;  // right of the pause box
   EXPECT_NE(running[exitCell], paused[exitCell]);
   session.Click(kBarPauseX, kBarY);
-  EXPECT_FALSE(game.gamePaused);
+  EXPECT_FALSE(State().game.gamePaused);
   session.Advance(2000);
   EXPECT_LT(f.timeLeft, time);
   EXPECT_EQ(session.Quit(), 0);
@@ -360,9 +361,9 @@ TEST_F(MinebotGame, TheCellUnderTheMouseShowsItsHighlight) {
     return edge;
   };
   const auto plain = edgesWithMouseOn(0);  // the pad: nothing to dig there
-  ASSERT_FALSE(game.field.hoverValid);
+  ASSERT_FALSE(State().game.field.hoverValid);
   const auto lit = edgesWithMouseOn(1);
-  ASSERT_TRUE(game.field.hoverValid);
+  ASSERT_TRUE(State().game.field.hoverValid);
   EXPECT_NE(plain, lit);
   EXPECT_EQ(session.Quit(), 0);
 }
@@ -371,16 +372,16 @@ TEST_F(MinebotGame, LeavingForTheMenuRecordsNothing) {
   Campaign({kCorridor}, 1);
   GameSession session(GameMain, kTicks);
   ToMenu(session);
-  const ScoreTable before = scoreTable;
+  const ScoreTable before = State().scoreTable;
   Play(session);
   session.PressVk(kVkEscape);  // at once
-  EXPECT_EQ(screenState, kMainMenu);
-  EXPECT_EQ(fadeLevel, 0);
+  EXPECT_EQ(State().screenState, kMainMenu);
+  EXPECT_EQ(State().fadeLevel, 0);
   Play(session);
   session.Click(kBarMenuX, kBarY);  // after the fade-out
-  EXPECT_EQ(screenState, kGame);
-  ASSERT_TRUE(Until(session, [] { return screenState == kMainMenu; }));
-  EXPECT_EQ(scoreTable, before);
+  EXPECT_EQ(State().screenState, kGame);
+  ASSERT_TRUE(Until(session, [] { return State().screenState == kMainMenu; }));
+  EXPECT_EQ(State().scoreTable, before);
   session.Click(kBarQuitX, kBarY);  // the menu's bar has no quit: nothing happens
   EXPECT_TRUE(session.Running());
   Play(session);
@@ -395,13 +396,13 @@ TEST_F(MinebotGame, ACampaignEndsAfterItsLastLevelWhateverTheEventCountSays) {
   ToMenu(session);
   Play(session);
   session.Click(CellX(1), CellY(0));
-  ASSERT_TRUE(Until(session, [] { return !game.field.digging; }));
+  ASSERT_TRUE(Until(session, [] { return !State().game.field.digging; }));
   StepRight(session);
   StepRight(session);
   session.PressVk(kVkRight);
-  ASSERT_TRUE(Until(session, [] { return screenState == kMainMenu; }));
-  EXPECT_EQ(scoreTable[0].value, game.campaign.totalScore);
-  EXPECT_EQ(scoreTable[1], tScore{});  // recorded once
+  ASSERT_TRUE(Until(session, [] { return State().screenState == kMainMenu; }));
+  EXPECT_EQ(State().scoreTable[0].value, State().game.campaign.totalScore);
+  EXPECT_EQ(State().scoreTable[1], tScore{});  // recorded once
   EXPECT_EQ(session.Quit(), 0);
 }
 
@@ -427,13 +428,13 @@ TEST_F(MinebotGame, ALevelThatCannotBePlayedIsExplainedOnTheMenu) {
     ToMenu(session);
     session.Click(kStartX, kStartY);
     ASSERT_TRUE(Until(
-        session, [] { return !menu.notice.empty(); }, 3000));
-    EXPECT_EQ(screenState, kMainMenu);
-    EXPECT_NE(menu.notice.find("Уровень 1"), std::string::npos);
+        session, [] { return !State().menu.notice.empty(); }, 3000));
+    EXPECT_EQ(State().screenState, kMainMenu);
+    EXPECT_NE(State().menu.notice.find("Уровень 1"), std::string::npos);
     session.Advance(1000);
-    EXPECT_EQ(fadeLevel, 0);
+    EXPECT_EQ(State().fadeLevel, 0);
     session.Click(kStartX, kRecordsY);  // the menu works on
-    ASSERT_TRUE(Until(session, [] { return screenState == kRecords; }));
+    ASSERT_TRUE(Until(session, [] { return State().screenState == kRecords; }));
     EXPECT_EQ(session.Quit(), 0);
   }
 }

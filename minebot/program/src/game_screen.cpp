@@ -12,10 +12,6 @@ namespace minebot {
 
 using namespace zetra;
 
-GameScreenState game;
-std::vector<ZE_Texture*> tileSet;
-std::array<ZE_Texture*, kBarPictureCount> barPictures{};
-
 namespace {
 
 constexpr float kGrey = 67 / 255.0f;
@@ -26,8 +22,9 @@ void ClearColourGrey() {
 }
 
 ZE_Texture* TileTexture(int i) {
-  return i >= 0 && i < static_cast<int>(tileSet.size()) ? tileSet[static_cast<std::size_t>(i)]
-                                                        : nullptr;
+  ProgramState& st = State();
+  return i >= 0 && i < static_cast<int>(st.tileSet.size()) ? st.tileSet[static_cast<std::size_t>(i)]
+                                                           : nullptr;
 }
 
 void DrawTile(int tile, float x, float y, float w = kCellSize, float h = kCellSize,
@@ -36,34 +33,38 @@ void DrawTile(int tile, float x, float y, float w = kCellSize, float h = kCellSi
 }
 
 void SyncCamera(bool enabled) {
-  if (!game.camera) return;
-  game.camera->x = game.field.fieldCamera.x;
-  game.camera->y = game.field.fieldCamera.y;
-  game.camera->enabled = enabled ? 1 : 0;
+  ProgramState& st = State();
+  if (!st.game.camera) return;
+  st.game.camera->x = st.game.field.fieldCamera.x;
+  st.game.camera->y = st.game.field.fieldCamera.y;
+  st.game.camera->enabled = enabled ? 1 : 0;
 }
 
 // Loads level eventNumber; on failure the game leaves for the menu and says why.
 bool StartGameLevel(bool keepOrigin) {
-  LoadResult r = StartLevel(game.campaign, game.field, ini, keepOrigin);
+  ProgramState& st = State();
+  LoadResult r = StartLevel(st.game.campaign, st.game.field, st.ini, keepOrigin);
   if (!r) {
-    std::fprintf(stderr, "minebot: level %d: %s\n", game.campaign.eventNumber, r.message.c_str());
-    LeaveGameToMenu("Уровень " + std::to_string(game.campaign.eventNumber) +
+    std::fprintf(stderr, "minebot: level %d: %s\n", st.game.campaign.eventNumber,
+                 r.message.c_str());
+    LeaveGameToMenu("Уровень " + std::to_string(st.game.campaign.eventNumber) +
                     " не загружен: " + r.message);
     return false;
   }
   // One engine camera serves every level: a fresh one per level would pile up in the
   // engine for the whole run.
-  if (!game.camera) game.camera = Cam2D_Create();
+  if (!st.game.camera) st.game.camera = Cam2D_Create();
   SyncCamera(true);
-  Cam2D_Set(game.camera);
+  Cam2D_Set(st.game.camera);
   return true;
 }
 
 void PlayFieldSounds(const FieldSounds& s) {
-  if (s.dig) PlayIfOn(sounds.dig);
-  if (s.mineBlast) PlayIfOn(sounds.mineBlast);
-  if (s.chainBlast) PlayIfOn(sounds.chainBlast);
-  if (s.levelDone) PlayIfOn(sounds.levelDone);
+  ProgramState& st = State();
+  if (s.dig) PlayIfOn(st.sounds.dig);
+  if (s.mineBlast) PlayIfOn(st.sounds.mineBlast);
+  if (s.chainBlast) PlayIfOn(st.sounds.chainBlast);
+  if (s.levelDone) PlayIfOn(st.sounds.levelDone);
 }
 
 FieldInput ReadFieldInput() {
@@ -115,11 +116,12 @@ void DrawBorder(const TField& f) {
 }
 
 void DrawBar() {
-  auto piece = [](int picture, float x, float w) {
-    SSprite_Draw(barPictures[static_cast<std::size_t>(picture)], x, H - 128, w, 128, 255, 0,
+  ProgramState& st = State();
+  auto piece = [&st](int picture, float x, float w) {
+    SSprite_Draw(st.barPictures[static_cast<std::size_t>(picture)], x, H - 128, w, 128, 255, 0,
                  ZE_FX_BLEND);
   };
-  const auto& b = game.barButtons;
+  const auto& b = st.game.barButtons;
   if (b[kBarMenu].hover) {
     piece(kBarRight, W - 64, 64);
     piece(kBarLeftFocus, 0, 64);
@@ -147,11 +149,12 @@ void DrawBar() {
     piece(kBarLeft, 0, 64);
     piece(kBarBody, 64, W - 128);
   }
-  SSprite_Draw(barPictures[kBarLabels], 0, H - 64, W, 64, 255, 0, ZE_FX_BLEND);
+  SSprite_Draw(st.barPictures[kBarLabels], 0, H - 64, W, 64, 255, 0, ZE_FX_BLEND);
 }
 
 void DrawTime(const TField& f) {
-  if (f.timeLeft >= -1) DrawText(guiFont, 515, H - 50, std::to_string(f.timeLeft), 1, 0, 255, 0);
+  if (f.timeLeft >= -1)
+    DrawText(State().guiFont, 515, H - 50, std::to_string(f.timeLeft), 1, 0, 255, 0);
   Pr2D_Rect(580, H - 50, 280, 30, 0x000000, 255, 0);
   if (f.timeLeft > 0)
     Pr2D_Rect(580, H - 50,
@@ -160,9 +163,10 @@ void DrawTime(const TField& f) {
 }
 
 void DrawPauseBox() {
-  const float tw = TextWidth(guiFont, "Пауза");
+  ProgramState& st = State();
+  const float tw = TextWidth(st.guiFont, "Пауза");
   Pr2D_Rect(W / 2.0f - tw / 2 - 30, H / 2.0f - 70, tw + 60, 80, 0x000000, 180, ZE_PR2D_FILL);
-  DrawText(guiFont, W / 2.0f - tw / 2, H / 2.0f - 40, "Пауза", 1, 0, 255, 0xFFFFFF);
+  DrawText(st.guiFont, W / 2.0f - tw / 2, H / 2.0f - 40, "Пауза", 1, 0, 255, 0xFFFFFF);
 }
 
 }  // namespace
@@ -171,14 +175,15 @@ void DrawPauseBox() {
 // Tiles and the field
 
 LoadResult LoadTileSet(const char* path) {
+  ProgramState& st = State();
   TileList list;
   LoadResult r = ReadTileList(path, list);
   if (!r) return r;
-  tileSet.clear();
+  st.tileSet.clear();
   for (const std::string& file : list.paths) {
     ZE_Texture* t = Tex_LoadFromFile(file.c_str(), -1, kTextureFlags);
     if (!t || !t->id) std::fprintf(stderr, "minebot: tile %s did not load\n", file.c_str());
-    tileSet.push_back(t);
+    st.tileSet.push_back(t);
   }
   Tex_SetFramesSize(TileTexture(kTileBlast), kCellSize, kCellSize);
   return r;
@@ -215,7 +220,7 @@ void DrawField(const TField& f) {
             DrawTile(kTileGround, cx, cy);
             const bool robotStands = !f.moving && f.robotX == x && f.robotY == y;
             if (c.nearMines > 0 && !robotStands)
-              DrawText(guiFont, cx + 24, cy + 20, std::to_string(c.nearMines), 1, 0, 255,
+              DrawText(State().guiFont, cx + 24, cy + 20, std::to_string(c.nearMines), 1, 0, 255,
                        c.countColour);
           } else {
             DrawTile(closed, cx, cy);
@@ -295,43 +300,46 @@ void DrawField(const TField& f) {
 // The screen
 
 void LeaveGameToMenu(std::string notice) {
-  if (game.camera) game.camera->enabled = 0;
+  ProgramState& st = State();
+  if (st.game.camera) st.game.camera->enabled = 0;
   BuildMainMenu();
-  menu.notice = std::move(notice);
-  screenState = kMainMenu;
+  st.menu.notice = std::move(notice);
+  st.screenState = kMainMenu;
 }
 
 bool EnterGameScreen() {
-  game.gamePaused = false;
+  ProgramState& st = State();
+  st.game.gamePaused = false;
   ClearColourGrey();
   const float rects[4][4] = {{10, H - 70, 140, 70},
                              {160, H - 70, 105, 70},
                              {275, H - 70, 220, 70},
                              {895, H - 70, 119, 70}};
   for (int i = 0; i < 4; ++i)
-    game.barButtons[static_cast<std::size_t>(i)] = {
+    st.game.barButtons[static_cast<std::size_t>(i)] = {
         {rects[i][0], rects[i][1], rects[i][2], rects[i][3]}, false};
-  game.exitToMenu = false;
-  game.gameRunning = false;
-  game.fadingOut = false;
-  game.fadingIn = true;
-  gui.Clear();
-  StartCampaign(game.campaign, game.campaign.eventCount);
+  st.game.exitToMenu = false;
+  st.game.gameRunning = false;
+  st.game.fadingOut = false;
+  st.game.fadingIn = true;
+  st.gui.Clear();
+  StartCampaign(st.game.campaign, st.game.campaign.eventCount);
   return StartGameLevel(false);
 }
 
 void UpdateGameScreen() {
-  TField& f = game.field;
-  if (game.fadingOut) {
-    if (fadeLevel > 247) {
-      fadeLevel = 255;
-      game.fadingOut = false;
-      game.fadingIn = true;
-      if (game.exitToMenu) {
+  ProgramState& st = State();
+  TField& f = st.game.field;
+  if (st.game.fadingOut) {
+    if (st.fadeLevel > 247) {
+      st.fadeLevel = 255;
+      st.game.fadingOut = false;
+      st.game.fadingIn = true;
+      if (st.game.exitToMenu) {
         LeaveGameToMenu();
         return;
       }
-      switch (FinishLevel(game.campaign, f, scoreTable, playerName)) {
+      switch (FinishLevel(st.game.campaign, f, st.scoreTable, st.playerName)) {
         case LevelEnd::kNextLevel:
           if (!StartGameLevel(false)) return;
           break;
@@ -343,72 +351,73 @@ void UpdateGameScreen() {
           return;
       }
     } else {
-      fadeLevel = static_cast<std::uint8_t>(std::min(255, fadeLevel + 7));
+      st.fadeLevel = static_cast<std::uint8_t>(std::min(255, st.fadeLevel + 7));
     }
   }
-  if (game.fadingIn) {
-    const int level = fadeLevel - 5;
+  if (st.game.fadingIn) {
+    const int level = st.fadeLevel - 5;
     if (level < 6) {
-      fadeLevel = 0;
-      game.gameRunning = true;
-      game.fadingIn = false;
+      st.fadeLevel = 0;
+      st.game.gameRunning = true;
+      st.game.fadingIn = false;
     } else {
-      fadeLevel = static_cast<std::uint8_t>(level);
+      st.fadeLevel = static_cast<std::uint8_t>(level);
     }
   }
-  gui.Update();
+  st.gui.Update();
   if (Key_Press(kVkEscape)) {
     LeaveGameToMenu();
     return;
   }
   const float mx = static_cast<float>(Mouse_X()), my = static_cast<float>(Mouse_Y());
-  for (BarButton& b : game.barButtons) b.hover = Col_PointInAABB(mx, my, &b.rect) != 0;
+  for (BarButton& b : st.game.barButtons) b.hover = Col_PointInAABB(mx, my, &b.rect) != 0;
   if (Mouse_Click(1)) {
-    auto& b = game.barButtons;
+    auto& b = st.game.barButtons;
     if (b[kBarMenu].hover) {
-      PlayIfOn(sounds.click);
-      game.fadingOut = true;
-      game.fadingIn = false;
-      game.gameRunning = true;
-      game.exitToMenu = true;
+      PlayIfOn(st.sounds.click);
+      st.game.fadingOut = true;
+      st.game.fadingIn = false;
+      st.game.gameRunning = true;
+      st.game.exitToMenu = true;
     }
     if (b[kBarPause].hover) {
-      PlayIfOn(sounds.click);
-      game.gamePaused = !game.gamePaused;
+      PlayIfOn(st.sounds.click);
+      st.game.gamePaused = !st.game.gamePaused;
     }
     if (b[kBarRestart].hover) {
-      PlayIfOn(sounds.click);
-      game.fadingOut = true;
-      game.fadingIn = false;
-      game.gameRunning = false;
-      RequestRestart(game.campaign);
+      PlayIfOn(st.sounds.click);
+      st.game.fadingOut = true;
+      st.game.fadingIn = false;
+      st.game.gameRunning = false;
+      RequestRestart(st.game.campaign);
     }
     if (b[kBarQuit].hover) {
       ZE_Quit();
       return;
     }
   }
-  if (game.gameRunning && !game.gamePaused) {
+  if (st.game.gameRunning && !st.game.gamePaused) {
     PlayFieldSounds(UpdateField(f, ReadFieldInput()));
     if (f.levelSettled) {
-      game.fadingOut = true;
-      game.fadingIn = false;
-      fadeLevel = 0;
-      game.gameRunning = false;
+      st.game.fadingOut = true;
+      st.game.fadingIn = false;
+      st.fadeLevel = 0;
+      st.game.gameRunning = false;
     }
   }
 }
 
 void DrawGameScreen() {
-  const TField& f = game.field;
+  ProgramState& st = State();
+  const TField& f = st.game.field;
   SyncCamera(true);
   DrawBorder(f);
-  if (!game.gamePaused) DrawField(f);
+  if (!st.game.gamePaused) DrawField(f);
   SyncCamera(false);
   DrawBar();
   DrawTime(f);
-  if (game.gamePaused) DrawPauseBox();
-  gui.Draw();
+  if (st.game.gamePaused) DrawPauseBox();
+  st.gui.Draw();
 }
 
 }  // namespace minebot

@@ -1,7 +1,8 @@
 #pragma once
 // The program of minebot: the engine procedures and the four screens (splash, main menu,
-// records, game). Program-wide state is plain globals, rebuilt by GameMain so that a
-// test process can run the game several times.
+// records, game). The engine calls back into plain procedures, so they reach the
+// program's state through State(): one ProgramState made afresh by every GameMain, so
+// that a test process can run the game several times.
 #include <array>
 #include <cstdint>
 #include <string>
@@ -36,25 +37,10 @@ enum Vk : int {
   kVkDown = 40
 };
 
-extern std::uint8_t screenState;
-extern std::uint8_t fadeLevel;
-extern bool fullScreen;
-extern bool soundOn;
-extern std::string playerName;  // UTF-8
-extern GuiColours guiColours;
-extern ZE_Font* guiFont;
-extern ZE_Texture* cursorTexture;
-extern ZE_Texture* backgroundTexture;
-extern ZE_Texture* shadowTexture;
-extern CGUIEngine gui;
-extern ScoreTable scoreTable;
-extern common::IniDocument ini;  // the one INI document, as the engine holds one
-
 // Sounds of the game (the clicks of the menus and the bar, the field's effects).
 struct Sounds {
   GameSound dig, mineBlast, chainBlast, click, clickRelease, levelDone;
 };
-extern Sounds sounds;
 void PlayIfOn(GameSound& sound);
 
 // Splash.
@@ -64,7 +50,6 @@ struct SplashState {
   int logoTicks = 0;
   bool logoFadingOut = false;
 };
-extern SplashState splash;
 
 // Main menu.
 struct MenuState {
@@ -79,13 +64,11 @@ struct MenuState {
   // Why the last game could not be played, shown on the menu until it is built again.
   std::string notice;
 };
-extern MenuState menu;
 
 struct RecordsState {
   bool backRequested = false;
   int backButton = -1;
 };
-extern RecordsState records;
 
 // Game screen.
 struct BarButton {
@@ -105,10 +88,8 @@ struct GameScreenState {
   bool exitToMenu = false;
   std::array<BarButton, 4> barButtons{};
 };
-extern GameScreenState game;
 
-// Tiles of the field and the bar pictures.
-extern std::vector<ZE_Texture*> tileSet;
+// The bar pictures.
 enum BarPicture {
   kBarRight,
   kBarRightFocus,
@@ -119,7 +100,39 @@ enum BarPicture {
   kBarLabels,
   kBarPictureCount
 };
-extern std::array<ZE_Texture*, kBarPictureCount> barPictures;
+
+struct ProgramState {
+  // For the whole run: the options and the score table (read at the start, written at the
+  // end), what was loaded at the start, and the GUI engine.
+  common::IniDocument ini;  // the one INI document, as the engine holds one
+  bool fullScreen = false;
+  bool soundOn = false;
+  std::string playerName;  // UTF-8
+  ScoreTable scoreTable{};
+  GuiColours guiColours{};
+  ZE_Font* guiFont = nullptr;
+  ZE_Texture* cursorTexture = nullptr;
+  ZE_Texture* backgroundTexture = nullptr;
+  ZE_Texture* shadowTexture = nullptr;
+  Sounds sounds;
+  std::vector<ZE_Texture*> tileSet;  // the field's tiles
+  std::array<ZE_Texture*, kBarPictureCount> barPictures{};
+  CGUIEngine gui;  // its elements are built again for every screen
+
+  // Per screen: which one shows, the fade over it, and what each keeps while it shows.
+  std::uint8_t screenState = kSplash;
+  std::uint8_t fadeLevel = 0;
+  SplashState splash;
+  MenuState menu;
+  RecordsState records;
+
+  // Per game: set up again by every "Начать игру" (the field with every level; the
+  // engine's camera is made once and kept).
+  GameScreenState game;
+};
+
+// The running program's state, made afresh by every GameMain.
+ProgramState& State();
 
 // The program entry: loads the engine, reads the options, runs the engine's loop.
 int GameMain();
