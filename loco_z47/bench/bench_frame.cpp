@@ -11,8 +11,7 @@ namespace {
 
 void BM_DrawGameLevel3(benchmark::State& state) {
   core::testing::RunDir run(LOCO_RUN_DIR);
-  loco::UseFixedSeed(2024);
-  core::testing::GameSession game(loco::GameMain);
+  core::testing::GameSession game([] { return loco::RunLoco(2024); });
   if (!game.Start()) {
     state.SkipWithError("the program did not start");
     return;
@@ -47,7 +46,6 @@ void BM_DrawGameLevel3(benchmark::State& state) {
     }
   });
   game.Quit();
-  loco::UseFixedSeed(std::nullopt);
 }
 BENCHMARK(BM_DrawGameLevel3)->Unit(benchmark::kMicrosecond);
 

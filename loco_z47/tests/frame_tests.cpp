@@ -43,6 +43,11 @@ std::string ReadAll(const fs::path& file) {
   return s.str();
 }
 
+// The program run with the tests' seed.
+int RunSeeded() {
+  return RunLoco(4711);
+}
+
 TProgram& P() {
   return Program();
 }
@@ -55,9 +60,7 @@ class Frame : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(run_.ok());
     core::ClearRecordedMessages();
-    UseFixedSeed(4711);
   }
-  void TearDown() override { UseFixedSeed(std::nullopt); }
 
   static void ToMenu(GameSession& game) {
     game.PressScan(kScanSpace);
@@ -114,7 +117,7 @@ class Frame : public ::testing::Test {
 
 TEST_F(Frame, OpensItsWindowAndShowsTheLogoUntilTimeKeyOrClick) {
   {
-    GameSession game(GameMain);
+    GameSession game(RunSeeded);
     ASSERT_TRUE(game.Start());
     std::string caption;
     core::ScreenOptions screen;
@@ -141,7 +144,7 @@ TEST_F(Frame, OpensItsWindowAndShowsTheLogoUntilTimeKeyOrClick) {
   };
   for (const Skip& skip : {Skip{"space", kScanSpace}, Skip{"enter", kScanEnter},
                            Skip{"escape", kScanEscape}, Skip{"click", 0}}) {
-    GameSession game(GameMain);
+    GameSession game(RunSeeded);
     ASSERT_TRUE(game.Start());
     game.Advance(500);
     if (skip.scan)
@@ -159,7 +162,7 @@ TEST_F(Frame, OpensItsWindowAndShowsTheLogoUntilTimeKeyOrClick) {
 }
 
 TEST_F(Frame, MenuPanelsAnswerTheirButtonsAndLevelsWaitForTheirPanel) {
-  GameSession game(GameMain);
+  GameSession game(RunSeeded);
   ASSERT_TRUE(game.Start());
   ToMenu(game);
   EXPECT_TRUE(P().buttons[kContinueButton].disabled);
@@ -196,7 +199,7 @@ TEST_F(Frame, MenuPanelsAnswerTheirButtonsAndLevelsWaitForTheirPanel) {
 // A hovered button is drawn from its hover frame alone, laid over the caption: that frame
 // has to be a whole button whose face still lets the caption through.
 TEST_F(Frame, AHoveredButtonKeepsItsFaceAndCaption) {
-  GameSession game(GameMain);
+  GameSession game(RunSeeded);
   ASSERT_TRUE(game.Start());
   ToMenu(game);
   int w = 0, h = 0;
@@ -228,7 +231,7 @@ TEST_F(Frame, AHoveredButtonKeepsItsFaceAndCaption) {
 }
 
 TEST_F(Frame, AGameStartsFromTheMenuAndAnswersClicks) {
-  GameSession game(GameMain);
+  GameSession game(RunSeeded);
   ASSERT_TRUE(game.Start());
   ToMenu(game);
   StartLevel(game, 1);
@@ -274,7 +277,7 @@ TEST_F(Frame, AGameStartsFromTheMenuAndAnswersClicks) {
 }
 
 TEST_F(Frame, TheGameScreenShowsWhatLiesUnderAHeldCellTheFlashAndTheFarEnd) {
-  GameSession game(GameMain);
+  GameSession game(RunSeeded);
   ASSERT_TRUE(game.Start());
   ToMenu(game);
   StartLevel(game, 1);
@@ -331,7 +334,7 @@ TEST_F(Frame, TheGameScreenShowsWhatLiesUnderAHeldCellTheFlashAndTheFarEnd) {
 }
 
 TEST_F(Frame, EscapeAndFocusLossPauseAndContinueRestoresTheView) {
-  GameSession game(GameMain);
+  GameSession game(RunSeeded);
   ASSERT_TRUE(game.Start());
   ToMenu(game);
   StartLevel(game, 3);
@@ -392,7 +395,7 @@ TEST_F(Frame, AFinishedGameTakesItsNameAndTheTableIsSavedAtExit) {
   };
   for (const Case& c : cases) {
     RunDir run(LOCO_RUN_DIR);
-    GameSession game(GameMain);
+    GameSession game(RunSeeded);
     ASSERT_TRUE(game.Start());
     ToMenu(game);
     StartLevel(game, 2);
@@ -439,7 +442,7 @@ TEST_F(Frame, AFinishedGameTakesItsNameAndTheTableIsSavedAtExit) {
 TEST_F(Frame, ExitButtonEndsTheProgramAndSavesTheTable) {
   fs::remove("top.txt");
   std::ofstream("top.txt", std::ios::binary) << "A\n10\nB\n9\nC\n8\nD\n7\nE\n6\n";
-  GameSession game(GameMain);
+  GameSession game(RunSeeded);
   ASSERT_TRUE(game.Start());
   ToMenu(game);
   game.Click(kExit.x, kExit.y);
@@ -451,7 +454,7 @@ TEST_F(Frame, ExitButtonEndsTheProgramAndSavesTheTable) {
 
 TEST_F(Frame, WithoutTheEngineLibraryItSaysSoAndEnds) {
   fs::remove("libzengl.so");
-  GameSession game(GameMain);
+  GameSession game(RunSeeded);
   EXPECT_FALSE(game.Start());
   EXPECT_EQ(game.ExitCode(), 1);
   const auto messages = core::RecordedMessages();
@@ -479,7 +482,7 @@ TEST_F(Frame, AScoreFileThatCannotBeReadStopsTheProgramAndStaysAsItWas) {
     core::ClearRecordedMessages();
     fs::remove("top.txt");
     if (c.content) std::ofstream("top.txt", std::ios::binary) << c.content;
-    GameSession game(GameMain);
+    GameSession game(RunSeeded);
     EXPECT_FALSE(game.Start()) << c.what;
     EXPECT_EQ(game.ExitCode(), 1) << c.what;
     const auto messages = core::RecordedMessages();
@@ -495,7 +498,7 @@ TEST_F(Frame, AScoreFileThatCannotBeReadStopsTheProgramAndStaysAsItWas) {
 }
 
 TEST_F(Frame, AScoreFileThatCannotBeWrittenAtExitIsReported) {
-  GameSession game(GameMain);
+  GameSession game(RunSeeded);
   ASSERT_TRUE(game.Start());
   ToMenu(game);
   // Something that no file can replace now stands where the table goes.
@@ -522,7 +525,7 @@ TEST_F(Frame, Screenshots) {
   if (!folder) GTEST_SKIP() << "LOCO_SHOTS names no folder";
   const fs::path out = fs::absolute(folder);
   fs::create_directories(out);
-  GameSession game(GameMain);
+  GameSession game(RunSeeded);
   ASSERT_TRUE(game.Start());
   game.Advance(300);
   EXPECT_TRUE(game.Screenshot(out / "loco-logo.png"));

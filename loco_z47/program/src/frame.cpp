@@ -15,11 +15,6 @@ namespace {
 constexpr std::uint32_t kTextureFlags = 0x2112;
 constexpr std::uint8_t kKeySpace = 0x39, kKeyEnter = 0x1C, kKeyEscape = 0x01;
 
-std::optional<std::uint64_t>& FixedSeed() {
-  static std::optional<std::uint64_t> seed;
-  return seed;
-}
-
 std::unique_ptr<TProgram>& Instance() {
   static std::unique_ptr<TProgram> program = std::make_unique<TProgram>();
   return program;
@@ -44,22 +39,17 @@ TProgram& Program() {
   return *Instance();
 }
 
-void UseFixedSeed(std::optional<std::uint64_t> seed) {
-  FixedSeed() = seed;
-}
+namespace {
 
-int GameMain() {
+// `mineSeed` as in TGame: where each game's mines draw a fresh seed from, or none.
+int Run(std::uint64_t seed, std::uint64_t (*mineSeed)()) {
   if (!LoadZenGL("ZenGL.dll")) return 1;
 
   // Every run starts from nothing: tests run the program several times in one process.
   Instance() = std::make_unique<TProgram>();
   TProgram& p = Program();
-  if (FixedSeed()) {
-    p.rng.Seed(*FixedSeed());
-  } else {
-    p.rng.Seed(ClockSeed());
-    p.game->mineSeed = ClockSeed;
-  }
+  p.rng.Seed(seed);
+  p.game->mineSeed = mineSeed;
 
   timer_Add(UpdateTick, 10);
   zgl_Reg(ZGL_EVENT_DRAW, reinterpret_cast<void*>(&OnDraw));
@@ -74,6 +64,16 @@ int GameMain() {
   zgl_Disable(ZGL_APP_AUTOPAUSE);
   zgl_Init(0, 0);
   return Program().failed ? 1 : 0;
+}
+
+}  // namespace
+
+int GameMain() {
+  return Run(ClockSeed(), ClockSeed);
+}
+
+int RunLoco(std::uint64_t seed) {
+  return Run(seed, nullptr);
 }
 
 void OnLoad() {

@@ -8,7 +8,6 @@
 #include <array>
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "common/random.h"
@@ -64,36 +63,39 @@ struct TResources {
 };
 
 struct TProgram {
-  std::unique_ptr<TGame> game = std::make_unique<TGame>();  // 110 KB: never on a stack
+  // For the whole run: the generator, what was loaded at the start, the score table.
   common::Rng rng;
   TResources res;
-  zglTCamera2D camera{0, 0, 0, 1, 1};  // the engine's copy of game->camera
-
-  float pointerX = 0, pointerY = 0;
-  float logoTimer = 255;
-
-  std::array<TRoundButton, kButtonCount> buttons{};
-  TFadePanel newGamePanel, scoresPanel, creditsPanel;
   TTopLines topLines{};
-  std::array<TAboutLine, 7> aboutLines{};
-  std::uint8_t caretAlpha = 0;
-
   // The table came from the file; only then may the exit write it back.
   bool scoresLoaded = false;
   // What ended the program early (a message box said why); GameMain returns 1.
   bool failed = false;
+
+  // Per game: the rules' record of it (its gameState also says which screen shows),
+  // set up again by every level started.
+  std::unique_ptr<TGame> game = std::make_unique<TGame>();  // 110 KB: never on a stack
+  zglTCamera2D camera{0, 0, 0, 1, 1};  // the engine's copy of game->camera
+
+  // Per screen: the logo's countdown, the menu's buttons, panels, credits and caret, and
+  // the pointer as the last update read it.
+  float logoTimer = 255;
+  std::array<TRoundButton, kButtonCount> buttons{};
+  TFadePanel newGamePanel, scoresPanel, creditsPanel;
+  std::array<TAboutLine, 7> aboutLines{};
+  std::uint8_t caretAlpha = 0;
+  float pointerX = 0, pointerY = 0;
 };
 
 // The running program's state (a fresh one at every GameMain).
 TProgram& Program();
 
-// Tests and benchmarks: games are dealt from this seed instead of the clock. Takes effect
-// at the next GameMain; std::nullopt goes back to the clock.
-void UseFixedSeed(std::optional<std::uint64_t> seed);
-
 // The program entry: returns when the window has closed; 1 when the engine library or
-// the score table could not be loaded (a message box has said so), else 0.
+// the score table could not be loaded (a message box has said so), else 0. Games are
+// dealt from the clock.
 int GameMain();
+// The same with a fixed seed (tests, benchmarks).
+int RunLoco(std::uint64_t seed);
 
 // ---- what the engine calls ----
 void OnLoad();
