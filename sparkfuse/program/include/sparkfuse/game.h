@@ -38,7 +38,9 @@ struct BackLine {
 struct GameState {
   explicit GameState(std::uint64_t seed) : rng(seed) {}
 
-  bool inMenu = true;
+  // For the whole run: the generator, what was loaded at the start, the background lines,
+  // and the particle engine and surroundings the field's rules are handed.
+  common::Rng rng;
   bool soundOn = false;
   // A resource could not be loaded: the loop is ending and nothing more is drawn.
   bool failed = false;
@@ -46,12 +48,16 @@ struct GameState {
   Textures tex;
   BitmapFont font;
   std::array<BackLine, kLineCount> lines{};
+  TPartEngine particles;
+  FieldEnv env{rng, particles};
+
+  // Per screen: the menu and its page, or the field when inMenu is false.
+  bool inMenu = true;
   TMenu menu;
   std::uint8_t menuPage = kPageMain;
 
-  common::Rng rng;
-  TPartEngine particles;
-  FieldEnv env{rng, particles};
+  // Per game: the field, laid out again by every new game, and what its last step asked
+  // the program to do.
   TMinesField field;
   FieldOutput out;
 };
