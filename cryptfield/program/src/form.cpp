@@ -59,8 +59,8 @@ T* MakeLabel(QWidget* parent, const char* text, int left, int top, QColor color,
   label->setFont(FormFont(size));
   SetTextColor(label, color);
   label->adjustSize();
-  // Autosized like the original labels, but never smaller than the given extent, so
-  // the clickable area of a button is at least what the layout promises.
+  // A label takes the size of its text, but never less than the given extent, so the
+  // clickable area of a button is at least what the layout promises.
   QSize s = label->size().expandedTo(extent);
   label->setGeometry(left, top, s.width(), s.height());
   if constexpr (std::is_same_v<T, ClickLabel>) label->setCursor(Qt::PointingHandCursor);
@@ -327,8 +327,8 @@ void TForm1::BuildHelpScreen(QWidget* parent) {
   c_.Memo2->setGeometry(16, 56, 713, 449);
   c_.Memo2->setReadOnly(true);
   c_.Memo2->setFrameShape(QFrame::NoFrame);
-  // The lettering is narrower than the face the lines were broken for; a pixel more
-  // fills the memo's width as they were meant to.
+  // The help text's lines are broken by hand to fill the memo's width; at this size
+  // the lettering does.
   c_.Memo2->setFont(FormFont(17));
   QPalette pal = c_.Memo2->palette();
   pal.setColor(QPalette::Base, Qt::black);

@@ -12,8 +12,8 @@ namespace {
 
 constexpr int kEscape = 27;
 
-// Layout values are single-precision sums rounded halves to even, as the menu was laid
-// out on the original screens.
+// Layout values are single-precision sums, rounded half to even: a position of 66.5
+// goes to 66, one of 67.5 to 68.
 std::int32_t R(float v) {
   return static_cast<std::int32_t>(std::nearbyint(v));
 }

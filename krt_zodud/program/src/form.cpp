@@ -49,8 +49,8 @@ QString Quoted(const QString& path) {
 }  // namespace
 
 QFont EditorFont() {
-  // A narrow 11-pixel sans face, as the captions were laid out for; the condensed
-  // DejaVu has the Cyrillic glyphs and fits "Красные колбы" before its edit box.
+  // A narrow 11-pixel sans face, which the captions and boxes are placed for; the
+  // condensed DejaVu has the Cyrillic glyphs and fits "Красные колбы" before its edit box.
   QFont font("DejaVu Sans Condensed");
   font.setPixelSize(11);
   return font;

@@ -189,7 +189,8 @@ FieldSounds UpdateField(TField& field, const FieldInput& input) {
   if (field.At(field.robotX, field.robotY).cellKind == kExit && !field.levelOver)
     CompleteLevel(field, sounds);
 
-  // Hover: whole-number division truncating toward zero, as the cell grid was addressed.
+  // Hover: whole-number division truncating toward zero, so a pointer up to a cell
+  // outside the first column or row still hovers that column or row.
   {
     int cx = static_cast<int>(std::nearbyint(field.fieldCamera.x));
     int cy = static_cast<int>(std::nearbyint(field.fieldCamera.y));
