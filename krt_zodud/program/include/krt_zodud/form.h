@@ -50,6 +50,8 @@ class TSButton : public QToolButton {
 inline constexpr int kMaxEditorSide = 256;
 inline constexpr int kCellPitch = 20;  // a cell button is 20 x 20, laid out from (10, 10)
 
+// The editor's window. It and its handlers and components keep their form names; each
+// is said below.
 class TForm1 : public QWidget {
  public:
   // `dialogs` defaults to the real ones; `programFolder` to the executable's folder.
@@ -63,17 +65,21 @@ class TForm1 : public QWidget {
 
   void Button1Click();  // "Задать": fields -> map
   void Button2Click();  // "Отмена": map -> fields, grid rebuilt
+  // A cell button: the cell becomes a hole, or a hole a cell again.
   void ButtClick(TSButton* sender);
-  void SpeedButton1Click();  // save
-  void SpeedButton2Click();  // open
+  void SpeedButton1Click();  // "Сохранить карту": asks for a file and writes the map
+  void SpeedButton2Click();  // "Открыть карту": asks for a file and shows the map it holds
 
   // The window's components, named as the form declares them.
-  QGroupBox* GroupBox1 = nullptr;
-  QGroupBox* GroupBox2 = nullptr;
-  QGroupBox* GroupBox3 = nullptr;
-  QGroupBox* GroupBox4 = nullptr;
-  QToolButton* SpeedButton1 = nullptr;
-  QToolButton* SpeedButton2 = nullptr;
+  QGroupBox* GroupBox1 = nullptr;       // the top strip with the two file buttons
+  QGroupBox* GroupBox2 = nullptr;       // the grid
+  QGroupBox* GroupBox3 = nullptr;       // "Опции": the right strip of fields
+  QGroupBox* GroupBox4 = nullptr;       // "Условтя победы": the four win conditions
+  QToolButton* SpeedButton1 = nullptr;  // save
+  QToolButton* SpeedButton2 = nullptr;  // open
+  // The captions of the fields: Label1 "Ширина", Label2 "Высота", Label3 "Бомбы", Label4
+  // "Сокровища", Label5 "Красные колбы", Label6 "Синии колбы", Label7 "Красные плюсы",
+  // Label8 "Зеленые плюсы", Label10 "Синии плюсы"; Label9 is an empty caption under it.
   QLabel* Label1 = nullptr;
   QLabel* Label2 = nullptr;
   QLabel* Label3 = nullptr;
@@ -84,6 +90,8 @@ class TForm1 : public QWidget {
   QLabel* Label8 = nullptr;
   QLabel* Label9 = nullptr;
   QLabel* Label10 = nullptr;
+  // The fields: Edit1 width, Edit2 height, Edit3..Edit9 the counts of the seven item
+  // kinds in the order of their captions.
   QLineEdit* Edit1 = nullptr;
   QLineEdit* Edit2 = nullptr;
   QLineEdit* Edit3 = nullptr;
@@ -93,12 +101,12 @@ class TForm1 : public QWidget {
   QLineEdit* Edit7 = nullptr;
   QLineEdit* Edit8 = nullptr;
   QLineEdit* Edit9 = nullptr;
-  QCheckBox* CheckBox1 = nullptr;
-  QCheckBox* CheckBox2 = nullptr;
-  QCheckBox* CheckBox3 = nullptr;
-  QCheckBox* CheckBox4 = nullptr;
-  QPushButton* Button1 = nullptr;
-  QPushButton* Button2 = nullptr;
+  QCheckBox* CheckBox1 = nullptr;  // "Открыть все поле"
+  QCheckBox* CheckBox2 = nullptr;  // "Собрать все сокровища"
+  QCheckBox* CheckBox3 = nullptr;  // "Убить всех врагов"
+  QCheckBox* CheckBox4 = nullptr;  // "Убить всех драконов"
+  QPushButton* Button1 = nullptr;  // "Задать"
+  QPushButton* Button2 = nullptr;  // "Отмена"
 
   // The scrolled area inside GroupBox2 and the surface that holds the cell buttons.
   QScrollArea* GridScroll = nullptr;
@@ -115,6 +123,7 @@ class TForm1 : public QWidget {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
+  // The form's creation: the strips aligned, the file dialogs' folders.
   void FormCreate(const QString& programFolder);
   void AlignGroups();
   // Destroys the buttons outside w x h and resizes `Buttons` to it.
