@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -224,6 +225,45 @@ class FormTest : public QObject {
     QCOMPARE(C().recordLabels[1][0]->text(), QString("1500 Ann Lee"));
     QCOMPARE(C().recordLabels[1][1]->text(), QString("2200 bot"));
     QCOMPARE(FileBytes("data/standart.txt"), "1500 Ann Lee\n");
+  }
+
+  // Where `data` cannot be written (here it is a file, which stops even root), the
+  // records screen and a new record both say so in a box that does not wait for an
+  // answer; the screen still shows the tables.
+  void unwritableRecordsAreSaid_data() {
+    QTest::addColumn<bool>("newRecord");
+    QTest::addColumn<QStringList>("named");
+    QTest::newRow("records screen") << false << QStringList{"mini.txt", "standart.txt", "hard.txt"};
+    QTest::newRow("new record") << true << QStringList{"mini.txt"};
+  }
+  void unwritableRecordsAreSaid() {
+    QFETCH(bool, newRecord);
+    QFETCH(QStringList, named);
+    Open();
+    QVERIFY(QDir("data").removeRecursively());
+    QVERIFY(common::WriteFileAtomic("data", "not a folder"));
+    if (newRecord) {
+      StartLevel(C().RadioButton1);
+      WinAt(100);
+      Click(C().Label8);
+      TypeName("Zed");
+      Click(C().Label34);
+      QVERIFY(C().Panel1->isVisible());
+    } else {
+      Click(C().Label37);
+      QVERIFY(C().Panel6->isVisible());
+      QCOMPARE(C().recordLabels[0][0]->text(), QString("250 bot"));
+      QCOMPARE(C().recordLabels[2][4]->text(), QString("9999 bot"));
+    }
+    const auto boxes = form_->findChildren<QMessageBox*>();
+    QCOMPARE(boxes.size(), 1);
+    QMessageBox* box = boxes.first();
+    QVERIFY(box->isVisible());
+    QCOMPARE(box->windowModality(), Qt::WindowModal);
+    QCOMPARE(box->windowTitle(), QString::fromUtf8("Мракодеи"));
+    QVERIFY2(box->text().startsWith(QString::fromUtf8("Не удалось сохранить рекорд:\n")),
+             qPrintable(box->text()));
+    for (const QString& file : named) QVERIFY2(box->text().contains(file), qPrintable(file));
   }
 
   void loseByPriest() {

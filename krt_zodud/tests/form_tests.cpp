@@ -2,6 +2,8 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileSystemModel>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -9,7 +11,9 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
+#include <algorithm>
 
 #include "krt_zodud/form.h"
 #include "krtmap/map.h"
@@ -457,6 +461,43 @@ class FormTests : public QObject {
       }
     }
     QVERIFY(seen >= 12);
+  }
+
+  // The real file dialog, with Qt's texts in Russian as the program sets them: the type
+  // column names a folder and the program itself in Russian too.
+  void fileDialogListsTypesInRussian() {
+    const QLocale before;
+    krt_zodud::SpeakRussian(*QCoreApplication::instance());
+    QTemporaryDir folder;
+    QVERIFY(QDir(folder.path()).mkdir("Maps"));
+    const QString program = folder.filePath("krt_zodud");
+    QVERIFY(QFile::copy(QCoreApplication::applicationFilePath(), program));
+    QString folderType, programType, title;
+    QTimer::singleShot(0, [&] {
+      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      if (!dialog) return;
+      title = dialog->windowTitle();
+      if (auto* model = dialog->findChild<QFileSystemModel*>()) {
+        auto type = [model](const QString& path) {
+          const QModelIndex name = model->index(path);
+          return model->data(name.siblingAtColumn(2)).toString();
+        };
+        QTest::qWaitFor([&] { return !type(program).isEmpty(); }, 5000);
+        folderType = type(folder.filePath("Maps"));
+        programType = type(program);
+      }
+      dialog->reject();
+    });
+    const QString chosen = krt_zodud::MakeQtDialogs()->AskOpenFile(nullptr, folder.path());
+    QLocale::setDefault(before);
+    QVERIFY(chosen.isEmpty());
+    QCOMPARE(folderType, QString::fromUtf8("Папка"));
+    auto cyrillic = [](const QString& text) {
+      return std::any_of(text.begin(), text.end(),
+                         [](QChar c) { return c.unicode() >= 0x400 && c.unicode() < 0x500; });
+    };
+    QVERIFY2(cyrillic(programType), qPrintable(programType));
+    QVERIFY2(cyrillic(title), qPrintable(title));  // the dialog's own texts, as before
   }
 };
 

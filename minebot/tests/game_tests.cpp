@@ -1,5 +1,6 @@
 // The whole program run headless from a copy of its runtime folder: splash, menu,
 // campaign with its fades, pause and scores, and the files it reads and writes.
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -470,6 +471,35 @@ TEST_F(MinebotGame, AFailedSaveIsReported) {
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_NE(messages[0].text.find("Option.ini"), std::string::npos);
   EXPECT_NE(messages[0].text.find("Scores.ini"), std::string::npos);
+}
+
+// No sound device: the audio system starts, but its device cannot be opened (a disk
+// "device" in a folder that does not exist). The start-up says so in a box that belongs
+// to the game's window, so that it shows over it; the game runs on, silent.
+TEST_F(MinebotGame, WithoutASoundDeviceTheBoxBelongsToTheGameWindow) {
+  SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "disk", SDL_HINT_OVERRIDE);
+  ::setenv("SDL_DISKAUDIOFILE", "no-such-folder/sound.raw", 1);
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0) << SDL_GetError();
+  struct Restore {
+    ~Restore() {
+      SDL_QuitSubSystem(SDL_INIT_AUDIO);
+      ::unsetenv("SDL_DISKAUDIOFILE");
+      SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+    }
+  } restore;
+
+  GameSession session(GameMain, kTicks);
+  ToMenu(session);
+  std::uint32_t window = 0;
+  session.InGame([&] { window = SDL_GetWindowID(core::Window()); });
+  ASSERT_NE(window, 0u);
+  auto messages = core::RecordedMessages();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].caption, "Sound Initial Error");
+  EXPECT_EQ(messages[0].text, "Error");
+  EXPECT_EQ(messages[0].kind, core::MessageKind::kInformation);
+  EXPECT_EQ(messages[0].window, window);
+  EXPECT_EQ(session.Quit(), 0);
 }
 
 // Only the cells in the window are drawn: every cell that shows lies in the range, and the

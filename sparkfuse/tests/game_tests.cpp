@@ -372,6 +372,58 @@ TEST_F(SparkfuseGame, MissingOrBrokenResourcesEndWithAMessage) {
   }
 }
 
+// The player reads one line that names the file and what helps; the reason in the zip
+// library's or the decoder's words goes to the log only.
+TEST_F(SparkfuseGame, ABrokenTextureArchiveAsksForAReinstall) {
+  const fs::path pack = "data/texpack1.mpx";
+  auto original = common::ReadFile(pack);
+  ASSERT_TRUE(original);
+  std::vector<murga::ArchiveEntry> entries;
+  ASSERT_TRUE(murga::ReadAllEntries(*original, SPARKFUSE_PACK_PASSWORD, &entries));
+  for (auto& e : entries)
+    if (e.name == "logo.png") e.data = "not a picture";
+  std::string garbledLogo;
+  ASSERT_TRUE(murga::BuildArchive(entries, SPARKFUSE_PACK_PASSWORD, &garbledLogo));
+
+  const struct {
+    const char* name;
+    std::function<void()> damage;
+    const char* box;
+    const char* logged;
+  } cases[] = {
+      {"not a zip", [&] { common::WriteFileAtomic(pack, std::string(4000, 'x')); },
+       "Cannot load \"font.bmp\": data/texpack1.mpx is damaged; please reinstall the game.",
+       "the archive is damaged (Not a zip archive)"},
+      {"cut archive",
+       [&] { common::WriteFileAtomic(pack, original->substr(0, original->size() / 2)); },
+       "Cannot load \"font.bmp\": data/texpack1.mpx is damaged; please reinstall the game.",
+       "the archive is damaged ("},
+      {"no archive", [&] { fs::remove(pack); },
+       "Cannot load \"font.bmp\": data/texpack1.mpx is missing; please reinstall the game.",
+       "the archive is missing"},
+      {"garbled logo", [&] { common::WriteFileAtomic(pack, garbledLogo); },
+       "Cannot load \"logo.png\": data/texpack1.mpx is damaged; please reinstall the game.",
+       "the picture does not decode ("},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(common::WriteFileAtomic(pack, *original));
+    c.damage();
+    core::ClearRecordedMessages();
+    ::testing::internal::CaptureStderr();
+    if (Launch()) {
+      EXPECT_TRUE(game().WaitForExit(1000));
+    }
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(game().ExitCode(), 1);
+    auto messages = core::RecordedMessages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].caption, "Error");
+    EXPECT_EQ(messages[0].text, c.box);
+    EXPECT_NE(log.find(c.logged), std::string::npos) << log;
+  }
+}
+
 // No sound device: the audio system starts, but its device cannot be opened (a disk
 // "device" in a folder that does not exist), so the engine's sound start fails.
 TEST_F(SparkfuseGame, WithoutASoundDeviceTheGamePlaysOnSilently) {

@@ -474,34 +474,41 @@ void TForm1::Label34Click() {
   // Written even when the file was missing: the table then starts from the defaults
   // that the check compared against, so the record that was earned is kept.
   std::string error;
-  if (!SaveRecords(level, memo1_, &error)) {
-    auto* box = new QMessageBox(
-        QMessageBox::Warning, windowTitle(),
-        QString::fromUtf8("Не удалось сохранить рекорд:\n") + QString::fromStdString(error),
-        QMessageBox::Ok, this);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->open();
-  }
+  if (!SaveRecords(level, memo1_, &error)) WarnRecordsNotSaved(error);
   c_.Panel5->hide();
   c_.Panel1->show();
+}
+
+void TForm1::WarnRecordsNotSaved(const std::string& error) {
+  auto* box = new QMessageBox(
+      QMessageBox::Warning, windowTitle(),
+      QString::fromUtf8("Не удалось сохранить рекорд:\n") + QString::fromStdString(error),
+      QMessageBox::Ok, this);
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  box->open();
 }
 
 void TForm1::Label37Click() {
   c_.Panel6->show();
   c_.Panel6->raise();
   const Level levels[3] = {Level::kMini, Level::kStandart, Level::kHard};
+  std::string failed;
   for (int i = 0; i < 3; ++i) {
     bool exists = false;
     std::vector<std::string> lines = LoadRecords(levels[i], &exists);
     if (!exists) {
       std::string error;
-      if (!SaveRecords(levels[i], lines, &error))
+      if (!SaveRecords(levels[i], lines, &error)) {
         std::fprintf(stderr, "cryptfield: %s\n", error.c_str());
+        failed += (failed.empty() ? "" : "\n") + error;
+      }
     }
     for (int line = 0; line < kRecordLines; ++line)
       c_.recordLabels[i][line]->setText(
           line < static_cast<int>(lines.size()) ? QString::fromStdString(lines[line]) : "0");
   }
+  // One box for the three tables: a folder that refuses one file refuses them all.
+  if (!failed.empty()) WarnRecordsNotSaved(failed);
 }
 
 void TForm1::Label57Click() {

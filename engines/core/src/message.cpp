@@ -9,6 +9,9 @@
 
 #include "core/app.h"
 
+// Last: it brings Xlib and its macros.
+#include <SDL2/SDL_syswm.h>
+
 namespace core {
 namespace {
 
@@ -26,19 +29,70 @@ bool NoOneToShow() {
   return !(display && *display) && !(wayland && *wayland);
 }
 
+// SDL's X11 box places itself at its parent's position plus the parent's offset inside
+// the parent's own parent. Inside a window manager's frame that offset is the frame's
+// border; with no window manager the game's window is a child of the root, and its whole
+// position on the screen is counted twice, which puts the box at the lower right, or off
+// the screen. Only then is the box given a stand-in parent: an unmapped window, never
+// framed, placed and sized so that the same sum lands on the game's window.
+bool OffsetCountedTwice(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+  ::Window root = 0, parent = 0, *children = nullptr;
+  unsigned count = 0;
+  if (!XQueryTree(info.info.x11.display, info.info.x11.window, &root, &parent, &children, &count))
+    return false;
+  if (children) XFree(children);
+  return parent == root;
+}
+
+struct Rect {
+  int x, y, width, height;
+};
+
+// The box lands at 2 * anchor + (anchor size - box size) / 2 across and / 3 down; an odd
+// position loses its half in the halving, which the size gives back.
+Rect AnchorOver(int x, int y, int width, int height) {
+  const int ax = x >> 1, ay = y >> 1;
+  return {ax, ay, width + 2 * (x - 2 * ax), height + 3 * (y - 2 * ay)};
+}
+
+SDL_Window* StandInParent(SDL_Window* window) {
+  int x = 0, y = 0, w = 0, h = 0;
+  SDL_GetWindowPosition(window, &x, &y);
+  SDL_GetWindowSize(window, &w, &h);
+  const Rect a = AnchorOver(x, y, w, h);
+  SDL_Window* stand_in =
+      SDL_CreateWindow("", a.x, a.y, a.width, a.height, SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS);
+  if (!stand_in) return nullptr;
+  // The box is made by another connection to the server: it must find the window there.
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(stand_in, &info) && info.subsystem == SDL_SYSWM_X11)
+    XSync(info.info.x11.display, False);
+  return stand_in;
+}
+
 }  // namespace
 
 void ShowMessage(std::string_view caption, std::string_view text, MessageKind kind) {
+  SDL_Window* parent = Window();
   {
     std::lock_guard lock(mutex);
-    messages.push_back({std::string(caption), std::string(text), kind});
+    messages.push_back(
+        {std::string(caption), std::string(text), kind, parent ? SDL_GetWindowID(parent) : 0});
   }
   std::string c(caption), t(text);
   if (!NoOneToShow()) {
     Uint32 flags = kind == MessageKind::kError     ? SDL_MESSAGEBOX_ERROR
                    : kind == MessageKind::kWarning ? SDL_MESSAGEBOX_WARNING
                                                    : SDL_MESSAGEBOX_INFORMATION;
-    if (SDL_ShowSimpleMessageBox(flags, c.c_str(), t.c_str(), Window()) == 0) return;
+    SDL_Window* stand_in = parent && OffsetCountedTwice(parent) ? StandInParent(parent) : nullptr;
+    const int shown =
+        SDL_ShowSimpleMessageBox(flags, c.c_str(), t.c_str(), stand_in ? stand_in : parent);
+    if (stand_in) SDL_DestroyWindow(stand_in);
+    if (shown == 0) return;
   }
   std::fprintf(stderr, "%s: %s\n", c.c_str(), t.c_str());
 }

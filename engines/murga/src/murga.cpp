@@ -99,17 +99,33 @@ void FillTurned(float x, float y, float w, float h, float angle) {
   core::DrawQuad(0, v);
 }
 
-bool ReportLoadFailure(std::string_view archive, std::string_view name, const std::string& why) {
-  std::string text = "Cannot load the picture \"" + common::Cp1251ToUtf8(name) + "\" from \"" +
-                     common::Cp1251ToUtf8(archive) + "\": " + why + ".";
-  // One box per run is enough to tell the player; the rest go to the log only.
+// One box per run is enough to tell the player; everything goes to the log.
+bool ReportLoadFailure(std::string_view archive, std::string_view name, const std::string& why,
+                       const std::string& box_text) {
+  std::fprintf(stderr, "murga: cannot load the picture \"%s\" from \"%s\": %s\n",
+               common::Cp1251ToUtf8(name).c_str(), common::Cp1251ToUtf8(archive).c_str(),
+               why.c_str());
   if (!E().load_failure_shown) {
     E().load_failure_shown = true;
-    core::ShowMessage("Error", text, core::MessageKind::kError);
-  } else {
-    std::fprintf(stderr, "murga: %s\n", text.c_str());
+    core::ShowMessage("Error", box_text, core::MessageKind::kError);
   }
   return false;
+}
+
+// A missing or broken file is the installation's fault: the player is told which file
+// and what helps, in one line that fits the box; the library's wording is for the log.
+bool ReportBadFile(std::string_view archive, std::string_view name, const std::string& why,
+                   bool missing) {
+  return ReportLoadFailure(
+      archive, name, why,
+      "Cannot load \"" + common::Cp1251ToUtf8(name) + "\": " + common::Cp1251ToUtf8(archive) +
+          (missing ? " is missing" : " is damaged") + "; please reinstall the game.");
+}
+
+bool ReportLoadFailure(std::string_view archive, std::string_view name, const std::string& why) {
+  return ReportLoadFailure(archive, name, why,
+                           "Cannot load the picture \"" + common::Cp1251ToUtf8(name) +
+                               "\" from \"" + common::Cp1251ToUtf8(archive) + "\": " + why + ".");
 }
 
 std::string TypeOf(std::string_view name) {
@@ -193,13 +209,14 @@ bool tex_Load(std::string_view archive, std::string_view name, TTexture& texture
   texture = 0;
   auto read = murga::ReadArchiveEntry(common::ResolveRead(archive), name, E().password);
   if (read.error != murga::ArchiveError::kNone)
-    return ReportLoadFailure(archive, name, read.message);
+    return ReportBadFile(archive, name, read.message,
+                         read.error == murga::ArchiveError::kNoArchive);
   if (!core::IsOpen()) return ReportLoadFailure(archive, name, "the window is not open yet");
   SDL_RWops* rw = SDL_RWFromConstMem(read.data.data(), static_cast<int>(read.data.size()));
   SDL_Surface* picture = rw ? IMG_LoadTyped_RW(rw, 1, TypeOf(name).c_str()) : nullptr;
   if (!picture)
-    return ReportLoadFailure(archive, name,
-                             std::string("the picture does not decode (") + IMG_GetError() + ")");
+    return ReportBadFile(
+        archive, name, std::string("the picture does not decode (") + IMG_GetError() + ")", false);
   core::TextureOptions options;
   options.smooth = flag == 1 && E().smoothing;
   texture = core::CreateTexture(picture, options);

@@ -4,14 +4,18 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QFileDialog>
+#include <QFileIconProvider>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTranslator>
 #include <climits>
 #include <string>
 
@@ -27,19 +31,43 @@ constexpr int kTopStripH = 49;
 constexpr int kOptionsStripW = 174;
 constexpr int kGridMargin = 10;  // the first cell's offset from the grid box's corner
 
+// Qt's Russian translations lack the type of a folder and a drive; a file's type is its
+// MIME description, which follows the default locale.
+class RussianFileTypes : public QFileIconProvider {
+ public:
+  QString type(const QFileInfo& info) const override {
+    if (info.isRoot()) return QStringLiteral("Диск");
+    if (info.isDir()) return QStringLiteral("Папка");
+    return QFileIconProvider::type(info);
+  }
+};
+
 class QtDialogs : public EditorDialogs {
  public:
   QString AskSaveFile(QWidget* parent, const QString& startFolder) override {
-    return QFileDialog::getSaveFileName(parent, QString(), startFolder);
+    return Ask(parent, startFolder, QFileDialog::AcceptSave, QFileDialog::AnyFile);
   }
   QString AskOpenFile(QWidget* parent, const QString& startFolder) override {
-    return QFileDialog::getOpenFileName(parent, QString(), startFolder);
+    return Ask(parent, startFolder, QFileDialog::AcceptOpen, QFileDialog::ExistingFile);
   }
   void ShowMessage(QWidget* parent, const QString& text) override {
     QMessageBox box(QMessageBox::NoIcon, QCoreApplication::applicationName(), text, QMessageBox::Ok,
                     parent);
     box.exec();
   }
+
+ private:
+  QString Ask(QWidget* parent, const QString& startFolder, QFileDialog::AcceptMode accept,
+              QFileDialog::FileMode mode) {
+    QFileDialog dialog(parent, QString(), startFolder);
+    dialog.setAcceptMode(accept);
+    dialog.setFileMode(mode);
+    dialog.setIconProvider(&types_);
+    if (dialog.exec() != QDialog::Accepted) return {};
+    return dialog.selectedFiles().value(0);
+  }
+
+  RussianFileTypes types_;
 };
 
 QString Quoted(const QString& path) {
@@ -54,6 +82,14 @@ QFont EditorFont() {
   QFont font("DejaVu Sans Condensed");
   font.setPixelSize(11);
   return font;
+}
+
+void SpeakRussian(QCoreApplication& app) {
+  auto* qtbase = new QTranslator(&app);
+  if (qtbase->load(QLocale(QLocale::Russian), "qtbase", "_",
+                   QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    QCoreApplication::installTranslator(qtbase);
+  QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
 }
 
 std::unique_ptr<EditorDialogs> MakeQtDialogs() {

@@ -1,17 +1,10 @@
 #include <QApplication>
-#include <QLibraryInfo>
-#include <QLocale>
-#include <QTranslator>
 
 #include "krt_zodud/form.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  // The standard dialogs and buttons speak Russian, like the rest of the editor.
-  QTranslator qtbase;
-  if (qtbase.load(QLocale(QLocale::Russian), "qtbase", "_",
-                  QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-    QApplication::installTranslator(&qtbase);
+  krt_zodud::SpeakRussian(app);
   // The name is the caption of the message boxes.
   QApplication::setApplicationName("KrT ZodUd");
   QApplication::setFont(krt_zodud::EditorFont());

@@ -63,12 +63,14 @@ void DrawRound(const TRoundButton& b, zglPTexture tex, float x, float y, float s
   zglPFont font = Program().res.font;
   if (b.disabled) {
     asprite2d_Draw(tex, x, y, size, size, 0, 1, dimmed, ZGL_FX_BLEND);
-    text_DrawInRectEx(font, &box, 0.8f, 1, b.caption.c_str(), dimmed, kWhite, kCentred);
+    text_DrawInRectEx(font, &box, b.captionScale, b.captionStep, b.caption.c_str(), dimmed, kWhite,
+                      kCentred);
     return;
   }
   if (!b.hover) asprite2d_Draw(tex, x, y, size, size, 0, b.frame, opacity, ZGL_FX_BLEND);
   if (b.held) asprite2d_Draw(tex, x, y, size, size, 0, b.frame, opacity, ZGL_FX_BLEND);
-  text_DrawInRectEx(font, &box, 0.8f, 1, b.caption.c_str(), opacity, kWhite, kCentred);
+  text_DrawInRectEx(font, &box, b.captionScale, b.captionStep, b.caption.c_str(), opacity, kWhite,
+                    kCentred);
   if (b.hover && !b.held) asprite2d_Draw(tex, x, y, size, size, 0, 2, opacity, ZGL_FX_BLEND);
 }
 
@@ -78,6 +80,9 @@ void SetUpMenu() {
   TProgram& p = Program();
   p.buttons[kNewGameButton] = LargeButton("New\ngame", 12, 380);
   p.buttons[kContinueButton] = LargeButton("Continue", 142, 380);
+  // The longest word of the menu: at the others' size it would cover the brass rim.
+  p.buttons[kContinueButton].captionScale = 0.62f;
+  p.buttons[kContinueButton].captionStep = -1;
   p.buttons[kScoresButton] = LargeButton("Scores", 272, 380);
   p.buttons[kCreditsButton] = LargeButton("Credits", 402, 380);
   p.buttons[kExitButton] = LargeButton("Exit", 532, 380);

@@ -144,6 +144,8 @@ class TForm1 : public QWidget {
   void BuildRecordsScreen(QWidget* parent);
   void BuildHelpScreen(QWidget* parent);
   void AfterBoardChange();
+  // Says, without waiting for an answer, that a records file could not be written.
+  void WarnRecordsNotSaved(const std::string& error);
   std::uint32_t Now() const;
 
   FormOptions options_;

@@ -12,6 +12,7 @@
 #include "krtmap/map.h"
 
 class QCheckBox;
+class QCoreApplication;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -33,6 +34,10 @@ class EditorDialogs {
 
 // The window's face: narrow, 11 pixels, with Cyrillic glyphs.
 QFont EditorFont();
+
+// Qt's own texts in Russian, like the rest of the editor: the standard buttons and
+// dialogs, and the file types the file dialogs list.
+void SpeakRussian(QCoreApplication& app);
 
 // The real dialogs: no filter, no default extension, an OK box for messages.
 std::unique_ptr<EditorDialogs> MakeQtDialogs();

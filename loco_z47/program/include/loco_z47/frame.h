@@ -27,6 +27,8 @@ struct TRoundButton {
   bool held = false;
   std::uint8_t frame = 0;  // 0 until the first update
   std::string caption;
+  float captionScale = 0.8f;
+  float captionStep = 1;  // letter spacing, before scaling
 };
 
 struct TFadePanel {
