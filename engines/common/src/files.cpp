@@ -8,14 +8,14 @@
 
 namespace common {
 namespace {
-long g_failAfter = -1;
+long g_fail_after = -1;
 
 std::string ErrnoText(const std::string& what, const std::filesystem::path& p) {
   return what + " " + p.string() + ": " + std::strerror(errno);
 }
 }  // namespace
 
-void SetWriteFailureAfterForTesting(long bytes) { g_failAfter = bytes; }
+void SetWriteFailureAfterForTesting(long bytes) { g_fail_after = bytes; }
 
 std::optional<std::string> ReadFile(const std::filesystem::path& path) {
   // POSIX reads: a folder or an unreadable file is simply "no data", where the
@@ -48,10 +48,10 @@ bool WriteFileAtomic(const std::filesystem::path& path, std::string_view data,
     return false;
   }
   std::size_t limit = data.size();
-  bool simulatedCrash = false;
-  if (g_failAfter >= 0 && static_cast<std::size_t>(g_failAfter) < limit) {
-    limit = static_cast<std::size_t>(g_failAfter);
-    simulatedCrash = true;
+  bool simulated_crash = false;
+  if (g_fail_after >= 0 && static_cast<std::size_t>(g_fail_after) < limit) {
+    limit = static_cast<std::size_t>(g_fail_after);
+    simulated_crash = true;
   }
   std::size_t done = 0;
   while (done < limit) {
@@ -65,7 +65,7 @@ bool WriteFileAtomic(const std::filesystem::path& path, std::string_view data,
     }
     done += static_cast<std::size_t>(n);
   }
-  if (simulatedCrash) {
+  if (simulated_crash) {
     ::close(fd);
     ::unlink(tmp.c_str());
     if (error) *error = "write interrupted";

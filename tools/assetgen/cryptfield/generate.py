@@ -8,8 +8,6 @@ outline colour, never a blend of the two, so no pale halo shows once white is ke
 import os
 import random
 import shutil
-import struct
-import subprocess
 import sys
 import tempfile
 
@@ -17,6 +15,9 @@ import numpy as np
 from PIL import Image, ImageDraw, ImageFilter
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.dirname(HERE))
+import genkit  # noqa: E402
+
 ROOT = os.path.normpath(os.path.join(HERE, "..", "..", ".."))
 ASSETS = os.path.join(ROOT, "assets", "cryptfield")
 RESOURCES = os.path.join(ROOT, "cryptfield", "program", "resources")
@@ -131,8 +132,7 @@ def shift(mask, dx, dy):
 
 
 def blur(mask, px):
-    img = Image.fromarray((mask * 255).clip(0, 255).astype(np.uint8))
-    return to_arr(img.filter(ImageFilter.GaussianBlur(px * S)))
+    return genkit.blur(mask, px * S)
 
 
 def vgrad(c, top_color, bottom_color, y0=0, y1=None):
@@ -146,8 +146,7 @@ def noise(c, scale, amp):
     """Smooth value noise, mean 1, for grain and texture."""
     sw, sh = max(2, int(c.w / (scale * S))), max(2, int(c.h / (scale * S)))
     small = nprng.random((sh, sw)).astype(np.float32)
-    img = Image.fromarray((small * 255).astype(np.uint8)).resize((c.w, c.h), Image.BICUBIC)
-    return 1 + (to_arr(img) - 0.5) * 2 * amp
+    return 1 + (genkit.smooth_grid(small, (c.w, c.h)) - 0.5) * 2 * amp
 
 
 def shape(c, mask, top, bottom, y0, y1, outline=P["ink"], width=1.2, grain=0.0, grain_scale=2,
@@ -940,27 +939,12 @@ def make_cone_icons():
 
 # --- music --------------------------------------------------------------------------
 
-def vlq(n):
-    out = [n & 0x7F]
-    n >>= 7
-    while n:
-        out.append(0x80 | (n & 0x7F))
-        n >>= 7
-    return bytes(reversed(out))
-
-
-def write_midi(path, events, tpq, tempo_us):
+def midi_of(events, tpq, tempo_us):
     """events: (tick, order, bytes). One track, format 0."""
     events = sorted(events, key=lambda e: (e[0], e[1]))
-    data = bytearray(b"\x00\xff\x51\x03" + tempo_us.to_bytes(3, "big"))
-    now = 0
-    for tick, _, msg in events:
-        data += vlq(tick - now) + msg
-        now = tick
-    data += b"\x00\xff\x2f\x00"
-    with open(path, "wb") as f:
-        f.write(b"MThd" + struct.pack(">IHHH", 6, 0, 1, tpq))
-        f.write(b"MTrk" + struct.pack(">I", len(data)) + data)
+    tempo = (0, b"\xff\x51\x03" + tempo_us.to_bytes(3, "big"))
+    track = genkit.midi_track([tempo] + [(tick, msg) for tick, _, msg in events])
+    return genkit.midi_file([track], tpq)
 
 
 # D minor, slow: a string bed, a choir, a celesta tune over a plucked bass, and a bell
@@ -1012,38 +996,25 @@ def tune_events(repeats, tpq):
 
 
 def make_music():
-    fluidsynth = shutil.which("fluidsynth")
-    lame = shutil.which("lame")
-    sf = "/usr/share/sounds/sf3/default-GM.sf3"
-    if not (fluidsynth and lame and os.path.exists(sf)):
+    if not (shutil.which("fluidsynth") and shutil.which("lame") and
+            os.path.exists(genkit.SOUNDFONT)):
         print("music: fluidsynth, lame or the soundfont is missing; keeping the old file",
               file=sys.stderr)
         return
     tpq, tempo = 480, 1000000  # 60 beats a minute: 12 bars = 48 s
     rate = 44100
     loop_s = 12 * 4
+    # Two passes: the second one starts with the reverb of the first still ringing,
+    # so cutting it out gives a loop without a seam.
+    frames = genkit.render_midi(midi_of(tune_events(2, tpq), tpq, tempo), 0.6, rate)
     with tempfile.TemporaryDirectory() as tmp:
-        mid = os.path.join(tmp, "fon.mid")
-        wav = os.path.join(tmp, "fon.wav")
-        # Two passes: the second one starts with the reverb of the first still ringing,
-        # so cutting it out gives a loop without a seam.
-        write_midi(mid, tune_events(2, tpq), tpq, tempo)
-        subprocess.run([fluidsynth, "-ni", "-g", "0.6", "-r", str(rate), "-F", wav, sf, mid],
-                       check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        import wave
-        with wave.open(wav) as w:
-            frames = np.frombuffer(w.readframes(w.getnframes()), np.int16).reshape(-1, 2)
         seg = frames[loop_s * rate: 2 * loop_s * rate].astype(np.float32)
         seg *= 0.85 * 32767 / max(1.0, np.abs(seg).max())
         cut = os.path.join(tmp, "loop.wav")
-        with wave.open(cut, "wb") as w:
-            w.setnchannels(2)
-            w.setsampwidth(2)
-            w.setframerate(rate)
-            w.writeframes(seg.astype(np.int16).tobytes())
+        genkit.write_wav(cut, seg.astype(np.int16), rate)
         out = os.path.join(ASSETS, "music", "fon.mp3")
         os.makedirs(os.path.dirname(out), exist_ok=True)
-        subprocess.run([lame, "--quiet", "-b", "128", "--noreplaygain", cut, out], check=True)
+        genkit.encode_mp3(cut, out)
 
 
 # --- records ------------------------------------------------------------------------

@@ -6,16 +6,14 @@ fluidsynth, or shaped noise where a sound is a blast or a gust; all effects are 
 faded at both ends and brought to the same loudness before encoding.
 """
 import os
-import struct
-import subprocess
 import tempfile
-import wave
 import zlib
 
 import numpy as np
 
-SF = "/usr/share/sounds/sf3/default-GM.sf3"
-RATE = 44100
+import genkit
+
+RATE = genkit.RATE
 SEED = 1409
 
 
@@ -26,15 +24,6 @@ def rng_for(name):
 # --- MIDI ------------------------------------------------------------------------------------
 
 PPQ = 480
-
-
-def _vlq(n):
-    out = [n & 0x7F]
-    n >>= 7
-    while n:
-        out.append((n & 0x7F) | 0x80)
-        n >>= 7
-    return bytes(reversed(out))
 
 
 class Track:
@@ -59,45 +48,24 @@ class Track:
 
     def chunk(self, end_tick):
         ev = sorted(self.events, key=lambda e: (e[0], e[1]))
-        data = b"\x00\xFF\x03" + _vlq(len(self.name)) + self.name.encode("ascii")
-        last = 0
-        for t, _, b in ev:
-            data += _vlq(t - last) + b
-            last = t
-        data += _vlq(max(0, end_tick - last)) + b"\xFF\x2F\x00"
-        return b"MTrk" + struct.pack(">I", len(data)) + data
+        name = b"\xFF\x03" + genkit.vlq(len(self.name)) + self.name.encode("ascii")
+        return genkit.midi_track([(0, name)] + [(t, b) for t, _, b in ev], end_tick)
 
 
 def midi_bytes(tracks, bpm, beats, meter=(4, 4)):
     end = int(round(beats * PPQ))
     tempo = int(round(60_000_000 / bpm))
-    conductor = (b"\x00\xFF\x51\x03" + tempo.to_bytes(3, "big") +
-                 b"\x00\xFF\x58\x04" + bytes([meter[0], {2: 1, 4: 2, 8: 3}[meter[1]], 24, 8]))
-    conductor += _vlq(end) + b"\xFF\x2F\x00"
-    out = b"MThd" + struct.pack(">IHHH", 6, 1, len(tracks) + 1, PPQ)
-    out += b"MTrk" + struct.pack(">I", len(conductor)) + conductor
-    for t in tracks:
-        out += t.chunk(end)
-    return out
+    conductor = genkit.midi_track([
+        (0, b"\xFF\x51\x03" + tempo.to_bytes(3, "big")),
+        (0, b"\xFF\x58\x04" + bytes([meter[0], {2: 1, 4: 2, 8: 3}[meter[1]], 24, 8]))], end)
+    return genkit.midi_file([conductor] + [t.chunk(end) for t in tracks], PPQ)
 
 
 # --- Rendering -------------------------------------------------------------------------------
 
 def render_midi(data, gain=0.5):
     """Renders MIDI bytes with fluidsynth; returns float32 stereo samples (n x 2)."""
-    with tempfile.TemporaryDirectory() as d:
-        mid = os.path.join(d, "x.mid")
-        wav = os.path.join(d, "x.wav")
-        with open(mid, "wb") as f:
-            f.write(data)
-        subprocess.run(["fluidsynth", "-ni", "-q", "-g", str(gain), "-F", wav, "-r", str(RATE),
-                        SF, mid], check=True, stdout=subprocess.DEVNULL,
-                       stderr=subprocess.DEVNULL)
-        with wave.open(wav) as w:
-            ch = w.getnchannels()
-            raw = w.readframes(w.getnframes())
-    a = np.frombuffer(raw, "<i2").astype(np.float32) / 32768.0
-    return a.reshape(-1, ch)
+    return genkit.render_midi(data, gain).astype(np.float32) / 32768.0
 
 
 def fades(x, fade_in=0.003, fade_out=0.03):
@@ -140,29 +108,17 @@ def loudness(x, target_db=-17.0, peak_db=-1.0):
     return x.astype(np.float32)
 
 
-def write_wav(path, x):
-    pcm = np.clip(np.round(x * 32767), -32768, 32767).astype("<i2")
-    with wave.open(path, "wb") as w:
-        w.setnchannels(x.shape[1])
-        w.setsampwidth(2)
-        w.setframerate(RATE)
-        w.writeframes(pcm.tobytes())
-
-
 def encode(path, x):
     os.makedirs(os.path.dirname(path), exist_ok=True)
     ext = os.path.splitext(path)[1].lower()
     with tempfile.TemporaryDirectory() as d:
         wav = os.path.join(d, "x.wav")
-        write_wav(wav, x)
+        genkit.write_wav(wav, genkit.pcm16(x))
         tmp = os.path.join(d, "out" + ext)
         if ext == ".ogg":
-            # A fixed stream serial number keeps the file byte-identical between runs.
-            subprocess.run(["oggenc", "-Q", "-q", "5", "--serial", "1409", "-o", tmp, wav],
-                           check=True)
+            genkit.encode_ogg(wav, tmp, 5, 1409)
         elif ext == ".mp3":
-            subprocess.run(["lame", "--quiet", "-b", "128", "--noreplaygain", wav, tmp],
-                           check=True)
+            genkit.encode_mp3(wav, tmp)
         elif ext == ".wav":
             os.replace(wav, tmp)
         else:

@@ -13,8 +13,6 @@ import math
 import os
 import random
 import shutil
-import struct
-import subprocess
 import sys
 import tempfile
 
@@ -22,11 +20,13 @@ import numpy as np
 from PIL import Image, ImageDraw, ImageFilter, ImageFont
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.dirname(HERE))
+import genkit  # noqa: E402
+
 ROOT = os.path.normpath(os.path.join(HERE, "..", "..", ".."))
 OUT = os.path.join(ROOT, "assets", "loco_z47")
 DATA = os.path.join(OUT, "data")
 FONTS = "/usr/share/fonts/truetype/dejavu"
-SOUNDFONT = "/usr/share/sounds/sf3/default-GM.sf3"
 S = 4  # drawing scale
 
 # One palette for the whole game: meadow, timber, steel, engine green, signal red, brass.
@@ -124,8 +124,7 @@ def new_mask(layer):
     return Image.new("L", (layer.w, layer.h), 0)
 
 
-def as_mask(img):
-    return np.asarray(img, np.float32) / 255.0
+as_mask = genkit.mask_array
 
 
 def draw_mask(layer, fn):
@@ -173,8 +172,7 @@ def shrink(mask, px):
 
 
 def blur(mask, px):
-    img = Image.fromarray((np.clip(mask, 0, 1) * 255).astype(np.uint8))
-    return as_mask(img.filter(ImageFilter.GaussianBlur(px * S)))
+    return genkit.blur(mask, px * S)
 
 
 def shift(mask, dx, dy):
@@ -215,9 +213,7 @@ def noise(shape, scale, seed, octaves=3):
     for o in range(octaves):
         cell = max(1, int(scale * S / (2 ** o)))
         gh, gw = h // cell + 2, w // cell + 2
-        small = Image.fromarray((g.random((gh, gw)) * 255).astype(np.uint8))
-        big = small.resize((gw * cell, gh * cell), Image.BICUBIC)
-        out += amp * as_mask(big)[:h, :w]
+        out += amp * genkit.smooth_grid(g.random((gh, gw)), (gw * cell, gh * cell))[:h, :w]
         total += amp
         amp *= 0.5
     return out / total
@@ -1053,27 +1049,11 @@ BPM = 150
 BARS = 32
 
 
-def vlq(n):
-    out = [n & 0x7F]
-    n >>= 7
-    while n:
-        out.append(0x80 | (n & 0x7F))
-        n >>= 7
-    return bytes(reversed(out))
-
-
 def midi_file(tracks):
     """tracks: lists of (tick, status bytes); written as format 1."""
-    chunks = [b"MThd" + struct.pack(">IHHH", 6, 1, len(tracks), PPQ)]
-    for events in tracks:
-        data = b""
-        last = 0
-        for tick, msg in sorted(events, key=lambda e: (e[0], e[1][0] & 0xF0 != 0x80)):
-            data += vlq(tick - last) + msg
-            last = tick
-        data += b"\x00\xff\x2f\x00"
-        chunks.append(b"MTrk" + struct.pack(">I", len(data)) + data)
-    return b"".join(chunks)
+    def in_order(events):
+        return sorted(events, key=lambda e: (e[0], e[1][0] & 0xF0 != 0x80))
+    return genkit.midi_file([genkit.midi_track(in_order(events)) for events in tracks], PPQ)
 
 
 CHORDS = {"G": [55, 59, 62], "Em": [52, 55, 59], "C": [48, 52, 55], "D": [50, 54, 57],
@@ -1161,31 +1141,18 @@ def make_music():
     if not shutil.which("fluidsynth") or not shutil.which("oggenc"):
         print("  fluidsynth or oggenc missing: data/music.ogg not made")
         return
-    import wave
+    rate = genkit.RATE
+    pcm = genkit.render_midi(midi_file(tune_events(3)), 0.7, rate)
+    # The middle pass already carries the tails of the one before it, so it loops
+    # without a seam.
+    length = int(round(BARS * 4 * 60 / BPM * rate))
+    part = pcm[length:2 * length].astype(np.float32)
+    part *= (0.89 * 32767) / max(1.0, np.abs(part).max())
     with tempfile.TemporaryDirectory() as tmp:
-        mid = os.path.join(tmp, "tune.mid")
-        wav = os.path.join(tmp, "tune.wav")
         loop = os.path.join(tmp, "loop.wav")
-        with open(mid, "wb") as f:
-            f.write(midi_file(tune_events(3)))
-        subprocess.run(["fluidsynth", "-ni", "-g", "0.7", "-r", "44100", "-F", wav, SOUNDFONT, mid],
-                       check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        with wave.open(wav, "rb") as w:
-            ch, rate = w.getnchannels(), w.getframerate()
-            pcm = np.frombuffer(w.readframes(w.getnframes()), np.int16).reshape(-1, ch)
-        # The middle pass already carries the tails of the one before it, so it loops
-        # without a seam.
-        length = int(round(BARS * 4 * 60 / BPM * rate))
-        part = pcm[length:2 * length].astype(np.float32)
-        part *= (0.89 * 32767) / max(1.0, np.abs(part).max())
-        with wave.open(loop, "wb") as w:
-            w.setnchannels(ch)
-            w.setsampwidth(2)
-            w.setframerate(rate)
-            w.writeframes(np.round(part).astype(np.int16).tobytes())
-        out = os.path.join(DATA, "music.ogg")
-        subprocess.run(["oggenc", "-Q", "-q", "4", "--serial", "4747", "-o", out, loop], check=True)
-        print("  data/music.ogg %.1f s" % (length / rate))
+        genkit.write_wav(loop, np.round(part).astype(np.int16), rate)
+        genkit.encode_ogg(loop, os.path.join(DATA, "music.ogg"), 4, 4747)
+    print("  data/music.ogg %.1f s" % (length / rate))
 
 
 # --- everything -----------------------------------------------------------------------------

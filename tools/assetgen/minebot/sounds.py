@@ -2,58 +2,24 @@
 the dig and the chime, shaped noise for the blasts. Every effect is trimmed, faded at both
 ends and brought to the same loudness, then encoded to OGG."""
 import os
-import struct
-import subprocess
 import tempfile
-import wave
 
 import numpy as np
 
-RATE = 44100
-SOUNDFONT = "/usr/share/sounds/sf3/default-GM.sf3"
+import genkit
+
+RATE = genkit.RATE
 
 
 def midi_bytes(events, program=None, channel=0):
-    """events: (seconds, note, velocity, length seconds). 120 bpm, 480 ticks a beat."""
-    tpq = 480
-    per_sec = tpq * 2
-    msgs = []
-    if program is not None:
-        msgs.append((0, bytes([0xC0 | channel, program])))
-    for t, note, vel, length in events:
-        msgs.append((int(round(t * per_sec)), bytes([0x90 | channel, note, vel])))
-        msgs.append((int(round((t + length) * per_sec)), bytes([0x80 | channel, note, 0])))
-    msgs.sort(key=lambda m: (m[0], m[1][0] & 0xF0 == 0x90))
-    track = b"\x00\xFF\x51\x03\x07\xA1\x20"
-    now = 0
-    for tick, data in msgs:
-        delta = tick - now
-        now = tick
-        var = [delta & 0x7F]
-        delta >>= 7
-        while delta:
-            var.insert(0, 0x80 | (delta & 0x7F))
-            delta >>= 7
-        track += bytes(var) + data
-    track += b"\x00\xFF\x2F\x00"
-    return (b"MThd" + struct.pack(">IHHH", 6, 0, 1, tpq) + b"MTrk" +
-            struct.pack(">I", len(track)) + track)
+    """events: (seconds, note, velocity, length seconds) on one channel."""
+    notes = [(t, length, channel, note, vel) for t, note, vel, length in events]
+    return genkit.midi_notes(notes, {} if program is None else {channel: program})
 
 
 def render_midi(data):
-    with tempfile.TemporaryDirectory() as tmp:
-        mid = os.path.join(tmp, "x.mid")
-        wav = os.path.join(tmp, "x.wav")
-        with open(mid, "wb") as f:
-            f.write(data)
-        subprocess.run(["fluidsynth", "-ni", "-q", "-g", "0.8", "-F", wav, "-r", str(RATE),
-                        SOUNDFONT, mid], check=True, stdout=subprocess.DEVNULL,
-                       stderr=subprocess.DEVNULL)
-        with wave.open(wav) as w:
-            raw = w.readframes(w.getnframes())
-            ch = w.getnchannels()
-        s = np.frombuffer(raw, dtype="<i2").astype(np.float32) / 32768.0
-        return s.reshape(-1, ch).mean(axis=1)
+    s = genkit.render_midi(data, 0.8).astype(np.float32) / 32768.0
+    return s.mean(axis=1)
 
 
 def finish(s, seconds_max, target=0.14):
@@ -72,19 +38,6 @@ def finish(s, seconds_max, target=0.14):
     fout = min(int(0.04 * RATE), len(s) // 4)
     s[:fin] *= np.linspace(0, 1, fin)
     s[-fout:] *= np.linspace(1, 0, fout) ** 2
-    return s
-
-
-def lowpass(s, cutoff):
-    """One-pole low-pass, run twice."""
-    a = np.exp(-2 * np.pi * cutoff / RATE)
-    for _ in range(2):
-        out = np.empty_like(s)
-        acc = 0.0
-        for i in range(len(s)):
-            acc = (1 - a) * s[i] + a * acc
-            out[i] = acc
-        s = out
     return s
 
 
@@ -136,15 +89,8 @@ def scrape(seed, seconds):
 def write_ogg(s, out_path):
     with tempfile.TemporaryDirectory() as tmp:
         wav = os.path.join(tmp, "x.wav")
-        pcm = np.clip(np.round(s * 32767), -32768, 32767).astype("<i2")
-        with wave.open(wav, "wb") as w:
-            w.setnchannels(1)
-            w.setsampwidth(2)
-            w.setframerate(RATE)
-            w.writeframes(pcm.tobytes())
-        # A fixed serial number keeps the file the same from run to run.
-        subprocess.run(["oggenc", "-Q", "-q", "5", "-s", "1234", "-o", out_path, wav],
-                       check=True)
+        genkit.write_wav(wav, genkit.pcm16(s))
+        genkit.encode_ogg(wav, out_path, 5, 1234)
 
 
 def mix(*parts):

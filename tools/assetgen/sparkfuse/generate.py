@@ -12,18 +12,18 @@ Everything is drawn at 4x and scaled down, from one palette, with a fixed seed.
 import math
 import os
 import struct
-import subprocess
 import sys
-import tempfile
 
 import numpy as np
 from PIL import Image, ImageChops, ImageDraw, ImageFilter, ImageFont
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.dirname(HERE))
+import genkit  # noqa: E402
+
 REPO = os.path.normpath(os.path.join(HERE, "..", "..", ".."))
 TEXPACK = os.path.join(HERE, "texpack")
 ASSETS = os.path.join(REPO, "assets", "sparkfuse")
-SOUNDFONT = "/usr/share/sounds/sf3/default-GM.sf3"
 FONT_BOLD = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
 SEED = 20240611
 SS = 4  # supersampling factor
@@ -759,48 +759,12 @@ def mock_screens(out_path, rng):
 
 # ---------------------------------------------------------------- sounds
 
-RATE = 44100
-
-
-def midi_bytes(notes, programs):
-    """A one-track MIDI file. notes: (start s, length s, channel, key, velocity);
-    programs: {channel: General MIDI program}. 960 ticks per second."""
-    events = []
-    for ch, prog in programs.items():
-        events.append((0, bytes((0xC0 | ch, prog))))
-    for start, length, ch, key, vel in notes:
-        events.append((int(round(start * 960)), bytes((0x90 | ch, key, vel))))
-        events.append((int(round((start + length) * 960)), bytes((0x80 | ch, key, 0))))
-    events.sort(key=lambda e: (e[0], e[1][0] & 0xF0 == 0x90))
-    track = bytearray(b"\x00\xff\x51\x03\x07\xa1\x20")  # 500000 us per quarter
-    now = 0
-    for tick, data in events:
-        delta, now = tick - now, tick
-        var = [delta & 0x7F]
-        delta >>= 7
-        while delta:
-            var.insert(0, 0x80 | (delta & 0x7F))
-            delta >>= 7
-        track += bytes(var) + data
-    track += b"\x00\xff\x2f\x00"
-    return (b"MThd" + struct.pack(">IHHH", 6, 0, 1, 480) + b"MTrk" +
-            struct.pack(">I", len(track)) + bytes(track))
+RATE = genkit.RATE
 
 
 def render_midi(notes, programs, seconds):
-    import wave
-    with tempfile.TemporaryDirectory() as tmp:
-        mid = os.path.join(tmp, "x.mid")
-        out = os.path.join(tmp, "x.wav")
-        with open(mid, "wb") as f:
-            f.write(midi_bytes(notes, programs))
-        subprocess.run(["fluidsynth", "-ni", "-g", "0.8", "-r", str(RATE), "-F", out,
-                        SOUNDFONT, mid], check=True, stdout=subprocess.DEVNULL,
-                       stderr=subprocess.DEVNULL)
-        with wave.open(out) as w:
-            ch = w.getnchannels()
-            data = np.frombuffer(w.readframes(w.getnframes()), "<i2").astype(np.float64)
-    data = data.reshape(-1, ch).mean(axis=1) / 32768.0
+    frames = genkit.render_midi(genkit.midi_notes(notes, programs), 0.8)
+    data = frames.astype(np.float64).mean(axis=1) / 32768.0
     n = int(seconds * RATE)
     return np.pad(data, (0, max(0, n - len(data))))[:n]
 
@@ -811,17 +775,7 @@ def envelope(n, attack, decay_tau, hold=0.0):
     return env * np.where(t < hold, 1.0, np.exp(-(t - hold) / decay_tau))
 
 
-def lowpass(x, cutoff):
-    """One-pole low-pass, run twice for a gentler slope."""
-    a = math.exp(-2 * math.pi * cutoff / RATE)
-    for _ in range(2):
-        y = np.empty_like(x)
-        acc = 0.0
-        for i, v in enumerate(x):
-            acc = (1 - a) * v + a * acc
-            y[i] = acc
-        x = y
-    return x
+lowpass = genkit.lowpass
 
 
 def highpass(x, cutoff):
@@ -845,13 +799,8 @@ def finish(x, fade_out=0.03):
 
 
 def write_wav(path, x):
-    import wave
     os.makedirs(os.path.dirname(path), exist_ok=True)
-    with wave.open(path, "wb") as w:
-        w.setnchannels(1)
-        w.setsampwidth(2)
-        w.setframerate(RATE)
-        w.writeframes((np.clip(x, -1, 1) * 32767).round().astype("<i2").tobytes())
+    genkit.write_wav(path, (np.clip(x, -1, 1) * 32767).round().astype("<i2"))
     print("  %s %.2f s" % (os.path.relpath(path, REPO), len(x) / RATE))
 
 
