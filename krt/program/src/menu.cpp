@@ -1,6 +1,7 @@
 // The menu: five main buttons under a title page, the level list and the options page.
 #include <cmath>
 
+#include "common/rounding.h"
 #include "krt/krt_game.h"
 #include "zetra/zetra.h"
 
@@ -17,7 +18,7 @@ constexpr int kEscape = 27;
 // Layout values are single-precision sums rounded halves to even, as the menu was laid
 // out on the original screens.
 std::int32_t R(float v) {
-  return static_cast<std::int32_t>(std::nearbyint(v));
+  return common::RoundHalfEven(v);
 }
 
 const char* const kMainCaptions[6] = {"", "Новая игра", "Вернуться", "Загрузить", "Опции", "Выход"};

@@ -52,7 +52,7 @@ void Win(TMinesField& f, FieldEnv& env, FieldOutput& out) {
   f.won = true;
   // A field can be cleared while the clock still counts down (one flood in "Loser");
   // that time is 0 seconds, not a negative number wrapped round to 65535.
-  double seconds = std::max(0.0, RoundHalfEven(f.elapsed));
+  const int seconds = std::max(0, RoundHalfEven(f.elapsed));
   UpdateBest(f, static_cast<std::uint16_t>(seconds));
   std::string error;
   out.bestTimesWritten = SaveBest(f, env, &error);
@@ -60,13 +60,6 @@ void Win(TMinesField& f, FieldEnv& env, FieldOutput& out) {
 }
 
 }  // namespace
-
-double RoundHalfEven(double v) {
-  double r = std::floor(v);
-  double diff = v - r;
-  if (diff > 0.5 || (diff == 0.5 && std::fmod(r, 2.0) != 0.0)) r += 1;
-  return r;
-}
 
 void CreateField(TMinesField& f, FieldEnv& env) {
   env.particles.Clear();

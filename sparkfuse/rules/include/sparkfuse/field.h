@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "common/random.h"
+#include "common/rounding.h"
 #include "sparkfuse/best_times.h"
 #include "sparkfuse/particles.h"
 
@@ -177,7 +178,7 @@ void UpdateBest(TMinesField& f, std::uint16_t seconds);
 bool SaveBest(const TMinesField& f, const FieldEnv& env, std::string* error = nullptr);
 
 // Halves go to the even neighbour, as everywhere in the field.
-double RoundHalfEven(double v);
+using common::RoundHalfEven;
 
 // What the drawing shows.
 // Frame of the open-cell sheet (4 x 4) for an opened cell: value plus the burning fuse.
