@@ -117,6 +117,7 @@ void LoadProc() {
   g.env.resY = static_cast<std::uint16_t>(gl_GetResY());
   MenuInit();
   CreateField(g.field, g.env);
+  g.field.bestTimes = ReadBestTimes(kBestTimesFile);
 }
 
 void UpdateProc() {

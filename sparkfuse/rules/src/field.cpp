@@ -43,7 +43,7 @@ void LoseByMine(TMinesField& f, int col, int row, FieldEnv& env, FieldOutput& ou
   f.won = false;
 }
 
-void Win(TMinesField& f, FieldEnv& env, FieldOutput& out) {
+void Win(TMinesField& f, FieldOutput& out) {
   FinishAllFades(f);
   for (int c = 0; c < f.columns; ++c)
     for (int r = 0; r < f.rows; ++r)
@@ -54,9 +54,7 @@ void Win(TMinesField& f, FieldEnv& env, FieldOutput& out) {
   // that time is 0 seconds, not a negative number wrapped round to 65535.
   const int seconds = std::max(0, RoundHalfEven(f.elapsed));
   UpdateBest(f, static_cast<std::uint16_t>(seconds));
-  std::string error;
-  out.bestTimesWritten = SaveBest(f, env, &error);
-  if (!out.bestTimesWritten) out.bestTimesError = error;
+  out.saveBestTimes = true;
 }
 
 }  // namespace
@@ -64,7 +62,6 @@ void Win(TMinesField& f, FieldEnv& env, FieldOutput& out) {
 void CreateField(TMinesField& f, FieldEnv& env) {
   env.particles.Clear();
   f = TMinesField{};
-  LoadBest(f, env);
 }
 
 void NewField(TMinesField& f, int mode, FieldEnv& env, FieldOutput& out) {
@@ -95,7 +92,7 @@ void NewField(TMinesField& f, int mode, FieldEnv& env, FieldOutput& out) {
   setUp(f.resetButton, "Reset", 20);
   setUp(f.menuButton, "Menu", 45);
 
-  LoadBest(f, env);
+  out.loadBestTimes = true;
 
   for (auto& column : f.cells)
     for (auto& cell : column) cell = MineCell{};
@@ -219,7 +216,7 @@ void UncoverCell(TMinesField& f, int col, int row, FieldEnv& env, FieldOutput& o
   } else if (cell.value == kMine) {
     LoseByMine(f, col, row, env, out);
   }
-  if (!f.gameOver && f.columns * f.rows - f.openCount == f.mines) Win(f, env, out);
+  if (!f.gameOver && f.columns * f.rows - f.openCount == f.mines) Win(f, out);
 }
 
 void PlaceMines(TMinesField& f, int col, int row, common::Rng& rng) {
@@ -276,17 +273,9 @@ void FloodOpen(TMinesField& f, int col, int row) {
   }
 }
 
-void LoadBest(TMinesField& f, const FieldEnv& env) {
-  f.bestTimes = ReadBestTimes(env.bestTimesFile);
-}
-
 void UpdateBest(TMinesField& f, std::uint16_t seconds) {
   std::uint16_t& best = f.bestTimes[f.mode % kModeCount];
   best = std::min(best, seconds);
-}
-
-bool SaveBest(const TMinesField& f, const FieldEnv& env, std::string* error) {
-  return WriteBestTimes(env.bestTimesFile, f.bestTimes, error);
 }
 
 int OpenCellFrame(const MineCell& cell) {
