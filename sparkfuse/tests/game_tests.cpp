@@ -90,7 +90,7 @@ class SparkfuseGame : public ::testing::Test {
     return playing;
   }
 
-  RunDir run_{SPARKFUSE_ASSETS};
+  RunDir run_{SPARKFUSE_RUN_DIR};
   std::unique_ptr<GameSession> game_;
 };
 
