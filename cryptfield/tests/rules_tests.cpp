@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "common/files.h"
+#include "common/scratch_dir.h"
 #include "cryptfield/board.h"
 #include "cryptfield/records.h"
 
@@ -293,13 +294,9 @@ TEST(Records, InsertShiftsDownAndDropsTheLast) {
   EXPECT_EQ(ParseRecords(SerializeRecords(lines), Level::kMini), lines);
 }
 
-TEST(Records, FilesAreCp1251WithCrLfAndSurviveARoundTrip) {
-  auto dir = std::filesystem::temp_directory_path() / "cryptfield_rules_records";
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
-  auto old = std::filesystem::current_path();
-  std::filesystem::current_path(dir);
+using RecordFiles = common::testing::InScratchDir;
 
+TEST_F(RecordFiles, AreCp1251WithCrLfAndSurviveARoundTrip) {
   bool exists = true;
   EXPECT_EQ(LoadRecords(Level::kHard, &exists), DefaultRecordLines(Level::kHard));
   EXPECT_FALSE(exists);
@@ -317,9 +314,6 @@ TEST(Records, FilesAreCp1251WithCrLfAndSurviveARoundTrip) {
   std::filesystem::create_directories("data/hard.txt");
   EXPECT_EQ(LoadRecords(Level::kHard, &exists), DefaultRecordLines(Level::kHard));
   EXPECT_FALSE(exists);
-
-  std::filesystem::current_path(old);
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

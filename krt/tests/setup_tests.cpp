@@ -7,6 +7,7 @@
 
 #include "common/cp1251.h"
 #include "common/files.h"
+#include "common/scratch_dir.h"
 #include "krt/setup.h"
 
 namespace {
@@ -140,21 +141,15 @@ TEST(Settings, ShortOrOddlyEndedFiles) {
   EXPECT_EQ(lfOnly->ScreenH, 768);
 }
 
-class SettingsFile : public ::testing::Test {
+class SettingsFile : public common::testing::InScratchDir {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("krt_setup_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
+    InScratchDir::SetUp();
     path_ = (dir_ / "Setup.ini").string();
   }
-  void TearDown() override { fs::remove_all(dir_); }
   void Put(const std::string& bytes) { ASSERT_TRUE(common::WriteFileAtomic(path_, bytes)); }
   std::string Get() { return common::ReadFile(path_).value_or("<missing>"); }
 
-  fs::path dir_;
   std::string path_;
 };
 

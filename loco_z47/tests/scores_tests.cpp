@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "common/files.h"
+#include "common/scratch_dir.h"
 #include "loco_z47/scores.h"
 
 namespace loco {
@@ -135,21 +136,12 @@ TEST(Scores, SavingClosesAnEntryAndDropsTheEndMark) {
   EXPECT_EQ(lines[3].name, std::string(1, kEndMark));
 }
 
-class ScoreFile : public ::testing::Test {
+class ScoreFile : public common::testing::InScratchDir {
  protected:
   void SetUp() override {
-    dir = std::filesystem::temp_directory_path() /
-          ("loco-scores-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-           "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    path = (dir / "top.txt").string();
+    InScratchDir::SetUp();
+    path = (dir_ / "top.txt").string();
   }
-  void TearDown() override {
-    common::SetWriteFailureAfterForTesting(-1);
-    std::filesystem::remove_all(dir);
-  }
-  std::filesystem::path dir;
   std::string path;
 };
 
@@ -184,7 +176,7 @@ TEST_F(ScoreFile, MissingUnwritableAndInterruptedWrites) {
   ASSERT_TRUE(LoadScores(read, &error, path));
   EXPECT_EQ(read, good);
 
-  EXPECT_FALSE(SaveScores(good, &error, (dir / "no" / "such" / "top.txt").string()));
+  EXPECT_FALSE(SaveScores(good, &error, (dir_ / "no" / "such" / "top.txt").string()));
   EXPECT_NE(error.find("cannot be written"), std::string::npos);
 }
 

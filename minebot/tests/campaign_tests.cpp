@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "temp_dir.h"
+#include "common/scratch_dir.h"
 #include "test_levels.h"
 
 namespace minebot {
@@ -84,7 +84,7 @@ TEST(Campaign, EndsAfterItsLastLevelEvenWith255Levels) {
   }
 }
 
-using CampaignFiles = InTempDir;
+using CampaignFiles = common::testing::InScratchDir;
 
 TEST_F(CampaignFiles, StartLevelPlacesTheRobotAtTheMiddleOrSaysWhyNot) {
   Write("data/configs/Events.ini",

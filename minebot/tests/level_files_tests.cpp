@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "temp_dir.h"
+#include "common/scratch_dir.h"
 #include "test_levels.h"
 
 namespace minebot {
@@ -101,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLevel{"HugeNumber", "2 1\n0 9\n1 0\n99999999999\n0\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-using LevelFiles = InTempDir;
+using LevelFiles = common::testing::InScratchDir;
 
 TEST_F(LevelFiles, MissingFileIsAnErrorNamingThePath) {
   TField f;

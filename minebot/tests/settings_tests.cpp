@@ -1,14 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "common/files.h"
+#include "common/scratch_dir.h"
 #include "minebot/settings.h"
-#include "temp_dir.h"
 
 namespace minebot {
 namespace {
 
-using namespace minebot::testing;
-using Settings = InTempDir;
+using Settings = common::testing::InScratchDir;
 
 TEST_F(Settings, SoundAndFullScreenAreOnOnlyForExactlyTrue) {
   struct Case {

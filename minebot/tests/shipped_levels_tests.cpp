@@ -13,7 +13,6 @@
 #include "common/ini.h"
 #include "common/paths.h"
 #include "minebot/campaign.h"
-#include "temp_dir.h"
 
 namespace minebot {
 namespace {

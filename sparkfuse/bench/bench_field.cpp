@@ -14,7 +14,6 @@ void BM_ExpertStepWith32Bursts(benchmark::State& state) {
   FieldEnv env{rng, parts};
   env.text.width = [](std::string_view s) { return static_cast<std::uint16_t>(8 * s.size()); };
   env.text.height = 16;
-  env.bestTimesFile = "/nonexistent/top.spf";
   TMinesField field;
   FieldOutput out;
   CreateField(field, env);

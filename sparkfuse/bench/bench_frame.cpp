@@ -46,7 +46,7 @@ class ExpertInPlay {
   }
 
  private:
-  core::testing::RunDir run_{SPARKFUSE_ASSETS};
+  core::testing::RunDir run_{SPARKFUSE_RUN_DIR};
   std::unique_ptr<core::testing::GameSession> game_;
   bool ok_ = false;
 };

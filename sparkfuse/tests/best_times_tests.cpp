@@ -1,13 +1,9 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
-
-#include <filesystem>
-#include <fstream>
 
 #include "common/files.h"
+#include "common/scratch_dir.h"
 #include "sparkfuse/best_times.h"
 
-namespace fs = std::filesystem;
 using namespace sparkfuse;
 
 namespace {
@@ -26,12 +22,9 @@ TEST(BestTimes, ShortFilesFillTheMissingModesWith999) {
   for (const auto& c : cases) EXPECT_EQ(ParseBestTimes(c.bytes), c.expected) << c.bytes.size();
 }
 
-TEST(BestTimes, FileIsEightLittleEndianBytesAndWritesAreAtomic) {
-  fs::path dir = fs::temp_directory_path() / ("sparkfuse_best_" + std::to_string(::getpid()));
-  fs::create_directories(dir);
-  fs::path old = fs::current_path();
-  fs::current_path(dir);
+using BestTimesFile = common::testing::InScratchDir;
 
+TEST_F(BestTimesFile, IsEightLittleEndianBytesAndWritesAreAtomic) {
   EXPECT_EQ(ReadBestTimes("top.spf"), (BestTimes{999, 999, 999, 999}));  // missing
   ASSERT_TRUE(WriteBestTimes("top.spf", {42, 300, 999, 7}));
   EXPECT_EQ(*common::ReadFile("top.spf"), std::string("\x2A\x00\x2C\x01\xE7\x03\x07\x00", 8));
@@ -43,9 +36,6 @@ TEST(BestTimes, FileIsEightLittleEndianBytesAndWritesAreAtomic) {
   common::SetWriteFailureAfterForTesting(-1);
   EXPECT_FALSE(error.empty());
   EXPECT_EQ(ReadBestTimes("top.spf"), (BestTimes{42, 300, 999, 7}));
-
-  fs::current_path(old);
-  fs::remove_all(dir);
 }
 
 }  // namespace

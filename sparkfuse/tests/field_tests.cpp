@@ -1,14 +1,10 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <set>
 
-#include "common/files.h"
 #include "sparkfuse/field.h"
 
-namespace fs = std::filesystem;
 using namespace sparkfuse;
 
 namespace {
@@ -19,25 +15,13 @@ int CountSounds(const FieldOutput& out, SoundId id) {
   }));
 }
 
-// A field in a private working directory (a win writes "top.spf" there), driven the way
-// the frame drives it: one FieldInput per engine step.
+// A field driven the way the frame drives it: one FieldInput per engine step.
 class FieldTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    old_ = fs::current_path();
-    dir_ = fs::temp_directory_path() /
-           ("sparkfuse_field_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    fs::current_path(dir_);
     env_.text.width = [](std::string_view s) { return static_cast<std::uint16_t>(8 * s.size()); };
     env_.text.height = 16;
     CreateField(f_, env_);
-  }
-  void TearDown() override {
-    fs::current_path(old_);
-    fs::remove_all(dir_);
   }
 
   void Start(int mode, std::uint64_t seed = 1) {
@@ -107,7 +91,6 @@ class FieldTest : public ::testing::Test {
   TMinesField f_;
   FieldOutput out_;
   std::uint16_t stepMs_ = 30;
-  fs::path old_, dir_;
 };
 
 TEST_F(FieldTest, NewFieldIsCentredCountsDownAndFadesIn) {
@@ -373,7 +356,7 @@ TEST_F(FieldTest, TheGameIsLostAt999SecondsAndEveryMineGoesOffAtOnce) {
 TEST_F(FieldTest, AWinFlagsTheRestAndKeepsTheSmallerTime) {
   struct Case {
     int mode;
-    const char* stored;  // top.spf before the win, nullptr: missing
+    const char* stored;  // the best-times file before the win, nullptr: missing
     float elapsed;
     std::uint16_t expected;
   } cases[] = {
@@ -386,23 +369,21 @@ TEST_F(FieldTest, AWinFlagsTheRestAndKeepsTheSmallerTime) {
       {3, nullptr, -1.3f, 0},
   };
   for (const auto& c : cases) {
-    fs::remove("top.spf");
-    if (c.stored) {
-      ASSERT_TRUE(common::WriteFileAtomic("top.spf", std::string(c.stored, 8)));
-    }
     Start(c.mode, 11);
+    // The frame reads the file into the field for every new game.
+    EXPECT_TRUE(out_.loadBestTimes);
+    f_.bestTimes = ParseBestTimes(c.stored ? std::string_view(c.stored, 8) : std::string_view());
     stepMs_ = 30;
     AppearAll();
     Click(f_.columns / 2, f_.rows / 2);
     ClearField(c.elapsed);
     ASSERT_TRUE(f_.won) << c.elapsed;
     EXPECT_TRUE(f_.gameOver);
-    EXPECT_TRUE(out_.bestTimesWritten);
-    BestTimes onDisk = ReadBestTimes("top.spf");
-    EXPECT_EQ(onDisk[c.mode], c.expected) << c.elapsed;
-    EXPECT_EQ(f_.bestTimes, onDisk);
+    // The frame writes the whole table after the winning step.
+    EXPECT_TRUE(out_.saveBestTimes);
+    EXPECT_EQ(f_.bestTimes[c.mode], c.expected) << c.elapsed;
     if (!c.stored) {
-      EXPECT_EQ(onDisk[(c.mode + 1) % 4], kNoBestTime);
+      EXPECT_EQ(f_.bestTimes[(c.mode + 1) % 4], kNoBestTime);
     }
     for (int col = 0; col < f_.columns; ++col)
       for (int row = 0; row < f_.rows; ++row)
@@ -412,19 +393,8 @@ TEST_F(FieldTest, AWinFlagsTheRestAndKeepsTheSmallerTime) {
     stepMs_ = 30;
     Step(Over(0, 0));
     EXPECT_EQ(f_.elapsed, stopped);
+    EXPECT_FALSE(out_.saveBestTimes) << "a game is saved once, when it is won";
   }
-}
-
-TEST_F(FieldTest, AWinWhoseTimeCannotBeWrittenStillCounts) {
-  fs::create_directory("top.spf");  // nothing can replace a folder
-  Start(0, 2);
-  AppearAll();
-  Click(4, 4);
-  ClearField(12.0f);
-  EXPECT_TRUE(f_.won);
-  EXPECT_FALSE(out_.bestTimesWritten);
-  EXPECT_FALSE(out_.bestTimesError.empty());
-  EXPECT_EQ(f_.bestTimes[0], 12);
 }
 
 TEST_F(FieldTest, EnterAndResetStartAgainEscapeAndMenuLeave) {
@@ -455,6 +425,7 @@ TEST_F(FieldTest, EnterAndResetStartAgainEscapeAndMenuLeave) {
     FieldOutput& out = Step(in);
     EXPECT_EQ(out.toMenu, c.leaves) << c.name;
     EXPECT_EQ(CountSounds(out, SoundId::kNewField), c.restarts ? 1 : 0) << c.name;
+    EXPECT_EQ(out.loadBestTimes, c.restarts) << c.name;
     EXPECT_EQ(Opened(), c.restarts ? 0 : opened) << c.name;
     if (c.leaves) {
       EXPECT_EQ(out.sounds.front().kind, SoundCommand::kStopAll) << c.name;

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstring>
@@ -7,6 +6,7 @@
 #include <vector>
 
 #include "common/files.h"
+#include "common/scratch_dir.h"
 #include "sparkfuse/nfa_font.h"
 
 namespace fs = std::filesystem;
@@ -104,9 +104,10 @@ TEST(BitmapFont, ShortLongAndBrokenImages) {
   EXPECT_EQ(bad.Find('x')->texTop, full.Find('x')->texTop);
 }
 
-TEST(BitmapFont, LoadFontTellsMissingAndUnusableFilesApart) {
-  fs::path dir = fs::temp_directory_path() / ("sparkfuse_font_" + std::to_string(::getpid()));
-  fs::create_directories(dir / "data");
+using FontFile = common::testing::InScratchDir;
+
+TEST_F(FontFile, LoadFontTellsMissingAndUnusableFilesApart) {
+  fs::create_directories("data");
   std::string bytes = ShippedFontBytes();
   struct Case {
     const char* name;
@@ -121,19 +122,18 @@ TEST(BitmapFont, LoadFontTellsMissingAndUnusableFilesApart) {
       {"height only", "\x14\0\0\0", 4, FontLoad::kNoGlyphs},
   };
   for (const auto& c : cases) {
-    fs::remove(dir / "data" / "font.nfa");
+    fs::remove("data/font.nfa");
     if (c.content) {
-      ASSERT_TRUE(common::WriteFileAtomic(dir / "data" / "font.nfa", {c.content, c.size}));
+      ASSERT_TRUE(common::WriteFileAtomic("data/font.nfa", {c.content, c.size}));
     }
     BitmapFont font;
     SetFontTexture(font, 7);
     std::string why;
-    FontLoad got = LoadFont(font, (dir / "DATA" / "Font.NFA").string(), &why);
+    FontLoad got = LoadFont(font, "DATA/Font.NFA", &why);
     EXPECT_EQ(got, c.expected) << c.name;
     EXPECT_EQ(why.empty(), got == FontLoad::kOk) << c.name;
     EXPECT_EQ(font.texture, 7u) << c.name;
   }
-  fs::remove_all(dir);
 }
 
 }  // namespace

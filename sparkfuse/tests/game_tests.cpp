@@ -72,13 +72,25 @@ class SparkfuseGame : public ::testing::Test {
       for (int r = 0; r < field().rows; ++r) n += field().at(c, r).value == value;
     return n;
   }
+  // From the main page, an Intermediate game won by clicks on every cell without a mine,
+  // the last one at `seconds` on the clock.
+  void WinIntermediate(float seconds) {
+    Play(1);
+    ClickCell(8, 8);
+    for (int col = 0; col < 16; ++col)
+      for (int row = 0; row < 16; ++row) {
+        if (field().at(col, row).opened || field().at(col, row).value == kMine) continue;
+        if (256 - field().openCount - 40 == 1) field().elapsed = seconds - 0.1f;
+        ClickCell(col, row);
+      }
+  }
   bool SoundPlaying(SoundId id) {
     bool playing = false;
     game().InGame([&] { playing = snd_isPlay(g().sounds[static_cast<std::size_t>(id)]); });
     return playing;
   }
 
-  RunDir run_{SPARKFUSE_ASSETS};
+  RunDir run_{SPARKFUSE_RUN_DIR};
   std::unique_ptr<GameSession> game_;
 };
 
@@ -304,15 +316,7 @@ TEST_F(SparkfuseGame, AWinKeepsOnlyTheSmallerTimeInTopSpf) {
       ASSERT_TRUE(common::WriteFileAtomic("top.spf", c.stored));
     }
     ASSERT_TRUE(Launch(21));
-    Play(1);
-    ClickCell(8, 8);
-    // Every cell without a mine, by clicks; the clock is set just before the last one.
-    for (int col = 0; col < 16; ++col)
-      for (int row = 0; row < 16; ++row) {
-        if (field().at(col, row).opened || field().at(col, row).value == kMine) continue;
-        if (256 - field().openCount - 40 == 1) field().elapsed = c.seconds - 0.1f;
-        ClickCell(col, row);
-      }
+    WinIntermediate(c.seconds);
     ASSERT_TRUE(field().won);
     EXPECT_EQ(field().flagsLeft, 40);  // every mine got a flag, but none was spent
     auto onDisk = common::ReadFile("top.spf");
@@ -326,6 +330,24 @@ TEST_F(SparkfuseGame, AWinKeepsOnlyTheSmallerTimeInTopSpf) {
     EXPECT_EQ(field().bestTimes, c.expected);
     EXPECT_EQ(game().Quit(), 0);
   }
+}
+
+TEST_F(SparkfuseGame, AWinWhoseTimeCannotBeWrittenStillCountsAndThePlayerIsTold) {
+  fs::remove("top.spf");
+  fs::create_directory("top.spf");  // nothing can replace a folder
+  ASSERT_TRUE(Launch(21));
+  WinIntermediate(12.0f);
+  ASSERT_TRUE(field().won);
+  EXPECT_EQ(field().bestTimes[1], 12);
+  auto messages = core::RecordedMessages();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].caption, "Sparkfuse");
+  EXPECT_EQ(messages[0].kind, core::MessageKind::kWarning);
+  EXPECT_NE(messages[0].text.find("The best time could not be saved to \"top.spf\""),
+            std::string::npos)
+      << messages[0].text;
+  EXPECT_TRUE(fs::is_directory("top.spf"));
+  EXPECT_EQ(game().Quit(), 0);
 }
 
 TEST_F(SparkfuseGame, MissingOrBrokenResourcesEndWithAMessage) {

@@ -53,7 +53,7 @@ struct Shooter {
 
 int main(int argc, char** argv) {
   fs::path folder = argc > 1 ? fs::absolute(argv[1]) : fs::path("/tmp");
-  RunDir run(SPARKFUSE_ASSETS);
+  RunDir run(SPARKFUSE_RUN_DIR);
   if (!run.ok()) return 2;
   GameSession game([] { return RunSparkfuse(20240611); });
   if (!game.Start()) return 1;

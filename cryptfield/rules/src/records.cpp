@@ -91,13 +91,10 @@ std::string SerializeRecords(const std::vector<std::string>& lines) {
 }
 
 std::vector<std::string> LoadRecords(Level level, bool* exists) {
-  std::filesystem::path path = common::ResolveRead(RecordsFileName(level));
-  std::error_code ec;
-  std::optional<std::string> bytes;
-  if (std::filesystem::is_regular_file(path, ec)) bytes = common::ReadFile(path);
-  if (exists) *exists = bytes.has_value();
-  if (!bytes) return DefaultRecordLines(level);
-  return ParseRecords(*bytes, level);
+  const common::FileLoad file = common::LoadFile(common::ResolveRead(RecordsFileName(level)));
+  if (exists) *exists = file.loaded();
+  if (!file.loaded()) return DefaultRecordLines(level);
+  return ParseRecords(file.bytes, level);
 }
 
 bool SaveRecords(Level level, const std::vector<std::string>& lines, std::string* error) {

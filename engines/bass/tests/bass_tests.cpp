@@ -13,6 +13,7 @@
 
 #include "bass/bass.h"
 #include "common/files.h"
+#include "common/scratch_dir.h"
 #include "core/audio.h"
 
 namespace {
@@ -67,30 +68,25 @@ std::uint32_t PlayingLength() {
   return 0;
 }
 
-class BassTest : public ::testing::Test {
+class BassTest : public common::testing::InScratchDir {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("bass_tests_" + std::to_string(getpid()));
-    fs::create_directories(dir_ / "Data" / "Sound");
-    ASSERT_TRUE(common::WriteFileAtomic(dir_ / "Data" / "Sound" / "long.wav", Tone(3000)));
-    ASSERT_TRUE(common::WriteFileAtomic(dir_ / "Data" / "Sound" / "blip.wav", Tone(60)));
-    ASSERT_TRUE(common::WriteFileAtomic(dir_ / "Data" / "Sound" / "garbled.ogg",
-                                        "OggS this is not a stream at all"));
-    old_cwd_ = fs::current_path();
-    fs::current_path(dir_);
+    InScratchDir::SetUp();
+    fs::create_directories("Data/Sound");
+    ASSERT_TRUE(common::WriteFileAtomic("Data/Sound/long.wav", Tone(3000)));
+    ASSERT_TRUE(common::WriteFileAtomic("Data/Sound/blip.wav", Tone(60)));
+    ASSERT_TRUE(
+        common::WriteFileAtomic("Data/Sound/garbled.ogg", "OggS this is not a stream at all"));
     halted = 0;
   }
   void TearDown() override {
     BASS_Free();
     Mix_ChannelFinished(nullptr);
     core::AudioClose();
-    fs::current_path(old_cwd_);
-    fs::remove_all(dir_);
+    InScratchDir::TearDown();
   }
   static bool Init() { return BASS_Init(-1, 44100, 0, nullptr, nullptr); }
   static HSTREAM Open(const char* path) { return BASS_StreamCreateFile(false, path, 0, 0, 0); }
-
-  fs::path dir_, old_cwd_;
 };
 
 TEST(BassVersion, IsTwoPointFour) {

@@ -1,10 +1,12 @@
 #include "common/files.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 namespace common {
 namespace {
@@ -17,25 +19,51 @@ std::string ErrnoText(const std::string& what, const std::filesystem::path& p) {
 
 void SetWriteFailureAfterForTesting(long bytes) { g_fail_after = bytes; }
 
-std::optional<std::string> ReadFile(const std::filesystem::path& path) {
-  // POSIX reads: a folder or an unreadable file is simply "no data", where the
-  // stream classes would throw from deep inside a read.
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
-  std::string data;
+FileLoad LoadFile(const std::filesystem::path& path) {
+  FileLoad load;
+  auto fail = [&](FileLoad::Status status, std::string reason) {
+    load.status = status;
+    load.reason = std::move(reason);
+    load.bytes.clear();
+    return load;
+  };
+  // POSIX reads: a folder or an unreadable file comes back with its reason, where the
+  // stream classes would throw from deep inside a read. O_NONBLOCK keeps a pipe from
+  // holding up the open; only a regular file is read.
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) {
+    const int err = errno;
+    return fail(err == ENOENT || err == ENOTDIR ? FileLoad::Status::kMissing
+                                                : FileLoad::Status::kUnreadable,
+                std::strerror(err));
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    const bool folder = S_ISDIR(st.st_mode);
+    ::close(fd);
+    return fail(FileLoad::Status::kUnreadable, folder ? "a folder" : "not a regular file");
+  }
   char buf[65536];
   for (;;) {
     ssize_t n = ::read(fd, buf, sizeof buf);
     if (n < 0) {
       if (errno == EINTR) continue;
+      const int err = errno;
       ::close(fd);
-      return std::nullopt;
+      return fail(FileLoad::Status::kUnreadable, std::strerror(err));
     }
     if (n == 0) break;
-    data.append(buf, static_cast<std::size_t>(n));
+    load.bytes.append(buf, static_cast<std::size_t>(n));
   }
   ::close(fd);
-  return data;
+  load.status = FileLoad::Status::kLoaded;
+  return load;
+}
+
+std::optional<std::string> ReadFile(const std::filesystem::path& path) {
+  FileLoad load = LoadFile(path);
+  if (!load.loaded()) return std::nullopt;
+  return std::move(load.bytes);
 }
 
 bool WriteFileAtomic(const std::filesystem::path& path, std::string_view data,

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <set>
 
 #include "common/cp1251.h"
@@ -10,7 +13,9 @@
 #include "common/ini.h"
 #include "common/paths.h"
 #include "common/random.h"
+#include "common/rounding.h"
 #include "common/scratch_dir.h"
+#include "common/shared_library.h"
 
 namespace fs = std::filesystem;
 using namespace common;
@@ -61,6 +66,65 @@ TEST_F(Files, AtomicWriteReplacesWholeAndAnInterruptedOneLeavesTheOldFile) {
   EXPECT_FALSE(ReadFile("missing.txt").has_value());
   fs::create_directory("folder");
   EXPECT_FALSE(ReadFile("folder").has_value());
+}
+
+TEST_F(Files, ALoadTellsMissingFromUnreadableAndNeverWaitsOnAPipe) {
+  InTempDir::Write("rec.txt", std::string("a\0b\r\n", 5));
+  InTempDir::Write("empty.txt", "");
+  fs::create_directory("folder");
+  ASSERT_EQ(::mkfifo("pipe", 0600), 0);
+  using S = FileLoad::Status;
+  struct Case {
+    const char* path;
+    S status;
+    std::string bytes;
+  } cases[] = {
+      {"rec.txt", S::kLoaded, std::string("a\0b\r\n", 5)},
+      {"empty.txt", S::kLoaded, ""},
+      {"missing.txt", S::kMissing, ""},
+      {"rec.txt/inside", S::kMissing, ""},  // a file where a folder should be
+      {"folder", S::kUnreadable, ""},
+      {"pipe", S::kUnreadable, ""},  // nobody writes: a plain open would wait
+  };
+  for (const Case& c : cases) {
+    FileLoad load = LoadFile(c.path);
+    EXPECT_EQ(load.status, c.status) << c.path;
+    EXPECT_EQ(load.loaded(), c.status == S::kLoaded) << c.path;
+    EXPECT_EQ(load.bytes, c.bytes) << c.path;
+    EXPECT_EQ(load.reason.empty(), load.loaded()) << c.path;
+    EXPECT_EQ(ReadFile(c.path).has_value(), load.loaded()) << c.path;
+  }
+}
+
+TEST(Rounding, HalvesGoToEvenAndNothingOverflows) {
+  constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+  constexpr double kInf = std::numeric_limits<double>::infinity();
+  const std::pair<double, std::int32_t> cases[] = {
+      {0.5, 0},          {1.5, 2},           {2.5, 2},          {-0.5, 0},
+      {-1.5, -2},        {-2.5, -2},         {2.51, 3},         {44.49, 44},
+      {-89.6, -90},      {254.99, 255},      {1e20, INT32_MAX}, {-1e20, INT32_MIN},
+      {kInf, INT32_MAX}, {-kInf, INT32_MIN}, {kNaN, 0},         {2147483647.5, INT32_MAX},
+  };
+  for (auto [v, want] : cases) EXPECT_EQ(RoundHalfEven(v), want) << v;
+}
+
+TEST(SharedLibrary, EveryMissingFunctionIsNamedAndNothingStaysBound) {
+  const char* const present[] = {"cos", "sin"};
+  std::vector<void*> found;
+  std::string error;
+  void* lib = OpenSharedLibrary("libm.so.6", present, &found, &error);
+  ASSERT_NE(lib, nullptr) << error;
+  EXPECT_NE(found[0], nullptr);
+  EXPECT_NE(found[1], nullptr);
+  CloseSharedLibrary(lib);
+
+  const char* const some_missing[] = {"cos", "no_such_one", "sin", "nor_this"};
+  EXPECT_EQ(OpenSharedLibrary("libm.so.6", some_missing, &found, &error), nullptr);
+  EXPECT_EQ(error, "libm.so.6 has no function no_such_one, nor_this");
+  EXPECT_EQ(found, std::vector<void*>(4, nullptr));
+
+  EXPECT_EQ(OpenSharedLibrary("./libnothing.so", present, &found, &error), nullptr);
+  EXPECT_NE(error.find("cannot load ./libnothing.so"), std::string::npos) << error;
 }
 
 TEST(Cp1251, RoundTripsEveryCharacterOfTheCodePage) {

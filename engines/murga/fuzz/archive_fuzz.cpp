@@ -10,7 +10,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
-  const std::string_view password = data[0] & 1 ? "vprk" : "wrong";
+  const std::string_view password = data[0] & 1 ? "test-pw" : "wrong";
   std::string_view archive(reinterpret_cast<const char*>(data + 1), size - 1);
   auto r = murga::ReadArchiveEntryFromMemory(archive, "font.bmp", password);
   if (r.error != murga::ArchiveError::kNone && !r.data.empty()) __builtin_trap();

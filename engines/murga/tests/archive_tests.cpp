@@ -33,7 +33,7 @@ std::string Pack(const std::vector<ArchiveEntry>& entries, const std::string& pa
 TEST(Archive, ReadsEntriesOnlyWithTheRightPasswordAndIntactData) {
   const std::vector<ArchiveEntry> entries = {{"cells.png", Pattern(5000, 1)},
                                              {"boom.tga", Pattern(300, 2)}};
-  const std::string good = Pack(entries, "vprk");
+  const std::string good = Pack(entries, "test-pw");
   // A byte well inside the first entry's encrypted data (after its local header, name,
   // extra fields, salt and password check).
   auto u16 = [&](std::size_t at) {
@@ -54,15 +54,15 @@ TEST(Archive, ReadsEntriesOnlyWithTheRightPasswordAndIntactData) {
     const char* password;
     ArchiveError expected;
   } cases[] = {
-      {"right password", good, "cells.png", "vprk", ArchiveError::kNone},
-      {"name in another case", good, "BOOM.TGA", "vprk", ArchiveError::kNone},
+      {"right password", good, "cells.png", "test-pw", ArchiveError::kNone},
+      {"name in another case", good, "BOOM.TGA", "test-pw", ArchiveError::kNone},
       {"wrong password", good, "cells.png", "vprK", ArchiveError::kWrongPassword},
       {"no password", good, "cells.png", "", ArchiveError::kWrongPassword},
-      {"missing entry", good, "flag.png", "vprk", ArchiveError::kNoEntry},
-      {"empty name", good, "", "vprk", ArchiveError::kNoEntry},
-      {"cut in half", good.substr(0, good.size() / 2), "cells.png", "vprk", ArchiveError::kDamaged},
-      {"empty file", "", "cells.png", "vprk", ArchiveError::kDamaged},
-      {"not a zip", Pattern(4000, 3), "cells.png", "vprk", ArchiveError::kDamaged},
+      {"missing entry", good, "flag.png", "test-pw", ArchiveError::kNoEntry},
+      {"empty name", good, "", "test-pw", ArchiveError::kNoEntry},
+      {"cut in half", good.substr(0, good.size() / 2), "cells.png", "test-pw", ArchiveError::kDamaged},
+      {"empty file", "", "cells.png", "test-pw", ArchiveError::kDamaged},
+      {"not a zip", Pattern(4000, 3), "cells.png", "test-pw", ArchiveError::kDamaged},
       {"claims a huge size", huge, "big.png", "", ArchiveError::kTooLarge},
   };
   for (const auto& c : cases) {
@@ -77,10 +77,10 @@ TEST(Archive, ReadsEntriesOnlyWithTheRightPasswordAndIntactData) {
     }
   }
   // A flipped byte in encrypted data fails authentication: no data, whatever the cause.
-  auto r = murga::ReadArchiveEntryFromMemory(flipped, "cells.png", "vprk");
+  auto r = murga::ReadArchiveEntryFromMemory(flipped, "cells.png", "test-pw");
   EXPECT_NE(r.error, ArchiveError::kNone);
   EXPECT_TRUE(r.data.empty());
-  EXPECT_EQ(murga::ReadArchiveEntryFromMemory(flipped, "boom.tga", "vprk").data, entries[1].data);
+  EXPECT_EQ(murga::ReadArchiveEntryFromMemory(flipped, "boom.tga", "test-pw").data, entries[1].data);
 }
 
 // A wrong password can pass the zip's two-byte password check; the fixture holds an
@@ -98,7 +98,7 @@ TEST(Archive, AWrongPasswordThatPassesTheQuickCheckStillFails) {
 }
 
 TEST(Archive, MissingFileAndPlainEntries) {
-  auto r = murga::ReadArchiveEntry("/nonexistent/texpack1.mpx", "font.bmp", "vprk");
+  auto r = murga::ReadArchiveEntry("/nonexistent/pack.mpx", "glyphs.bmp", "pw");
   EXPECT_EQ(r.error, ArchiveError::kNoArchive);
   // Without a password entries are stored plain and read with any password given.
   const std::string plain = Pack({{"a.png", "abc"}}, "");
@@ -164,22 +164,23 @@ TEST(Packer, PacksAFolderAndRewritesOnlyWhatChanged) {
   EXPECT_FALSE(fs::exists("none.mpx"));
 }
 
-// The game's archive is committed: it must hold exactly the pictures of its folder.
-TEST(Packer, TheGameArchiveHoldsTheCurrentPictures) {
-  auto archive = common::ReadFile(MURGA_TEXPACK);
-  ASSERT_TRUE(archive) << MURGA_TEXPACK;
+// The build packs the tests' archive from its folder: it must hold exactly the pictures
+// there.
+TEST(Packer, TheBuiltArchiveHoldsTheCurrentPictures) {
+  auto archive = common::ReadFile(MURGA_TEST_PACK);
+  ASSERT_TRUE(archive) << MURGA_TEST_PACK;
   std::vector<ArchiveEntry> held;
   std::string error;
-  ASSERT_TRUE(murga::ReadAllEntries(*archive, SPARKFUSE_PACK_PASSWORD, &held, &error)) << error;
+  ASSERT_TRUE(murga::ReadAllEntries(*archive, MURGA_TEST_PACK_PASSWORD, &held, &error)) << error;
   std::vector<std::string> names;
-  for (const auto& e : fs::directory_iterator(MURGA_TEXPACK_DIR))
+  for (const auto& e : fs::directory_iterator(MURGA_TEST_PACK_DIR))
     if (e.is_regular_file() && !e.path().filename().string().starts_with("."))
       names.push_back(e.path().filename().string());
   std::sort(names.begin(), names.end());
   ASSERT_EQ(held.size(), names.size());
   for (std::size_t i = 0; i < names.size(); ++i) {
     EXPECT_EQ(held[i].name, names[i]);
-    EXPECT_TRUE(held[i].data == common::ReadFile(fs::path(MURGA_TEXPACK_DIR) / names[i]))
+    EXPECT_TRUE(held[i].data == common::ReadFile(fs::path(MURGA_TEST_PACK_DIR) / names[i]))
         << names[i] << " differs from its picture: repack with mpxpack";
   }
 }

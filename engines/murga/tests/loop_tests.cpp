@@ -208,11 +208,11 @@ TEST(Loop, StopEndsTheLoopAndRunReturns) {
 // Loading fails three times: the player sees one message box (the first failure), the
 // rest go to the log, and the game runs on.
 void LoadMissing() {
-  pack_SetPassword("vprk");
+  pack_SetPassword("pw");
   TTexture t = 0;
-  tex_Load("data/texpack1.mpx", "font.bmp", t, 0);
-  tex_Load("data/texpack1.mpx", "flag.png", t, 1);
-  tex_Load("data/texpack1.mpx", "bg.png", t, 1);
+  tex_Load("data/pack.mpx", "font.bmp", t, 0);
+  tex_Load("data/pack.mpx", "flag.png", t, 1);
+  tex_Load("data/pack.mpx", "bg.png", t, 1);
 }
 
 TEST(Loop, LoadFailuresAreShownOnceAndTheGameRunsOn) {
@@ -232,7 +232,7 @@ TEST(Loop, LoadFailuresAreShownOnceAndTheGameRunsOn) {
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0].caption, "Error");
   EXPECT_NE(messages[0].text.find("font.bmp"), std::string::npos) << messages[0].text;
-  EXPECT_NE(messages[0].text.find("data/texpack1.mpx"), std::string::npos) << messages[0].text;
+  EXPECT_NE(messages[0].text.find("data/pack.mpx"), std::string::npos) << messages[0].text;
   EXPECT_NE(messages[0].text.find("missing"), std::string::npos) << messages[0].text;
 }
 
@@ -266,7 +266,7 @@ TEST(Sound, PlaysWhenThereIsADeviceAndIsSilentWhenThereIsNone) {
     murga_RegProc(1, [] {
       init_ok = snd_Init();
       sound = snd_Load(0, "tone.wav");
-      from_archive = snd_Load("data/texpack1.mpx", "tone.wav");
+      from_archive = snd_Load("data/pack.mpx", "tone.wav");
       snd_Play(sound);
       playing = snd_isPlay(sound);
       snd_StopAll();

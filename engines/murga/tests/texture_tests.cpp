@@ -1,7 +1,8 @@
-// Textures from the archive: the game's pictures, failures, and filtering flags.
+// Textures from the archive: the tests' own pictures, failures, and filtering flags.
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -17,19 +18,17 @@ using murga_test::MurgaTest;
 
 using Textures = MurgaTest;
 
-TEST_F(Textures, TheGamePicturesLoadFromItsArchiveAtTheirSizes) {
-  pack_SetPassword(SPARKFUSE_PACK_PASSWORD);
+TEST_F(Textures, ThePicturesLoadFromTheArchiveAtTheirSizes) {
+  pack_SetPassword(MURGA_TEST_PACK_PASSWORD);
   const struct {
     const char* name;
     int flag;
-  } pictures[] = {{"font.bmp", 0}, {"cells_open.png", 1}, {"cells_close.png", 1},
-                  {"flag.png", 1}, {"bg.png", 1},         {"timer.png", 0},
-                  {"C4.png", 0},   {"boom.tga", 0},       {"logo.png", 0}};
+  } pictures[] = {{"glyphs.bmp", 0}, {"tile.png", 1}, {"tile.png", 0}, {"spark.tga", 0}};
   for (const auto& p : pictures) {
     TTexture tex = 123;
-    ASSERT_TRUE(tex_Load(MURGA_TEXPACK, p.name, tex, p.flag)) << p.name;
+    ASSERT_TRUE(tex_Load(MURGA_TEST_PACK, p.name, tex, p.flag)) << p.name;
     ASSERT_NE(tex, 0u) << p.name;
-    SDL_Surface* file = IMG_Load((fs::path(MURGA_TEXPACK_DIR) / p.name).c_str());
+    SDL_Surface* file = IMG_Load((fs::path(MURGA_TEST_PACK_DIR) / p.name).c_str());
     ASSERT_NE(file, nullptr) << p.name;
     TTexSize size = tex_GetSize(tex);
     EXPECT_EQ(size.width, file->w) << p.name;
@@ -38,19 +37,20 @@ TEST_F(Textures, TheGamePicturesLoadFromItsArchiveAtTheirSizes) {
   }
 }
 
-// The font picture is a 32-bit bitmap whose alpha keeps the glyphs apart: drawn 1:1
+// A font picture is a 32-bit bitmap whose alpha keeps the glyphs apart: drawn 1:1
 // over red, its clear pixels must leave the red and its glyph pixels must cover it.
-TEST_F(Textures, TheFontBitmapKeepsItsAlpha) {
-  pack_SetPassword(SPARKFUSE_PACK_PASSWORD);
+TEST_F(Textures, AGlyphBitmapKeepsItsAlpha) {
+  pack_SetPassword(MURGA_TEST_PACK_PASSWORD);
   TTexture font = 0;
-  ASSERT_TRUE(tex_Load(MURGA_TEXPACK, "font.bmp", font, 0));
-  SDL_Surface* file = IMG_Load(MURGA_TEXPACK_DIR "/font.bmp");
+  ASSERT_TRUE(tex_Load(MURGA_TEST_PACK, "glyphs.bmp", font, 0));
+  SDL_Surface* file = IMG_Load(MURGA_TEST_PACK_DIR "/glyphs.bmp");
   ASSERT_NE(file, nullptr);
   SDL_Surface* argb = core::ConvertToArgb(file);
   SDL_FreeSurface(file);
+  const int width = argb->w, height = argb->h;
   int clear_x = -1, clear_y = -1, solid_x = -1, solid_y = -1;
-  for (int y = 0; y < 240; ++y)
-    for (int x = 0; x < 320; ++x) {
+  for (int y = 0; y < std::min(height, 240); ++y)
+    for (int x = 0; x < std::min(width, 320); ++x) {
       auto p = static_cast<const std::uint32_t*>(argb->pixels)[y * argb->pitch / 4 + x];
       if (p >> 24 == 0 && clear_x < 0) clear_x = x, clear_y = y;
       if (p >> 24 == 255 && (p & 0xFFFFFF) == 0xFFFFFF && solid_x < 0) solid_x = x, solid_y = y;
@@ -61,7 +61,7 @@ TEST_F(Textures, TheFontBitmapKeepsItsAlpha) {
   core::SetClearColor(0xFF0000);
   gl_ClearScreen(1, 0, 0);
   gl_TexEnable(font);
-  gl_RenderTex(0, 0, 512, 256, 0);
+  gl_RenderTex(0, 0, static_cast<float>(width), static_cast<float>(height), 0);
   EXPECT_TRUE(core_test::Near(Pixel(clear_x, clear_y), 0xFF0000));
   EXPECT_TRUE(core_test::Near(Pixel(solid_x, solid_y), 0xFFFFFF));
 }
@@ -111,7 +111,7 @@ TEST_F(Textures, FailuresGiveANullTextureThatDrawsNothing) {
 }
 
 TEST_F(Textures, FlagOneSmoothsOnlyWhenTheParametersAllowIt) {
-  pack_SetPassword(SPARKFUSE_PACK_PASSWORD);
+  pack_SetPassword(MURGA_TEST_PACK_PASSWORD);
   const struct {
     int params, flag;
     SDL_ScaleMode expected;
@@ -122,7 +122,7 @@ TEST_F(Textures, FlagOneSmoothsOnlyWhenTheParametersAllowIt) {
   for (const auto& c : cases) {
     tex_Params(c.params, 0);
     TTexture tex = 0;
-    ASSERT_TRUE(tex_Load(MURGA_TEXPACK, "flag.png", tex, c.flag));
+    ASSERT_TRUE(tex_Load(MURGA_TEST_PACK, "tile.png", tex, c.flag));
     SDL_ScaleMode mode{};
     ASSERT_EQ(SDL_GetTextureScaleMode(core::SdlTexture(tex), &mode), 0);
     EXPECT_EQ(mode, c.expected) << "tex_Params(" << c.params << ", 0), flag " << c.flag;

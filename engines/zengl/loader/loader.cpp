@@ -1,11 +1,9 @@
 // Opens the engine library by name and resolves every call.
-#include <dlfcn.h>
-
-#include <cctype>
 #include <cstdio>
 #include <string>
+#include <vector>
 
-#include "common/paths.h"
+#include "common/shared_library.h"
 #include "core/message.h"
 #include "zengl/zengl.h"
 
@@ -17,54 +15,41 @@ namespace {
 
 void* library = nullptr;
 
+#define ZENGL_NAME(result, name, params) #name,
+constexpr const char* kNames[] = {ZENGL_API_FUNCTIONS(ZENGL_NAME)};
+#undef ZENGL_NAME
+
 void ClearPointers() {
 #define ZENGL_CLEAR_POINTER(result, name, params) name = nullptr;
   ZENGL_API_FUNCTIONS(ZENGL_CLEAR_POINTER)
 #undef ZENGL_CLEAR_POINTER
 }
 
-bool Fail(const std::string& why) {
-  std::fprintf(stderr, "zengl loader: %s\n", why.c_str());
-  ClearPointers();
-  if (library) dlclose(library);
-  library = nullptr;
-  core::ShowMessage("Error", "Error while loading ZenGL", core::MessageKind::kError);
-  return false;
-}
-
 }  // namespace
 
 std::string ZenGLLibraryPath(const char* windowsPath) {
-  std::string path = windowsPath ? windowsPath : "";
-  for (char& c : path)
-    if (c == '\\') c = '/';
-  std::size_t slash = path.rfind('/');
-  std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
-  std::string name = path.substr(folder.size());
-  std::size_t dot = name.rfind('.');
-  if (dot != std::string::npos) name.resize(dot);
-  for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  std::string resolved = common::ResolveRead(folder + "lib" + name + ".so").string();
-  // dlopen looks a bare name up in the system's folders, never in the working directory.
-  if (resolved.find('/') == std::string::npos) resolved = "./" + resolved;
-  return resolved;
+  return common::SharedLibraryPath(windowsPath ? windowsPath : "");
 }
 
 bool LoadZenGL(const char* windowsPath) {
   UnloadZenGL();
-  std::string path = ZenGLLibraryPath(windowsPath);
-  library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (!library) return Fail(dlerror());
-#define ZENGL_RESOLVE(result, name, params)                      \
-  name = reinterpret_cast<zglPFN_##name>(dlsym(library, #name)); \
-  if (!name) return Fail(path + " has no " #name);
-  ZENGL_API_FUNCTIONS(ZENGL_RESOLVE)
-#undef ZENGL_RESOLVE
+  std::vector<void*> found;
+  std::string why;
+  library = common::OpenSharedLibrary(ZenGLLibraryPath(windowsPath), kNames, &found, &why);
+  if (!library) {
+    std::fprintf(stderr, "zengl loader: %s\n", why.c_str());
+    core::ShowMessage("Error", "Error while loading ZenGL", core::MessageKind::kError);
+    return false;
+  }
+  std::size_t next = 0;
+#define ZENGL_BIND(result, name, params) name = reinterpret_cast<zglPFN_##name>(found[next++]);
+  ZENGL_API_FUNCTIONS(ZENGL_BIND)
+#undef ZENGL_BIND
   return true;
 }
 
 void UnloadZenGL() {
   ClearPointers();
-  if (library) dlclose(library);
+  common::CloseSharedLibrary(library);
   library = nullptr;
 }

@@ -1,9 +1,7 @@
-#include <dlfcn.h>
-
-#include <cctype>
 #include <cstdio>
+#include <vector>
 
-#include "common/paths.h"
+#include "common/shared_library.h"
 #include "core/message.h"
 #include "zetra/zetra.h"
 
@@ -17,6 +15,10 @@ namespace {
 
 void* library = nullptr;
 
+#define ZETRA_NAME(name) #name,
+constexpr const char* kNames[] = {ZETRA_API_FUNCTIONS(ZETRA_NAME)};
+#undef ZETRA_NAME
+
 void ClearPointers() {
 #define ZETRA_CLEAR(name) name = nullptr;
   ZETRA_API_FUNCTIONS(ZETRA_CLEAR)
@@ -26,48 +28,22 @@ void ClearPointers() {
 }  // namespace
 
 std::string ZetraLibraryPath(std::string_view windows_path) {
-  std::string path(windows_path);
-  for (char& c : path)
-    if (c == '\\') c = '/';
-  std::size_t slash = path.rfind('/');
-  std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
-  std::string name = path.substr(folder.size());
-  std::string lower;
-  for (char c : name) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  if (lower.size() > 4 && lower.ends_with(".dll")) lower.resize(lower.size() - 4);
-  std::string wanted = folder + "lib" + lower + ".so";
-  // The folder may be written in another letter case than it has on disk.
-  std::string found = common::ResolveRead(wanted).string();
-  if (found.empty()) found = wanted;
-  // dlopen searches the system for a name without a slash, never the working directory.
-  if (found.front() != '/' && found.find('/') == std::string::npos) found = "./" + found;
-  return found;
+  return common::SharedLibraryPath(windows_path);
 }
 
-// The library stays mapped after dlclose: the core may still hold its callbacks.
 bool LoadZetraFile(const std::string& path) {
   UnloadZetra();
-  void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
-  if (!handle) {
-    const char* why = dlerror();
-    std::fprintf(stderr, "zetra: cannot load %s: %s\n", path.c_str(), why ? why : "");
+  std::vector<void*> found;
+  std::string why;
+  library = common::OpenSharedLibrary(path, kNames, &found, &why);
+  if (!library) {
+    std::fprintf(stderr, "zetra: %s\n", why.c_str());
     return false;
   }
-  bool complete = true;
-#define ZETRA_RESOLVE(name)                                                      \
-  name = reinterpret_cast<name##_fn>(dlsym(handle, #name));                      \
-  if (!name) {                                                                   \
-    std::fprintf(stderr, "zetra: %s has no function %s\n", path.c_str(), #name); \
-    complete = false;                                                            \
-  }
-  ZETRA_API_FUNCTIONS(ZETRA_RESOLVE)
-#undef ZETRA_RESOLVE
-  if (!complete) {
-    ClearPointers();
-    dlclose(handle);
-    return false;
-  }
-  library = handle;
+  std::size_t next = 0;
+#define ZETRA_BIND(name) name = reinterpret_cast<name##_fn>(found[next++]);
+  ZETRA_API_FUNCTIONS(ZETRA_BIND)
+#undef ZETRA_BIND
   return true;
 }
 
@@ -81,7 +57,7 @@ bool ZetraLoaded() {
 
 void UnloadZetra() {
   ClearPointers();
-  if (library) dlclose(library);
+  common::CloseSharedLibrary(library);
   library = nullptr;
 }
 

@@ -13,6 +13,7 @@
 #include "common/cp1251.h"
 #include "common/ini.h"
 #include "common/paths.h"
+#include "common/rounding.h"
 #include "core/core.h"
 #include "zetra/zetra_api.h"
 
@@ -485,10 +486,7 @@ ZE_EXPORT void INI_WriteKeyInt(const char* section, const char* key, int32_t val
 // Utilities
 
 ZE_EXPORT int32_t M_Round(float value) {
-  if (std::isnan(value)) return 0;
-  double r = std::nearbyint(static_cast<double>(value));  // the default mode: halves to even
-  return static_cast<int32_t>(
-      std::clamp(r, static_cast<double>(INT32_MIN), static_cast<double>(INT32_MAX)));
+  return common::RoundHalfEven(value);
 }
 
 ZE_EXPORT const char* U_IntToStr(int32_t value) {

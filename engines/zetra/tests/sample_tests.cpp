@@ -16,9 +16,9 @@ namespace {
 namespace fs = std::filesystem;
 
 // Runs the sample headless in `folder` with DISPLAY unset; its exit status and what it
-// wrote on stderr.
+// wrote on stderr (kept beside `shot`, in the test's scratch folder).
 int RunSample(const fs::path& folder, const fs::path& shot, std::string* err) {
-  fs::path log = fs::temp_directory_path() / "zetra_sample_stderr.txt";
+  fs::path log = shot.parent_path() / "stderr.txt";
   std::string command = "cd '" + folder.string() +
                         "' && env -u DISPLAY SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "
                         "./zetra_sample --screenshot '" +

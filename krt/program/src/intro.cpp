@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/rounding.h"
 #include "gl/immediate.h"
 #include "krt/krt_game.h"
 #include "zetra/zetra.h"
@@ -17,7 +18,7 @@ constexpr int kSpace = 32;
 constexpr int kEnter = 13;
 
 int RoundInt(float v) {
-  return static_cast<int>(std::nearbyint(v));
+  return common::RoundHalfEven(v);
 }
 
 // The logo stretched over (x, y, w, h) and turned about its centre. Spinning out, it grows

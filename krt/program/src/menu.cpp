@@ -1,6 +1,7 @@
 // The menu: five main buttons under a title page, the level list and the options page.
 #include <cmath>
 
+#include "common/rounding.h"
 #include "krt/krt_game.h"
 #include "zetra/zetra.h"
 
@@ -15,7 +16,7 @@ constexpr int kEscape = 27;
 // Layout values are single-precision sums, rounded half to even: a position of 66.5
 // goes to 66, one of 67.5 to 68.
 std::int32_t R(float v) {
-  return static_cast<std::int32_t>(std::nearbyint(v));
+  return common::RoundHalfEven(v);
 }
 
 const char* const kMainCaptions[6] = {"", "Новая игра", "Вернуться", "Загрузить", "Опции", "Выход"};

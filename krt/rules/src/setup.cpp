@@ -98,8 +98,9 @@ std::optional<TSettings> ParseSettings(std::string_view bytes) {
 
 TSettingsLoad ReadSettings(std::string_view path) {
   TSettingsLoad load;
-  if (auto bytes = common::ReadFile(common::ResolveRead(path))) {
-    if (auto parsed = ParseSettings(*bytes)) {
+  const common::FileLoad file = common::LoadFile(common::ResolveRead(path));
+  if (file.loaded()) {
+    if (auto parsed = ParseSettings(file.bytes)) {
       load.Settings = *parsed;
       return load;
     }

@@ -184,15 +184,6 @@ float SinDeg(int degrees) {
   return CosDeg(degrees - 90);
 }
 
-int RoundHalfEven(float value) {
-  const double v = value;
-  const double f = std::floor(v);
-  const double frac = v - f;
-  double r = f;
-  if (frac > 0.5 || (frac == 0.5 && std::fmod(f, 2.0) != 0)) r = f + 1;
-  return static_cast<int>(r);
-}
-
 namespace {
 
 void SteerOnto(TTrain& train, TCell& cell) {

@@ -163,19 +163,17 @@ std::string SerializeScores(TTopLines& lines) {
 }
 
 bool LoadScores(TTopLines& lines, std::string* error, std::string_view path) {
-  const std::filesystem::path file = common::ResolveRead(path);
-  std::error_code ec;
-  if (!std::filesystem::exists(file, ec)) {
+  const common::FileLoad file = common::LoadFile(common::ResolveRead(path));
+  if (file.status == common::FileLoad::Status::kMissing) {
     if (error) *error = std::string(path) + ": the file is missing";
     return false;
   }
-  const auto text = common::ReadFile(file);
-  if (!text) {
+  if (!file.loaded()) {
     if (error) *error = std::string(path) + ": the file cannot be read";
     return false;
   }
   std::string why;
-  if (!ParseScores(*text, lines, &why)) {
+  if (!ParseScores(file.bytes, lines, &why)) {
     if (error) *error = std::string(path) + ": " + why;
     return false;
   }

@@ -85,12 +85,14 @@ void CarryOut(const FieldOutput& out) {
     g.inMenu = true;
     g.menuPage = kPageMain;
   }
+  if (out.loadBestTimes) g.field.bestTimes = ReadBestTimes(kBestTimesFile);
   // The won game stands and the time shows on the best-times page; the player is told
   // that it could not be kept.
-  if (!out.bestTimesError.empty())
+  std::string error;
+  if (out.saveBestTimes && !WriteBestTimes(kBestTimesFile, g.field.bestTimes, &error))
     core::ShowMessage("Sparkfuse",
                       std::string("The best time could not be saved to \"") + kBestTimesFile +
-                          "\": " + out.bestTimesError,
+                          "\": " + error,
                       core::MessageKind::kWarning);
 }
 

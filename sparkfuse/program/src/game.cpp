@@ -6,7 +6,8 @@
 
 #include "core/message.h"
 
-// The archive password is a build setting, never part of the source.
+// The archive password is a build setting (SPARKFUSE_PACK_PASSWORD), never written in
+// the program's code; the archive itself is packed by the build.
 #ifndef SPARKFUSE_PACK_PASSWORD
 #error "SPARKFUSE_PACK_PASSWORD must be defined by the build"
 #endif
@@ -117,6 +118,7 @@ void LoadProc() {
   g.env.resY = static_cast<std::uint16_t>(gl_GetResY());
   MenuInit();
   CreateField(g.field, g.env);
+  g.field.bestTimes = ReadBestTimes(kBestTimesFile);
 }
 
 void UpdateProc() {

@@ -1,8 +1,5 @@
 #include "sparkfuse/best_times.h"
 
-#include <exception>
-#include <filesystem>
-
 #include "common/files.h"
 #include "common/paths.h"
 
@@ -33,17 +30,8 @@ std::string SerializeBestTimes(const BestTimes& times) {
 }
 
 BestTimes ReadBestTimes(std::string_view path) {
-  std::filesystem::path file = common::ResolveRead(path);
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(file, ec)) return ParseBestTimes({});
-  // A read error inside the stream library surfaces as an exception; the times then
-  // count as missing, like an unreadable file.
-  try {
-    auto data = common::ReadFile(file);
-    return ParseBestTimes(data ? std::string_view(*data) : std::string_view());
-  } catch (const std::exception&) {
-    return ParseBestTimes({});
-  }
+  const common::FileLoad file = common::LoadFile(common::ResolveRead(path));
+  return ParseBestTimes(file.loaded() ? std::string_view(file.bytes) : std::string_view());
 }
 
 bool WriteBestTimes(std::string_view path, const BestTimes& times, std::string* error) {

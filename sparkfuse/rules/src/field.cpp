@@ -43,7 +43,7 @@ void LoseByMine(TMinesField& f, int col, int row, FieldEnv& env, FieldOutput& ou
   f.won = false;
 }
 
-void Win(TMinesField& f, FieldEnv& env, FieldOutput& out) {
+void Win(TMinesField& f, FieldOutput& out) {
   FinishAllFades(f);
   for (int c = 0; c < f.columns; ++c)
     for (int r = 0; r < f.rows; ++r)
@@ -52,26 +52,16 @@ void Win(TMinesField& f, FieldEnv& env, FieldOutput& out) {
   f.won = true;
   // A field can be cleared while the clock still counts down (one flood in "Loser");
   // that time is 0 seconds, not a negative number wrapped round to 65535.
-  double seconds = std::max(0.0, RoundHalfEven(f.elapsed));
+  const int seconds = std::max(0, RoundHalfEven(f.elapsed));
   UpdateBest(f, static_cast<std::uint16_t>(seconds));
-  std::string error;
-  out.bestTimesWritten = SaveBest(f, env, &error);
-  if (!out.bestTimesWritten) out.bestTimesError = error;
+  out.saveBestTimes = true;
 }
 
 }  // namespace
 
-double RoundHalfEven(double v) {
-  double r = std::floor(v);
-  double diff = v - r;
-  if (diff > 0.5 || (diff == 0.5 && std::fmod(r, 2.0) != 0.0)) r += 1;
-  return r;
-}
-
 void CreateField(TMinesField& f, FieldEnv& env) {
   env.particles.Clear();
   f = TMinesField{};
-  LoadBest(f, env);
 }
 
 void NewField(TMinesField& f, int mode, FieldEnv& env, FieldOutput& out) {
@@ -102,7 +92,7 @@ void NewField(TMinesField& f, int mode, FieldEnv& env, FieldOutput& out) {
   setUp(f.resetButton, "Reset", 20);
   setUp(f.menuButton, "Menu", 45);
 
-  LoadBest(f, env);
+  out.loadBestTimes = true;
 
   for (auto& column : f.cells)
     for (auto& cell : column) cell = MineCell{};
@@ -226,7 +216,7 @@ void UncoverCell(TMinesField& f, int col, int row, FieldEnv& env, FieldOutput& o
   } else if (cell.value == kMine) {
     LoseByMine(f, col, row, env, out);
   }
-  if (!f.gameOver && f.columns * f.rows - f.openCount == f.mines) Win(f, env, out);
+  if (!f.gameOver && f.columns * f.rows - f.openCount == f.mines) Win(f, out);
 }
 
 void PlaceMines(TMinesField& f, int col, int row, common::Rng& rng) {
@@ -283,17 +273,9 @@ void FloodOpen(TMinesField& f, int col, int row) {
   }
 }
 
-void LoadBest(TMinesField& f, const FieldEnv& env) {
-  f.bestTimes = ReadBestTimes(env.bestTimesFile);
-}
-
 void UpdateBest(TMinesField& f, std::uint16_t seconds) {
   std::uint16_t& best = f.bestTimes[f.mode % kModeCount];
   best = std::min(best, seconds);
-}
-
-bool SaveBest(const TMinesField& f, const FieldEnv& env, std::string* error) {
-  return WriteBestTimes(env.bestTimesFile, f.bestTimes, error);
 }
 
 int OpenCellFrame(const MineCell& cell) {

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <exception>
-#include <filesystem>
 
 #include "common/files.h"
 #include "common/paths.h"
@@ -43,21 +41,12 @@ FontLoad LoadFont(BitmapFont& font, std::string_view path, std::string* error) {
   const std::uint32_t texture = font.texture;
   font = BitmapFont{};
   font.texture = texture;
-  std::filesystem::path file = common::ResolveRead(path);
-  std::optional<std::string> data;
-  std::error_code ec;
-  if (std::filesystem::is_regular_file(file, ec)) {
-    try {
-      data = common::ReadFile(file);
-    } catch (const std::exception&) {
-      data.reset();
-    }
-  }
-  if (!data) {
+  const common::FileLoad file = common::LoadFile(common::ResolveRead(path));
+  if (!file.loaded()) {
     if (error) *error = "the file is missing or cannot be read";
     return FontLoad::kMissing;
   }
-  font = ParseFont(*data);
+  font = ParseFont(file.bytes);
   font.texture = texture;
   bool anyGlyph = std::any_of(font.glyphs.begin(), font.glyphs.end(),
                               [](const Glyph& g) { return g.glyphWidth > 0; });

@@ -17,28 +17,24 @@ namespace fs = std::filesystem;
 
 RunDir::RunDir(const fs::path& source) {
   std::error_code ec;
-  old_cwd_ = fs::current_path(ec);
-  std::string tmpl = (fs::temp_directory_path(ec) / "mf-run-XXXXXX").string();
-  if (!mkdtemp(tmpl.data())) {
-    std::fprintf(stderr, "RunDir: cannot make a temporary folder\n");
-    return;
-  }
-  dir_ = tmpl;
-  if (!source.empty()) {
-    fs::copy(source, dir_, fs::copy_options::recursive | fs::copy_options::copy_symlinks, ec);
+  // Taken from the old working directory, before the scratch folder becomes it.
+  const fs::path from = source.empty() ? source : fs::absolute(source, ec);
+  scratch_ = std::make_unique<common::testing::ScratchFolder>();
+  if (!scratch_->ok()) return;
+  if (!from.empty()) {
+    fs::copy(from, path(), fs::copy_options::recursive | fs::copy_options::copy_symlinks, ec);
     if (ec) {
       std::fprintf(stderr, "RunDir: cannot copy '%s': %s\n", source.c_str(), ec.message().c_str());
       return;
     }
   }
-  fs::current_path(dir_, ec);
-  ok_ = !ec;
+  ok_ = true;
 }
 
-RunDir::~RunDir() {
-  std::error_code ec;
-  if (!old_cwd_.empty()) fs::current_path(old_cwd_, ec);
-  if (!dir_.empty()) fs::remove_all(dir_, ec);
+RunDir::~RunDir() = default;
+
+const fs::path& RunDir::path() const {
+  return scratch_->path();
 }
 
 // ---------------------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "common/random.h"
+#include "common/rounding.h"
 
 namespace loco {
 
@@ -170,7 +171,7 @@ bool TurnToward(float& angle, float target, float step);
 // Whole degrees, as the engine's tables give them; exact on the axes.
 float CosDeg(int degrees);
 float SinDeg(int degrees);
-int RoundHalfEven(float value);
+using common::RoundHalfEven;
 
 // ---- a game ----
 TTickEvents GameTick(TGame& game, const TTickInput& input, common::Rng& rng);

@@ -1,7 +1,8 @@
 #pragma once
 // The minefield: one record updated once per engine step. The rules never touch the
-// engine: the frame hands in what the engine reported for this step (FieldInput) and
-// carries out what the step asks for (FieldOutput: sounds, leaving to the menu). The
+// engine nor the disk: the frame hands in what the engine reported for this step
+// (FieldInput) and carries out what the step asks for (FieldOutput: sounds, leaving to
+// the menu, reading and writing the best times). The
 // spark bursts of exploding mines go straight into the particle manager, which is pure
 // simulation as well.
 #include <array>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "common/random.h"
+#include "common/rounding.h"
 #include "sparkfuse/best_times.h"
 #include "sparkfuse/particles.h"
 
@@ -126,14 +128,17 @@ struct FieldOutput {
   std::vector<SoundCommand> sounds;
   std::vector<Explosion> explosions;
   bool toMenu = false;  // show the main page of the menu
-  bool bestTimesWritten = false;
-  std::string bestTimesError;  // set when a won time could not be written
+  // A new game takes the field's best times from the best-times file.
+  bool loadBestTimes = false;
+  // A game was won and its time counted into the field's best times: the whole table
+  // goes to the file (after every win, so the first one makes the file).
+  bool saveBestTimes = false;
   void Clear() {
     sounds.clear();
     explosions.clear();
     toMenu = false;
-    bestTimesWritten = false;
-    bestTimesError.clear();
+    loadBestTimes = false;
+    saveBestTimes = false;
   }
 };
 
@@ -149,11 +154,11 @@ struct FieldEnv {
   common::Rng& rng;
   TPartEngine& particles;
   TextMetrics text;
-  std::string bestTimesFile = kBestTimesFile;
   std::uint16_t resX = 800, resY = 600;
 };
 
-// At start-up: empties the particle manager and reads the best times. No cells in use.
+// At start-up: empties the particle manager; the best times are kNoBestTime until the
+// frame reads them. No cells in use.
 void CreateField(TMinesField& f, FieldEnv& env);
 // Starts a game in mode 0..3 (other values are taken modulo 4).
 void NewField(TMinesField& f, int mode, FieldEnv& env, FieldOutput& out);
@@ -171,13 +176,11 @@ void FloodOpen(TMinesField& f, int col, int row);
 void ToggleFlag(TMinesField& f, MineCell& cell, FieldOutput& out);
 void UpdateGameButton(TGameButton& b, const FieldInput& in);
 
-// Best-time operations on the field's record.
-void LoadBest(TMinesField& f, const FieldEnv& env);
+// Counts a won time into the best time of the field's mode.
 void UpdateBest(TMinesField& f, std::uint16_t seconds);
-bool SaveBest(const TMinesField& f, const FieldEnv& env, std::string* error = nullptr);
 
 // Halves go to the even neighbour, as everywhere in the field.
-double RoundHalfEven(double v);
+using common::RoundHalfEven;
 
 // What the drawing shows.
 // Frame of the open-cell sheet (4 x 4) for an opened cell: value plus the burning fuse.

@@ -21,11 +21,13 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string_view>
 #include <thread>
 #include <vector>
 
+#include "common/scratch_folder.h"
 #include "core/core.h"
 
 namespace core::testing {
@@ -38,12 +40,11 @@ class RunDir {
   ~RunDir();
   RunDir(const RunDir&) = delete;
   RunDir& operator=(const RunDir&) = delete;
-  const std::filesystem::path& path() const { return dir_; }
+  const std::filesystem::path& path() const;
   bool ok() const { return ok_; }
 
  private:
-  std::filesystem::path old_cwd_;
-  std::filesystem::path dir_;
+  std::unique_ptr<common::testing::ScratchFolder> scratch_;
   bool ok_ = false;
 };
 
