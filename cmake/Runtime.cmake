@@ -15,6 +15,14 @@ set(MF_INSTALL_GAMES games)
 set(MF_INSTALL_DATA share/games/${MF_COLLECTION})
 set(MF_INSTALL_LIB lib/games/${MF_COLLECTION})
 
+# Each program's desktop id: its menu entry, its icon.
+set(MF_DESKTOP_ID_cryptfield org.minefieldcollection.Cryptfield)
+set(MF_DESKTOP_ID_sparkfuse org.minefieldcollection.Sparkfuse)
+set(MF_DESKTOP_ID_krt org.minefieldcollection.Krt)
+set(MF_DESKTOP_ID_krt_zodud org.minefieldcollection.KrtZodud)
+set(MF_DESKTOP_ID_minebot org.minefieldcollection.Minebot)
+set(MF_DESKTOP_ID_loco_z47 org.minefieldcollection.LocoZ47)
+
 # mf_runtime(GAME EXECUTABLE target [LIBRARIES target=relative/path ...])
 function(mf_runtime game)
   cmake_parse_arguments(RT "" "EXECUTABLE" "LIBRARIES" ${ARGN})
@@ -37,6 +45,29 @@ function(mf_runtime game)
   add_custom_target(run_${game} ALL ${cmds} DEPENDS ${deps} VERBATIM)
   set_property(GLOBAL APPEND PROPERTY MF_RUNTIMES ${game})
   _mf_install_game(${game} ${RT_EXECUTABLE} "${RT_LIBRARIES}")
+  _mf_program_icon(${game} ${RT_EXECUTABLE})
+endfunction()
+
+# common::ProgramIcon() of the program: its 64 px icon, built in.
+function(_mf_program_icon game exe)
+  set(png ${CMAKE_SOURCE_DIR}/assets/icons/hicolor/64x64/apps/${MF_DESKTOP_ID_${game}}.png)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${png})
+  file(READ ${png} hex HEX)
+  string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
+  set(source ${CMAKE_CURRENT_BINARY_DIR}/${game}_icon.cpp)
+  file(CONFIGURE OUTPUT ${source} CONTENT "// Made by the build from ${MF_DESKTOP_ID_${game}}.png.
+#include \"common/program_icon.h\"
+
+namespace common {
+
+std::string_view ProgramIcon() {
+  static constexpr unsigned char kPng[] = {${bytes}};
+  return {reinterpret_cast<const char*>(kPng), sizeof kPng};
+}
+
+}  // namespace common
+")
+  target_sources(${exe} PRIVATE ${source})
 endfunction()
 
 function(_mf_install_game game exe libraries)
