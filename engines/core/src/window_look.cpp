@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
+#include <dlfcn.h>
 
 #include <cmath>
 #include <cstdio>
@@ -30,22 +31,38 @@ std::string_view Env(const char* name) {
   return v ? std::string_view(v) : std::string_view();
 }
 
-// The Xft.dpi line of the X resources, as the desktop's settings daemon publishes it.
+// The Xft.dpi value of the X server's resources, which the desktop's settings daemon
+// publishes. Xlib is opened at run time: it is there whenever SDL can talk to X.
 std::string XftDpi() {
   if (Env("DISPLAY").empty()) return {};
-  FILE* p = popen("xrdb -query 2>/dev/null", "r");
-  if (!p) return {};
+  void* xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
+  if (!xlib) return {};
+  using OpenDisplay = void* (*)(const char*);
+  using ResourceString = char* (*)(void*);
+  using CloseDisplay = int (*)(void*);
+  auto open = reinterpret_cast<OpenDisplay>(dlsym(xlib, "XOpenDisplay"));
+  auto resources = reinterpret_cast<ResourceString>(dlsym(xlib, "XResourceManagerString"));
+  auto close = reinterpret_cast<CloseDisplay>(dlsym(xlib, "XCloseDisplay"));
   std::string dpi;
-  char line[512];
-  while (std::fgets(line, sizeof line, p)) {
-    std::string_view l(line);
-    if (l.rfind("Xft.dpi:", 0) == 0) {
-      l.remove_prefix(8);
-      while (!l.empty() && (l.front() == ' ' || l.front() == '\t')) l.remove_prefix(1);
-      dpi = std::string(l);
+  if (void* display = open && resources && close ? open(nullptr) : nullptr) {
+    if (const char* all = resources(display)) {
+      std::string_view text(all);
+      for (std::size_t at = 0; at < text.size();) {
+        std::size_t end = text.find('\n', at);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view line = text.substr(at, end - at);
+        if (line.rfind("Xft.dpi:", 0) == 0) {
+          line.remove_prefix(8);
+          while (!line.empty() && (line.front() == ' ' || line.front() == '\t'))
+            line.remove_prefix(1);
+          dpi = std::string(line);
+        }
+        at = end + 1;
+      }
     }
+    close(display);
   }
-  pclose(p);
+  dlclose(xlib);
   return dpi;
 }
 
