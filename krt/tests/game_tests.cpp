@@ -163,7 +163,6 @@ TEST_F(KrtGame, InstalledItKeepsTheChosenSettingsInThePlayersFolder) {
   EXPECT_EQ(installed.Changes(), "");
 }
 
-
 TEST_F(KrtGame, FirstStartOpensTheWindowAndWritesDefaultSettings) {
   Start();
   const core::ScreenOptions screen = core::GetScreenOptions();

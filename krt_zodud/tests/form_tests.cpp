@@ -11,8 +11,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "krt_zodud/form.h"
 #include "common/installed_game.h"
+#include "krt_zodud/form.h"
 #include "krtmap/map.h"
 
 using krt_zodud::TForm1;

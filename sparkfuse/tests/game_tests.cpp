@@ -371,8 +371,10 @@ TEST_F(SparkfuseGame, AtScaleTwoTheWindowDoublesAndAClickReachesTheSameCell) {
   const auto play = [&](int scale) {
     Run r;
     setenv("GDK_SCALE", "2", 1);
-    if (scale == 1) setenv("MF_WINDOW_SCALE", "1", 1);
-    else unsetenv("MF_WINDOW_SCALE");
+    if (scale == 1)
+      setenv("MF_WINDOW_SCALE", "1", 1);
+    else
+      unsetenv("MF_WINDOW_SCALE");
     // Clicks land on the window in its own pixels, as the desktop sends them.
     scale_ = scale;
     if (!Launch(21)) return r;
@@ -386,8 +388,10 @@ TEST_F(SparkfuseGame, AtScaleTwoTheWindowDoublesAndAClickReachesTheSameCell) {
     return r;
   };
   const Run one = play(1), two = play(2);
-  if (forced) setenv("MF_WINDOW_SCALE", forcedBefore.c_str(), 1);
-  else unsetenv("MF_WINDOW_SCALE");
+  if (forced)
+    setenv("MF_WINDOW_SCALE", forcedBefore.c_str(), 1);
+  else
+    unsetenv("MF_WINDOW_SCALE");
   unsetenv("GDK_SCALE");
   scale_ = 1;
   EXPECT_TRUE(one.opened);
@@ -406,7 +410,8 @@ TEST_F(SparkfuseGame, AtScaleTwoTheWindowDoublesAndAClickReachesTheSameCell) {
         for (int dy = 0; dy < 2; ++dy)
           for (int dx = 0; dx < 2; ++dx)
             sum += (two.pixels[(2 * y + dy) * two.width + 2 * x + dx] >> shift) & 0xFF;
-        const int d = std::abs(sum / 4 - static_cast<int>((one.pixels[y * one.width + x] >> shift) & 0xFF));
+        const int d =
+            std::abs(sum / 4 - static_cast<int>((one.pixels[y * one.width + x] >> shift) & 0xFF));
         total += d;
         far += d > 32;
       }

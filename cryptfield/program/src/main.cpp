@@ -13,8 +13,8 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Tenebrix"));
   const std::string_view icon = common::ProgramIcon();
-  QApplication::setWindowIcon(QIcon(QPixmap::fromImage(
-      QImage::fromData(reinterpret_cast<const uchar*>(icon.data()), static_cast<int>(icon.size())))));
+  QApplication::setWindowIcon(QIcon(QPixmap::fromImage(QImage::fromData(
+      reinterpret_cast<const uchar*>(icon.data()), static_cast<int>(icon.size())))));
   QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
   cryptfield::TForm1 form;
   form.show();

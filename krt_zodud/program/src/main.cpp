@@ -19,8 +19,8 @@ int main(int argc, char** argv) {
   // The name is the caption of the message boxes.
   QApplication::setApplicationName("KrT ZodUd");
   const std::string_view icon = common::ProgramIcon();
-  QApplication::setWindowIcon(QIcon(QPixmap::fromImage(
-      QImage::fromData(reinterpret_cast<const uchar*>(icon.data()), static_cast<int>(icon.size())))));
+  QApplication::setWindowIcon(QIcon(QPixmap::fromImage(QImage::fromData(
+      reinterpret_cast<const uchar*>(icon.data()), static_cast<int>(icon.size())))));
   QApplication::setFont(krt_zodud::EditorFont());
   krt_zodud::TForm1 form;
   form.show();

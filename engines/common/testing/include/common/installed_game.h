@@ -43,9 +43,12 @@ class InstalledCollection {
          it.increment(ec)) {
       const fs::path& p = it->path();
       std::string key = fs::relative(p, prefix_).string();
-      if (it->is_symlink(ec)) files[key] = "-> " + fs::read_symlink(p, ec).string();
-      else if (it->is_regular_file(ec)) files[key] = common::ReadFile(p).value_or("?");
-      else files[key + "/"] = "";
+      if (it->is_symlink(ec))
+        files[key] = "-> " + fs::read_symlink(p, ec).string();
+      else if (it->is_regular_file(ec))
+        files[key] = common::ReadFile(p).value_or("?");
+      else
+        files[key + "/"] = "";
     }
     return files;
   }
@@ -54,8 +57,10 @@ class InstalledCollection {
     auto now = Snapshot();
     std::string out;
     for (const auto& [name, data] : installed_)
-      if (!now.count(name)) out += "removed " + name + "\n";
-      else if (now[name] != data) out += "changed " + name + "\n";
+      if (!now.count(name))
+        out += "removed " + name + "\n";
+      else if (now[name] != data)
+        out += "changed " + name + "\n";
     for (const auto& [name, data] : now)
       if (!installed_.count(name)) out += "added " + name + "\n";
     return out;
@@ -127,8 +132,10 @@ class InstalledGame {
     std::error_code ec;
     if (!old_cwd_.empty()) std::filesystem::current_path(old_cwd_, ec);
     for (const auto& [name, value] : saved_) {
-      if (value) ::setenv(name.c_str(), value->c_str(), 1);
-      else ::unsetenv(name.c_str());
+      if (value)
+        ::setenv(name.c_str(), value->c_str(), 1);
+      else
+        ::unsetenv(name.c_str());
     }
     if (!home_.empty()) std::filesystem::remove_all(home_, ec);
   }
