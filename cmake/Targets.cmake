@@ -3,8 +3,10 @@
 # (private include folders) and DEPENDS (targets that must be built first, such as a
 # runtime folder the executable reads).
 
-# The environment of every test: no display, no sound card.
-set(MF_TEST_ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;QT_QPA_PLATFORM=offscreen")
+# The environment of every test: no display, no sound card, windows at their own size
+# whatever the desktop's scale.
+set(MF_TEST_ENVIRONMENT
+    "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;QT_QPA_PLATFORM=offscreen;MF_WINDOW_SCALE=1")
 
 function(_mf_executable name)
   cmake_parse_arguments(E "" "" "SOURCES;LIBS;DEFINITIONS;INCLUDES;DEPENDS" ${ARGN})

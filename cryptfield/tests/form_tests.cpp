@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "common/files.h"
+#include "common/installed_game.h"
 #include "common/random.h"
 #include "cryptfield/form.h"
 
@@ -54,6 +55,11 @@ class FormTest : public QObject {
     QDir(work_).removeRecursively();
     CopyTree(CRYPTFIELD_ASSETS, work_);
     QDir::setCurrent(work_);
+    return Show(seed);
+  }
+  // A fresh window in the working folder as it is.
+  TForm1& Show(std::uint64_t seed = 7) {
+    form_.reset();
     common::RandSeed(seed);
     cryptfield::FormOptions options;
     options.tickCount = [this] { return clock_; };
@@ -158,6 +164,29 @@ class FormTest : public QObject {
     QCOMPARE(C().recordLabels[2][4]->text(), QString("9999 bot"));
     Click(C().Label57);
     QVERIFY(!C().Panel6->isVisible());
+  }
+
+  // Installed, the data folder is read-only: the record goes to the player's folder, and
+  // the next start shows it from there.
+  void installedRecordsGoToThePlayersFolder() {
+    form_.reset();
+    common::testing::InstalledGame installed("cryptfield");
+    QVERIFY(installed.ok());
+    const std::string shipped = FileBytes("data/mini.txt");
+    Show();
+    StartLevel(C().RadioButton1);
+    WinAt(123);
+    Click(C().Label8);
+    TypeName(QString::fromUtf8("Вася"));
+    Click(C().Label34);
+    QCOMPARE(common::ReadFile(installed.user() / "data/mini.txt").value_or("<missing>"),
+             std::string("123 \xc2\xe0\xf1\xff\r\n250 bot\r\n280 bot\r\n300 bot\r\n350 bot\r\n"));
+    QCOMPARE(FileBytes("data/mini.txt"), shipped);
+    Show();
+    Click(C().Label37);
+    QCOMPARE(C().recordLabels[0][0]->text(), QString::fromUtf8("123 Вася"));
+    form_.reset();
+    QCOMPARE(QString::fromStdString(installed.Changes()), QString());
   }
 
   void records_data() {

@@ -12,6 +12,7 @@
 
 #include "common/cp1251.h"
 #include "common/files.h"
+#include "common/installed_game.h"
 #include "core/app.h"
 #include "core/audio.h"
 #include "core/message.h"
@@ -140,6 +141,34 @@ std::vector<int> ItemLayout(const krt::TMap& map) {
 
 // ---------------------------------------------------------------------------------------
 // Start-up and the intro
+
+// Installed, the data folder is read-only: the settings chosen in the menu go to the
+// player's folder, and the next start takes them from there.
+TEST_F(KrtGame, InstalledItKeepsTheChosenSettingsInThePlayersFolder) {
+  common::testing::InstalledGame installed("krt");
+  ASSERT_TRUE(installed.ok());
+  const fs::path mine = installed.user() / "Setup.ini";
+  StartInMenu();
+  EXPECT_EQ(common::ReadFile(mine), krt::SettingsText(krt::TSettings{}));
+  Click(krt::Menu.MainButtons[4]);
+  Click(krt::Menu.OptionButtons[2]);  // 1024x768
+  Click(krt::Menu.OptionButtons[7]);  // apply
+  EXPECT_EQ(core::GetScreenOptions().width, 1024);
+  EXPECT_EQ(game_->Quit(), 0);
+  game_.reset();
+  krt::TSettings chosen;
+  chosen.ScreenW = 1024;
+  chosen.ScreenH = 768;
+  EXPECT_EQ(common::ReadFile(mine), krt::SettingsText(chosen));
+
+  Start();
+  EXPECT_EQ(core::GetScreenOptions().width, 1024);
+  EXPECT_EQ(core::GetScreenOptions().height, 768);
+  EXPECT_EQ(game_->Quit(), 0);
+  game_.reset();
+  EXPECT_EQ(common::ReadFile(mine), krt::SettingsText(chosen));
+  EXPECT_EQ(installed.Changes(), "");
+}
 
 TEST_F(KrtGame, FirstStartOpensTheWindowAndWritesDefaultSettings) {
   Start();

@@ -15,6 +15,7 @@
 #include <QtTest>
 #include <algorithm>
 
+#include "common/installed_game.h"
 #include "krt_zodud/form.h"
 #include "krtmap/map.h"
 
@@ -324,6 +325,35 @@ class FormTests : public QObject {
     QCOMPARE(ReadAll(SaveAs("again.map")), bytes);
     QCOMPARE(dialogs->saveAskedIn, dir().path());
     QCOMPARE(dialogs->openAskedIn, dir().path());
+  }
+
+  // Installed, the program's folders are read-only: the save dialog starts in the
+  // player's folder, the open dialog among the shipped maps.
+  void installedSavesStartInThePlayersFolder() {
+    form.reset();
+    common::testing::InstalledGame installed("krt_zodud");
+    QVERIFY(installed.ok());
+    auto fake = std::make_unique<FakeDialogs>();
+    dialogs = fake.get();
+    form = std::make_unique<TForm1>(std::move(fake));
+    form->show();
+    Apply("4", "3");
+    ClickCell(3, 0);
+    const QString mine = QString::fromStdString(installed.user().string());
+    dialogs->saveAnswer = mine + "/mine.map";
+    QTest::mouseClick(form->SpeedButton1, Qt::LeftButton);
+    QCOMPARE(dialogs->saveAskedIn, mine);
+    QCOMPARE(dialogs->messages, QStringList());
+    const QByteArray bytes = ReadAll(mine + "/mine.map");
+    QCOMPARE(bytes.size(), 22 + 12);
+
+    Apply("10", "10");
+    Open(mine + "/mine.map");
+    QCOMPARE(dialogs->openAskedIn, QString::fromStdString(installed.data().string()));
+    QCOMPARE(form->Edit1->text(), QString("4"));
+    QCOMPARE(form->Buttons[3][0]->text(), QString("#"));
+    form.reset();
+    QCOMPARE(QString::fromStdString(installed.Changes()), QString());
   }
 
   void cancelShowsTheMapsValuesAgain() {

@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 
+#include "common/installed_game.h"
 #include "core/core.h"
 #include "core/testing.h"
 #include "loco_z47/frame.h"
@@ -437,6 +438,38 @@ TEST_F(Frame, AFinishedGameTakesItsNameAndTheTableIsSavedAtExit) {
                                       "\r\n1500\r\nSignalman\r\n1300\r\nPorter\r\n900\r\n")
         << c.what;
   }
+}
+
+// Installed, the data folder is read-only: the table goes to top.txt in the player's
+// folder at exit, and the next start reads it from there.
+TEST_F(Frame, InstalledItKeepsItsTableInThePlayersFolder) {
+  common::testing::InstalledGame installed("loco_z47");
+  ASSERT_TRUE(installed.ok());
+  const std::string table = std::string("Stoker\r\n2400\r\nConductor\r\n1800\r\n") +
+                            "Engineer\r\n1500\r\nSignalman\r\n1300\r\nPorter\r\n900\r\n";
+  {
+    GameSession game(GameMain);
+    ASSERT_TRUE(game.Start());
+    ToMenu(game);
+    StartLevel(game, 2);
+    game.Advance(1000);
+    EndWithScore(game, 1500);
+    game.Type("Engineer");
+    game.PressScan(kScanEnter);
+    EXPECT_EQ(game.Quit(), 0);
+  }
+  EXPECT_EQ(ReadAll(installed.user() / "top.txt"), table);
+  {
+    GameSession game(GameMain);
+    ASSERT_TRUE(game.Start());
+    std::string name = P().topLines[2].name;
+    if (!name.empty() && name.back() == kEndMark) name.pop_back();
+    EXPECT_EQ(name, "Engineer");
+    EXPECT_EQ(P().topLines[2].points, 1500);
+    EXPECT_EQ(game.Quit(), 0);
+  }
+  EXPECT_EQ(ReadAll(installed.user() / "top.txt"), table);
+  EXPECT_EQ(installed.Changes(), "");
 }
 
 TEST_F(Frame, ExitButtonEndsTheProgramAndSavesTheTable) {

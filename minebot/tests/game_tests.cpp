@@ -13,6 +13,8 @@
 
 #include "bass/bass.h"
 #include "common/cp1251.h"
+#include "common/ini.h"
+#include "common/installed_game.h"
 #include "core/message.h"
 #include "core/testing.h"
 #include "minebot/game.h"
@@ -207,6 +209,40 @@ TEST_F(MinebotGame, MenuPanelsSlideInAndTheNameAndSoundChoiceAreSavedToOneOption
   EXPECT_EQ(saved.playerName, "Робот-сапё");
   EXPECT_FALSE(saved.soundOn);
   EXPECT_FALSE(saved.fullScreen);
+}
+
+// Installed, the data folder is read-only: the options go to the player's folder, the
+// shipped file stays as it is, and the next start reads the player's copy.
+TEST_F(MinebotGame, InstalledItKeepsItsOptionsInThePlayersFolder) {
+  common::testing::InstalledGame installed("minebot");
+  ASSERT_TRUE(installed.ok());
+  const std::string shipped = Read("data/configs/Option.ini");
+  {
+    GameSession session(GameMain, kTicks);
+    ToMenu(session);
+    ASSERT_TRUE(soundOn);
+    session.MoveMouse(512, H - 5);
+    session.Advance(19 * 25);
+    CGUIElement* mute = gui.Element(menu.soundBox);
+    session.Click(mute->x + 8, mute->y + 8);
+    EXPECT_FALSE(soundOn);
+    session.Click(kStartX, kExitY);
+    EXPECT_TRUE(session.WaitForExit(100));
+  }
+  const fs::path mine = installed.user() / "data/configs/Option.ini";
+  common::IniDocument expected;
+  expected.Parse(shipped);
+  expected.WriteString("SOUND", "ENABLE", "false");
+  EXPECT_EQ(Read(mine), expected.Serialize());
+  EXPECT_EQ(Read("data/configs/Option.ini"), shipped);
+  {
+    GameSession session(GameMain, kTicks);
+    ToMenu(session);
+    EXPECT_FALSE(soundOn);
+    session.Click(kStartX, kExitY);
+    EXPECT_TRUE(session.WaitForExit(100));
+  }
+  EXPECT_EQ(installed.Changes(), "");
 }
 
 TEST_F(MinebotGame, RecordsScreenShowsTheBestThreeAndGoesBack) {

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "common/files.h"
+#include "common/installed_game.h"
 #include "core/core.h"
 #include "core/testing.h"
 #include "murga/archive.h"
@@ -43,12 +44,12 @@ class SparkfuseGame : public ::testing::Test {
   // The menu's buttons and the field's two text buttons alike.
   template <typename Button>
   void ClickButton(const Button& b) {
-    game().Click(b.x + b.w / 2.0f, b.y + b.h / 2.0f);
+    game().Click((b.x + b.w / 2.0f) * scale_, (b.y + b.h / 2.0f) * scale_);
   }
   float CellX(int col) { return field().originX + 24.0f * col + 12; }
   float CellY(int row) { return field().originY + 24.0f * row + 12; }
   void ClickCell(int col, int row, MouseButton button = MouseButton::kLeft) {
-    game().Click(CellX(col), CellY(row), button);
+    game().Click(CellX(col) * scale_, CellY(row) * scale_, button);
   }
   // From the main page: "New Game", the mode, and the time the cells take to appear.
   void Play(int mode) {
@@ -92,6 +93,7 @@ class SparkfuseGame : public ::testing::Test {
 
   RunDir run_{SPARKFUSE_RUN_DIR};
   std::unique_ptr<GameSession> game_;
+  int scale_ = 1;  // window pixels per pixel of the game's screen: where clicks land
 };
 
 TEST_F(SparkfuseGame, OpensItsWindowInTheMenuAndQuitEndsIt) {
@@ -348,6 +350,96 @@ TEST_F(SparkfuseGame, AWinWhoseTimeCannotBeWrittenStillCountsAndThePlayerIsTold)
       << messages[0].text;
   EXPECT_TRUE(fs::is_directory("top.spf"));
   EXPECT_EQ(game().Quit(), 0);
+}
+
+// Installed, the data folder is read-only: a won game's time goes to top.spf in the
+// player's folder, and the next start shows it from there.
+TEST_F(SparkfuseGame, InstalledItKeepsItsBestTimesInThePlayersFolder) {
+  common::testing::InstalledGame installed("sparkfuse");
+  ASSERT_TRUE(installed.ok());
+  ASSERT_TRUE(Launch(21));
+  Play(1);
+  ClickCell(8, 8);
+  for (int col = 0; col < 16; ++col)
+    for (int row = 0; row < 16; ++row) {
+      if (field().at(col, row).opened || field().at(col, row).value == kMine) continue;
+      if (256 - field().openCount - 40 == 1) field().elapsed = 42.3f;
+      ClickCell(col, row);
+    }
+  ASSERT_TRUE(field().won);
+  EXPECT_EQ(game().Quit(), 0);
+  EXPECT_EQ(common::ReadFile(installed.user() / "top.spf"),
+            std::string("\xE7\x03\x2A\x00\xE7\x03\xE7\x03", 8));
+
+  ASSERT_TRUE(Launch());
+  ClickButton(g().menu.bestTimeButton);
+  EXPECT_EQ(g().menuPage, kPageBestTimes);
+  EXPECT_EQ(field().bestTimes, (BestTimes{999, 42, 999, 999}));
+  EXPECT_EQ(game().Quit(), 0);
+  EXPECT_EQ(installed.Changes(), "");
+}
+
+// On a desktop that scales by 2 the window is twice the size and shows the same picture
+// scaled; a click on the window reaches the cell drawn under it. MF_WINDOW_SCALE=1
+// keeps the window at its own size all the same.
+TEST_F(SparkfuseGame, AtScaleTwoTheWindowDoublesAndAClickReachesTheSameCell) {
+  struct Run {
+    int width = 0, height = 0;
+    std::vector<std::uint32_t> pixels;
+    bool opened = false;
+  };
+  const char* forced = std::getenv("MF_WINDOW_SCALE");
+  const std::string forcedBefore = forced ? forced : "";
+  const auto play = [&](int scale) {
+    Run r;
+    setenv("GDK_SCALE", "2", 1);
+    if (scale == 1)
+      setenv("MF_WINDOW_SCALE", "1", 1);
+    else
+      unsetenv("MF_WINDOW_SCALE");
+    // Clicks land on the window in its own pixels, as the desktop sends them.
+    scale_ = scale;
+    if (!Launch(21)) return r;
+    Play(1);
+    ClickCell(3, 4);
+    r.opened = field().at(3, 4).opened;
+    game().MoveMouse(0, 0);
+    game().Advance(100);
+    r.pixels = game().Capture(&r.width, &r.height);
+    EXPECT_EQ(game().Quit(), 0);
+    return r;
+  };
+  const Run one = play(1), two = play(2);
+  if (forced)
+    setenv("MF_WINDOW_SCALE", forcedBefore.c_str(), 1);
+  else
+    unsetenv("MF_WINDOW_SCALE");
+  unsetenv("GDK_SCALE");
+  scale_ = 1;
+  EXPECT_TRUE(one.opened);
+  EXPECT_TRUE(two.opened);
+  ASSERT_EQ(one.width, 800);
+  ASSERT_EQ(two.width, 1600);
+  ASSERT_EQ(two.height, 1200);
+  // Each 2 x 2 block of the larger picture averages to the pixel it scales; pictures
+  // drawn with smoothing differ a little at their edges.
+  long total = 0;
+  int far = 0;
+  for (int y = 0; y < one.height; ++y)
+    for (int x = 0; x < one.width; ++x)
+      for (int shift : {0, 8, 16}) {
+        int sum = 0;
+        for (int dy = 0; dy < 2; ++dy)
+          for (int dx = 0; dx < 2; ++dx)
+            sum += (two.pixels[(2 * y + dy) * two.width + 2 * x + dx] >> shift) & 0xFF;
+        const int d =
+            std::abs(sum / 4 - static_cast<int>((one.pixels[y * one.width + x] >> shift) & 0xFF));
+        total += d;
+        far += d > 32;
+      }
+  const double samples = 3.0 * one.width * one.height;
+  EXPECT_LT(total / samples, 3.0);
+  EXPECT_LT(far / samples, 0.01);
 }
 
 TEST_F(SparkfuseGame, MissingOrBrokenResourcesEndWithAMessage) {

@@ -1,6 +1,10 @@
 #include <QApplication>
+#include <QIcon>
+#include <QImage>
+#include <QPixmap>
 #include <QStyleFactory>
 
+#include "common/program_icon.h"
 #include "common/random.h"
 #include "cryptfield/form.h"
 
@@ -8,6 +12,9 @@ int main(int argc, char** argv) {
   common::Randomize();
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Tenebrix"));
+  const std::string_view icon = common::ProgramIcon();
+  QApplication::setWindowIcon(QIcon(QPixmap::fromImage(QImage::fromData(
+      reinterpret_cast<const uchar*>(icon.data()), static_cast<int>(icon.size())))));
   QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
   cryptfield::TForm1 form;
   form.show();

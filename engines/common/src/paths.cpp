@@ -1,5 +1,9 @@
 #include "common/paths.h"
 
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
 #include <system_error>
 #include <vector>
 
@@ -83,14 +87,62 @@ fs::path Resolve(const fs::path& base, std::string_view path) {
   return result;
 }
 
+// A path the per-user folder may hold: relative and naming something.
+bool IsRelative(std::string_view path) {
+  return !path.empty() && path[0] != '/' && path[0] != '\\';
+}
+
+// The user's home: $HOME, or the password database when it is unset.
+fs::path HomeFolder() {
+  if (const char* home = std::getenv("HOME"); home && *home) return home;
+  if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir) return pw->pw_dir;
+  return {};
+}
+
 }  // namespace
 
 bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
   return Decode(a) == Decode(b);
 }
 
-fs::path ResolveRead(std::string_view path) { return Resolve(fs::path(), path); }
-fs::path ResolveWrite(std::string_view path) { return Resolve(fs::path(), path); }
+fs::path PerUserFolder() {
+  const char* name = std::getenv("MF_USER_DATA");
+  if (!name || !*name) return {};
+  fs::path folder;
+  // A relative XDG_DATA_HOME is invalid and ignored, as the XDG rules ask.
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') {
+    folder = xdg;
+  } else {
+    fs::path home = HomeFolder();
+    if (home.empty()) return {};
+    folder = home / ".local" / "share";
+  }
+  return folder / fs::path(name).relative_path();
+}
+
+fs::path ResolveRead(std::string_view path) {
+  if (IsRelative(path)) {
+    if (fs::path mine = PerUserFolder(); !mine.empty()) {
+      fs::path found = ResolveIn(mine, path);
+      std::error_code ec;
+      if (fs::exists(found, ec)) return found;
+    }
+  }
+  return Resolve(fs::path(), path);
+}
+
+fs::path ResolveWrite(std::string_view path) {
+  if (IsRelative(path)) {
+    if (fs::path mine = PerUserFolder(); !mine.empty()) {
+      fs::path target = ResolveIn(mine, path);
+      std::error_code ec;
+      fs::create_directories(target.parent_path(), ec);
+      return target;
+    }
+  }
+  return Resolve(fs::path(), path);
+}
+
 fs::path ResolveIn(const fs::path& base, std::string_view path) {
   fs::path rel = Resolve(base, path);
   return rel.is_absolute() ? rel : base / rel;

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <map>
+#include <optional>
 #include <set>
 
 #include "common/cp1251.h"
@@ -125,6 +127,81 @@ TEST(SharedLibrary, EveryMissingFunctionIsNamedAndNothingStaysBound) {
 
   EXPECT_EQ(OpenSharedLibrary("./libnothing.so", present, &found, &error), nullptr);
   EXPECT_NE(error.find("cannot load ./libnothing.so"), std::string::npos) << error;
+}
+
+// An installed program: its working folder holds the shipped data, read-only, and the
+// launcher names its per-user folder.
+class PerUser : public InTempDir {
+ protected:
+  void SetUp() override {
+    InTempDir::SetUp();
+    Write("game/data/configs/option.ini", "shipped");
+    Write("game/top.txt", "shipped top");
+    fs::current_path("game");
+    Set("MF_USER_DATA", "collection/game");
+    Set("XDG_DATA_HOME", (dir_ / "xdg").c_str());
+    Set("HOME", (dir_ / "home").c_str());
+    mine_ = dir_ / "xdg/collection/game";
+  }
+  void TearDown() override {
+    for (auto& [name, value] : saved_) {
+      if (value)
+        setenv(name.c_str(), value->c_str(), 1);
+      else
+        unsetenv(name.c_str());
+    }
+    InTempDir::TearDown();
+  }
+  void Set(const std::string& name, const char* value) {
+    if (!saved_.count(name)) {
+      const char* old = getenv(name.c_str());
+      saved_[name] = old ? std::optional<std::string>(old) : std::nullopt;
+    }
+    if (value)
+      setenv(name.c_str(), value, 1);
+    else
+      unsetenv(name.c_str());
+  }
+  std::map<std::string, std::optional<std::string>> saved_;
+  fs::path mine_;
+};
+
+TEST_F(PerUser, WritesLandInThePerUserFolderAndReadsPreferThem) {
+  // Nothing of the user's yet: reads come from the shipped data.
+  EXPECT_EQ(ResolveRead("Data\\Configs\\Option.ini"), fs::path("data/configs/option.ini"));
+
+  std::string error;
+  ASSERT_TRUE(WriteFileAtomic(ResolveWrite("data\\configs\\Option.ini"), "mine", &error)) << error;
+  EXPECT_EQ(Read(mine_ / "data/configs/Option.ini"), "mine");
+  EXPECT_EQ(Read("data/configs/option.ini"), "shipped");
+
+  // Any letter case reaches the user's copy, for reading and for the next write.
+  EXPECT_EQ(ResolveRead("DATA\\configs\\option.INI"), mine_ / "data/configs/Option.ini");
+  EXPECT_EQ(ResolveWrite("data/CONFIGS/option.ini"), mine_ / "data/configs/Option.ini");
+  // What the user never wrote still comes from the shipped data; absolute paths are
+  // taken as they are.
+  EXPECT_EQ(ResolveRead("TOP.TXT"), fs::path("top.txt"));
+  EXPECT_EQ(ResolveWrite((dir_ / "elsewhere.map").string()), dir_ / "elsewhere.map");
+}
+
+TEST_F(PerUser, FolderFollowsXdgDataHomeThenHome) {
+  EXPECT_EQ(PerUserFolder(), mine_);
+  Set("XDG_DATA_HOME", "relative/is/ignored");
+  EXPECT_EQ(PerUserFolder(), dir_ / "home/.local/share/collection/game");
+  Set("XDG_DATA_HOME", nullptr);
+  EXPECT_EQ(PerUserFolder(), dir_ / "home/.local/share/collection/game");
+  Set("MF_USER_DATA", nullptr);
+  EXPECT_EQ(PerUserFolder(), fs::path());
+  EXPECT_EQ(ResolveWrite("top.txt"), fs::path("top.txt"));
+}
+
+TEST_F(PerUser, AFolderThatCannotBeCreatedFailsTheWriteWithItsReason) {
+  Write(dir_ / "blocker", "a file where a folder should be");
+  Set("XDG_DATA_HOME", (dir_ / "blocker").c_str());
+  std::string error;
+  EXPECT_FALSE(WriteFileAtomic(ResolveWrite("top.txt"), "x", &error));
+  EXPECT_NE(error.find((dir_ / "blocker").string()), std::string::npos) << error;
+  EXPECT_EQ(Read("top.txt"), "shipped top");
 }
 
 TEST(Cp1251, RoundTripsEveryCharacterOfTheCodePage) {

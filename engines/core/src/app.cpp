@@ -10,6 +10,7 @@
 #include "core/audio.h"
 #include "core/input.h"
 #include "state.h"
+#include "window_look.h"
 
 namespace core {
 namespace detail {
@@ -110,7 +111,8 @@ void SetScreenOptions(const ScreenOptions& options) {
   if (!s.window) return;
   SDL_SetWindowFullscreen(s.window, o.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   if (!o.fullscreen) {
-    SDL_SetWindowSize(s.window, o.width, o.height);
+    const int scale = detail::WindowScale();
+    SDL_SetWindowSize(s.window, o.width * scale, o.height * scale);
     SDL_SetWindowPosition(s.window, SdlPosition(s.pos_x), SdlPosition(s.pos_y));
   }
   ApplyLogicalSize();
@@ -175,8 +177,9 @@ bool Open() {
   if (!InitVideo()) return false;
   Uint32 flags = SDL_WINDOW_SHOWN;
   if (s.screen.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  const int scale = detail::WindowScale();
   s.window = SDL_CreateWindow(s.caption.c_str(), SdlPosition(s.pos_x), SdlPosition(s.pos_y),
-                              s.screen.width, s.screen.height, flags);
+                              s.screen.width * scale, s.screen.height * scale, flags);
   if (!s.window) {
     std::fprintf(stderr, "core: cannot open a window: %s\n", SDL_GetError());
     QuitVideo();
@@ -197,6 +200,7 @@ bool Open() {
     return false;
   }
   ApplyLogicalSize();
+  detail::ApplyWindowIcon(s.window);
   SDL_ShowCursor(s.cursor_visible ? SDL_ENABLE : SDL_DISABLE);
   detail::ResetDrawState();
   Clear();

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileIconProvider>
 #include <QFileInfo>
@@ -17,8 +18,10 @@
 #include <QScrollBar>
 #include <QTranslator>
 #include <climits>
+#include <filesystem>
 #include <string>
 
+#include "common/paths.h"
 #include "krt_zodud/icons.h"
 #include "krtmap/levels.h"
 
@@ -198,6 +201,17 @@ void TForm1::FormCreate(const QString& programFolder) {
   Buttons.assign(1, std::vector<TSButton*>(1, nullptr));
   SaveFolder = programFolder.isEmpty() ? QCoreApplication::applicationDirPath() : programFolder;
   OpenFolder = SaveFolder;
+  // Installed, the program's own folders are read-only: maps are saved in the
+  // player's folder, and the shipped ones are opened from the data folder.
+  if (programFolder.isEmpty()) {
+    const std::filesystem::path mine = common::PerUserFolder();
+    std::error_code ec;
+    if (!mine.empty()) std::filesystem::create_directories(mine, ec);
+    if (!mine.empty() && !ec) {
+      SaveFolder = QString::fromStdString(mine.string());
+      OpenFolder = QDir::currentPath();
+    }
+  }
 }
 
 void TForm1::resizeEvent(QResizeEvent* event) {
