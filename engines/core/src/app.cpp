@@ -9,6 +9,7 @@
 
 #include "core/audio.h"
 #include "core/input.h"
+#include "frame_record.h"
 #include "state.h"
 
 namespace core {
@@ -108,6 +109,9 @@ void SetScreenOptions(const ScreenOptions& options) {
   o.height = std::max(1, o.height);
   s.screen = o;
   if (!s.window) return;
+  // What was drawn for the old screen is rendered for it; the next frame is drawn anew.
+  detail::FlushFrame();
+  detail::InvalidateFrame();
   SDL_SetWindowFullscreen(s.window, o.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   if (!o.fullscreen) {
     SDL_SetWindowSize(s.window, o.width, o.height);
@@ -198,6 +202,7 @@ bool Open() {
   }
   ApplyLogicalSize();
   SDL_ShowCursor(s.cursor_visible ? SDL_ENABLE : SDL_DISABLE);
+  detail::StartFrameRecord();
   detail::ResetDrawState();
   Clear();
   return true;
@@ -209,6 +214,7 @@ bool IsOpen() {
 
 void Close() {
   auto& s = S();
+  detail::StopFrameRecord();
   AudioClose();
   detail::FreeAllFonts();
   detail::FreeAllTextures();
@@ -364,7 +370,11 @@ void SetIterationHook(std::function<void()> hook) {
 }
 
 void Present() {
-  if (auto* r = S().renderer) SDL_RenderPresent(r);
+  if (S().renderer) detail::PresentFrame();
+}
+
+std::uint64_t PresentedFrames() {
+  return detail::PresentedFrames();
 }
 
 int Run(const LoopCallbacks& callbacks) {
@@ -396,7 +406,7 @@ int Run(const LoopCallbacks& callbacks) {
     auto captures = std::move(s.captures);
     s.captures.clear();
     for (auto& c : captures) c();
-    Present();
+    bool presented = detail::FinishFrame();
     ++s.frames;
 
     if (!s.manual_clock) {
@@ -409,6 +419,8 @@ int Run(const LoopCallbacks& callbacks) {
       Uint32 wflags = SDL_GetWindowFlags(s.window);
       if (wflags & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN))
         period_us = std::max<std::int64_t>(period_us, 10000);
+      // An unchanged frame is not presented, so vsync does not pace it.
+      if (!presented && period_us == 0) period_us = 1000000 / 60;
       next_frame_us += period_us;
       std::int64_t now_us = SteadyMicros();
       if (next_frame_us > now_us) {
