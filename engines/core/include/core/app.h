@@ -136,5 +136,10 @@ void SetIterationHook(std::function<void()> hook);
 // Shows what has been drawn (a layer that draws a loading screen inside its init);
 // always presents.
 void Present();
+// Ends a frame drawn outside Run() the way the loop ends its own: rendered and presented
+// unless it equals the last presented frame. True when presented.
+bool EndFrame();
+// The next frame is rendered and presented even if it equals the last one.
+void RedrawNextFrame();
 
 }  // namespace core
