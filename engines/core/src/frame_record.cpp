@@ -148,6 +148,8 @@ Command& Append(Kind kind, SDL_BlendMode blend) {
 
 void PresentRendered() {
   auto& rs = R();
+  // Whatever exposed or resized the window before now is answered by this picture.
+  rs.invalid = false;
   FlushFrame();
   if (auto* r = S().renderer) SDL_RenderPresent(r);
   ++rs.presented;
@@ -253,8 +255,7 @@ void FlushTextureUse(TextureId id) {
 
 bool FinishFrame() {
   auto& rs = R();
-  bool invalid = rs.invalid.exchange(false);
-  if (!invalid && !rs.forced && rs.last_valid && rs.current.self_contained &&
+  if (!rs.invalid && !rs.forced && rs.last_valid && rs.current.self_contained &&
       rs.current == rs.last) {
     rs.current.Clear();
     rs.rendered = 0;

@@ -185,3 +185,23 @@ TEST_F(Frames, ATextureFreedOrChangedAfterItWasDrawnShowsAsItWasWhenDrawn) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Frames, AFrameDrawnOutsideTheLoopIsSkippedWhenItRepeatsAPresentedOne) {
+  auto draw = [] {
+    core::SetClearColor(0x203040);
+    core::Clear();
+    core::FillRect(10, 10, 20, 20, Color::Rgb(0xFF8000));
+  };
+  draw();
+  core::Present();  // a loading screen: always shown
+  draw();
+  EXPECT_FALSE(core::EndFrame());
+  core::FillRect(0, 0, 1, 1, Color::Rgb(0xFFFFFF));
+  EXPECT_TRUE(core::EndFrame());  // no longer the same frame
+  EXPECT_EQ(Pixel(0, 0) & 0xFFFFFF, 0xFFFFFFu);
+  EXPECT_EQ(Pixel(15, 15) & 0xFFFFFF, 0xFF8000u);
+}
+
+}  // namespace
