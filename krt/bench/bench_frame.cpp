@@ -70,6 +70,7 @@ void BM_Frame(benchmark::State& state) {
     for (auto _ : state) {
       core::Clear();
       krt::DrawGame(krt::Program().Game);
+      core::Present();
     }
   });
   const krt::TCellRange r = krt::VisibleCells(krt::Program().Game.Map);
@@ -78,6 +79,23 @@ void BM_Frame(benchmark::State& state) {
                  std::to_string((r.x1 - r.x0 + 1) * (r.y1 - r.y0 + 1)) + " cells in view");
 }
 BENCHMARK(BM_Frame)->Args({1, 60})->Args({2, 60})->Args({2, 16})->Unit(benchmark::kMicrosecond);
+
+// The same frame when nothing changed since the last one shown: the draws are recorded
+// and compared, and nothing is rendered or presented.
+void BM_UnchangedFrame(benchmark::State& state) {
+  Prepare(static_cast<int>(state.range(0)), static_cast<float>(state.range(1)));
+  Running().session->InGame([&] {
+    core::Clear();
+    krt::DrawGame(krt::Game);
+    core::Present();
+    for (auto _ : state) {
+      core::Clear();
+      krt::DrawGame(krt::Game);
+      if (core::EndFrame()) state.SkipWithError("an unchanged frame was presented");
+    }
+  });
+}
+BENCHMARK(BM_UnchangedFrame)->Args({2, 16})->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -1,10 +1,16 @@
-// How long the editor takes to build its grid of cell buttons: one widget per cell,
-// so the largest map the editor accepts (256 x 256) is the one to watch.
+// How long the editor takes to build its grid of cell buttons; the largest map the
+// editor accepts (256 x 256) is the one to watch. With DISPLAY set (an X server, e.g.
+// Xvfb) the window is real and every picture goes to the screen; without it, offscreen.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QScrollArea>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
 #include <cstdio>
+#include <fstream>
 #include <string>
 
 #include "krt_zodud/form.h"
@@ -17,6 +23,60 @@ struct Silent : krt_zodud::EditorDialogs {
   QString AskOpenFile(QWidget*, const QString&) override { return openAnswer; }
   void ShowMessage(QWidget*, const QString&) override {}
 };
+
+// Peak resident memory of the process so far, in MB.
+double PeakMb() {
+  std::ifstream status("/proc/self/status");
+  std::string key;
+  while (status >> key) {
+    double kb = 0;
+    if (key == "VmHWM:" && status >> kb) return kb / 1024;
+  }
+  return 0;
+}
+
+// "Задать" with W x H in a shown window until the grid is on the screen, then a click on
+// the last cell until it shows its new caption.
+void ApplyAndClick(benchmark::State& state) {
+  const int w = static_cast<int>(state.range(0));
+  const int h = static_cast<int>(state.range(1));
+  double click_ms = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto form = std::make_unique<krt_zodud::TForm1>(std::make_unique<Silent>(), "/tmp");
+    form->show();
+    QApplication::processEvents();
+    form->Edit1->setText(QString::number(w));
+    form->Edit2->setText(QString::number(h));
+    state.ResumeTiming();
+    QTest::mouseClick(form->Button1, Qt::LeftButton);
+    form->repaint();
+    QApplication::processEvents();
+    state.PauseTiming();
+    form->GridScroll->ensureVisible(form->Grid->CellRect(w - 1, h - 1).center().x(),
+                                    form->Grid->CellRect(w - 1, h - 1).center().y());
+    QApplication::processEvents();
+    const QPoint cell = form->Grid->CellRect(w - 1, h - 1).center();
+    QElapsedTimer clock;
+    clock.start();
+    QTest::mouseClick(form->Grid, Qt::LeftButton, {}, cell);
+    form->repaint();
+    QApplication::processEvents();
+    click_ms += static_cast<double>(clock.nsecsElapsed()) / 1e6;
+    if (form->EditorMap.Cells[w - 1][h - 1].Hole != 1) state.SkipWithError("the click was lost");
+    form.reset();
+    state.ResumeTiming();
+  }
+  state.counters["click_ms"] = benchmark::Counter(click_ms, benchmark::Counter::kAvgIterations);
+  state.counters["peak_MB"] = PeakMb();
+  state.SetLabel(QGuiApplication::platformName().toStdString());
+}
+BENCHMARK(ApplyAndClick)
+    ->Args({40, 30})
+    ->Args({128, 128})
+    ->Args({256, 256})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 void BuildGrid(benchmark::State& state) {
   const int side = static_cast<int>(state.range(0));
@@ -89,7 +149,8 @@ BENCHMARK(ShrinkGrid)->Arg(128)->Arg(256)->Unit(benchmark::kMillisecond)->Iterat
 }  // namespace
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
+  if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();

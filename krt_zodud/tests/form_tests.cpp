@@ -10,8 +10,10 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolButton>
 #include <QtTest>
 #include <algorithm>
 
@@ -460,6 +462,66 @@ class FormTests : public QObject {
     QCOMPARE(form->GroupBox2->width(), 1100 - 174);
     QCOMPARE(form->GroupBox3->x(), 1100 - 174);
     QCOMPARE(area->horizontalScrollBar()->maximum(), 0);
+  }
+
+  // The pointer on the painted grid: a left press and release on the same cell clicks
+  // it, as a button would; anything else leaves the map as it was.
+  void pointerOnTheGrid_data() {
+    QTest::addColumn<QPoint>("press");  // cells
+    QTest::addColumn<QPoint>("release");
+    QTest::addColumn<int>("button");
+    QTest::addColumn<int>("holes");  // after the gesture
+    QTest::newRow("click") << QPoint(2, 1) << QPoint(2, 1) << int(Qt::LeftButton) << 1;
+    QTest::newRow("released on another cell")
+        << QPoint(2, 1) << QPoint(3, 1) << int(Qt::LeftButton) << 0;
+    QTest::newRow("right button") << QPoint(2, 1) << QPoint(2, 1) << int(Qt::RightButton) << 0;
+    QTest::newRow("last cell") << QPoint(39, 29) << QPoint(39, 29) << int(Qt::LeftButton) << 1;
+  }
+  void pointerOnTheGrid() {
+    QFETCH(QPoint, press);
+    QFETCH(QPoint, release);
+    QFETCH(int, button);
+    QFETCH(int, holes);
+    Apply("40", "30");
+    QWidget* grid = form->GridSurface;
+    auto centre = [&](QPoint cell) {
+      return form->Buttons[cell.x()][cell.y()]->geometry().center();
+    };
+    const auto b = static_cast<Qt::MouseButton>(button);
+    QTest::mousePress(grid, b, {}, centre(press));
+    QTest::mouseMove(grid, centre(release));
+    QTest::mouseRelease(grid, b, {}, centre(release));
+    QCOMPARE(40 * 30 - form->EditorMap.PlayableCells(), holes);
+    QCOMPARE(form->EditorMap.Cells[press.x()][press.y()].Hole, holes);
+    QCOMPARE(form->Buttons[press.x()][press.y()]->text(), QString(holes ? "#" : ""));
+  }
+
+  // Each cell of the painted grid looks exactly as a tool button of its own with the
+  // same caption and palette would.
+  void cellsPaintAsToolButtons() {
+    Apply("3", "2");
+    ClickCell(1, 0);
+    QWidget* surface = form->GridSurface;
+    const QImage grid = surface->grab().toImage();
+    for (int x = 0; x < 3; ++x)
+      for (int y = 0; y < 2; ++y) {
+        TSButton* cell = form->Buttons[x][y];
+        // A button of its own in the same window, never shown, painted over the grid's
+        // background.
+        QToolButton alone(form.get());
+        alone.hide();
+        alone.setFocusPolicy(Qt::NoFocus);
+        alone.setFont(cell->font());
+        alone.setPalette(cell->palette());
+        alone.setText(cell->text());
+        alone.resize(cell->size());
+        QImage drawn(cell->size(), grid.format());
+        drawn.fill(surface->palette().brush(surface->backgroundRole()).color());
+        QPainter painter(&drawn);
+        alone.render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
+        painter.end();
+        QCOMPARE(grid.copy(cell->geometry()), drawn);
+      }
   }
 
   // Every shipped level, the game's and the editor's copy, opens and is saved again to

@@ -9,7 +9,7 @@
 
 namespace {
 
-void BM_DrawGameLevel3(benchmark::State& state) {
+void Level3(benchmark::State& state, bool unchanged) {
   core::testing::RunDir run(LOCO_RUN_DIR);
   core::testing::GameSession game([] { return loco::RunLoco(2024); });
   if (!game.Start()) {
@@ -39,15 +39,31 @@ void BM_DrawGameLevel3(benchmark::State& state) {
     return;
   }
   game.InGame([&] {
+    core::Clear();
+    loco::OnDraw();
+    core::Present();
     for (auto _ : state) {
       core::Clear();
       loco::OnDraw();
-      core::Present();
+      if (unchanged) {
+        if (core::EndFrame()) state.SkipWithError("an unchanged frame was presented");
+      } else {
+        core::Present();
+      }
     }
   });
   game.Quit();
 }
+void BM_DrawGameLevel3(benchmark::State& state) {
+  Level3(state, false);
+}
 BENCHMARK(BM_DrawGameLevel3)->Unit(benchmark::kMicrosecond);
+// The same frame when nothing changed since the last one shown: the draws are recorded
+// and compared, and nothing is rendered or presented.
+void BM_UnchangedGameLevel3(benchmark::State& state) {
+  Level3(state, true);
+}
+BENCHMARK(BM_UnchangedGameLevel3)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

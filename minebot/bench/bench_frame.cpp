@@ -24,7 +24,7 @@ std::string OpenedLevel() {
   return t;
 }
 
-void Frame(benchmark::State& state, void (*draw)()) {
+void Frame(benchmark::State& state, void (*draw)(), bool unchanged = false) {
   core::SetHeadless(true);
   core::SetScreenOptions({W, H});
   if (!core::Open() || !zetra::LoadZetraFile(MINEBOT_ZETRA_LIB)) {
@@ -52,10 +52,16 @@ void Frame(benchmark::State& state, void (*draw)()) {
   f.originY = H / 2 + kCellSize * f.robotY;
   State().game.camera = zetra::Cam2D_Create();
   zetra::Cam2D_Set(State().game.camera);
+  core::Clear();
+  draw();
+  core::Present();
   for (auto _ : state) {
     core::Clear();
     draw();
-    core::Present();
+    if (!unchanged)
+      core::Present();
+    else if (core::EndFrame())
+      state.SkipWithError("an unchanged frame was presented");
   }
   state.counters["frames/s"] =
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
@@ -67,6 +73,12 @@ void BM_FrameOfLargestField(benchmark::State& state) {
   Frame(state, DrawGameScreen);
 }
 BENCHMARK(BM_FrameOfLargestField)->Unit(benchmark::kMillisecond);
+// The same frame when nothing changed since the last one shown: the draws are recorded
+// and compared, and nothing is rendered or presented.
+void BM_UnchangedFrameOfLargestField(benchmark::State& state) {
+  Frame(state, DrawGameScreen, true);
+}
+BENCHMARK(BM_UnchangedFrameOfLargestField)->Unit(benchmark::kMillisecond);
 // The cells alone, through the field's camera.
 void BM_FieldOfLargestField(benchmark::State& state) {
   Frame(state, [] {

@@ -68,9 +68,34 @@ void BM_ExpertFrameWith32Bursts(benchmark::State& bench) {
   ExpertInPlay play(bench);
   if (!play.ok()) return;
   ExpertInPlay::FillBursts();
-  for (auto _ : bench) play.game().Redraw(1);
+  play.game().InGame([&] {
+    for (auto _ : bench) {
+      core::Clear();
+      DrawProc();
+      core::Present();
+    }
+  });
 }
 BENCHMARK(BM_ExpertFrameWith32Bursts)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same frame when nothing changed since the last one shown: the draws are recorded
+// and compared, and nothing is rendered or presented.
+void BM_ExpertUnchangedFrameWith32Bursts(benchmark::State& bench) {
+  ExpertInPlay play(bench);
+  if (!play.ok()) return;
+  ExpertInPlay::FillBursts();
+  play.game().InGame([&] {
+    core::Clear();
+    DrawProc();
+    core::Present();
+    for (auto _ : bench) {
+      core::Clear();
+      DrawProc();
+      if (core::EndFrame()) bench.SkipWithError("an unchanged frame was presented");
+    }
+  });
+}
+BENCHMARK(BM_ExpertUnchangedFrameWith32Bursts)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -5,10 +5,14 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <thread>
 
 #include "core/audio.h"
 #include "core/input.h"
+#include "frame_record.h"
 #include "state.h"
 #include "window_look.h"
 
@@ -45,6 +49,47 @@ bool InitVideo() {
   }
   s.sdl_video = true;
   return true;
+}
+
+// OpenGL that would rasterise on the CPU (no GPU device, or Mesa told to draw in
+// software) costs more than SDL's own software renderer for our few sprites, and its
+// libraries alone are some 60 MB: such machines get the software renderer and never load
+// them.
+bool OnlySoftwareGl() {
+  auto env = [](const char* name) {
+    const char* v = std::getenv(name);
+    return std::string(v ? v : "");
+  };
+  std::string always = env("LIBGL_ALWAYS_SOFTWARE");
+  if (!always.empty() && always != "0" && always != "false") return true;
+  std::string gallium = env("GALLIUM_DRIVER");
+  if (gallium == "llvmpipe" || gallium == "softpipe" || gallium == "swrast") return true;
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator("/dev/dri", ec)) {
+    std::string name = e.path().filename().string();
+    if (name.rfind("card", 0) == 0 || name.rfind("renderD", 0) == 0) return false;
+  }
+  return true;
+}
+
+// The OpenGL renderer's GL_RENDERER string names a software rasteriser.
+bool RendererIsSoftwareGl(SDL_Renderer* renderer) {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name) return false;
+  if (std::strncmp(info.name, "opengl", 6) != 0) return false;
+  using GetString = const unsigned char* (*)(unsigned int);
+  auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  const unsigned char* name = get ? get(0x1F01 /* GL_RENDERER */) : nullptr;
+  if (!name) return false;
+  std::string text(reinterpret_cast<const char*>(name));
+  for (const char* soft : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"})
+    if (text.find(soft) != std::string::npos) return true;
+  return false;
+}
+
+void UseSoftwareWindowSurface() {
+  // Without this SDL backs the software renderer's window with an OpenGL texture.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 }
 
 void QuitVideo() {
@@ -109,6 +154,9 @@ void SetScreenOptions(const ScreenOptions& options) {
   o.height = std::max(1, o.height);
   s.screen = o;
   if (!s.window) return;
+  // What was drawn for the old screen is rendered for it; the next frame is drawn anew.
+  detail::FlushFrame();
+  detail::InvalidateFrame();
   SDL_SetWindowFullscreen(s.window, o.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   if (!o.fullscreen) {
     const int scale = detail::WindowScale();
@@ -186,11 +234,23 @@ bool Open() {
     return false;
   }
   // The dummy driver has only the software renderer, and asking for acceleration there
-  // fails; software is also what makes headless pictures byte-identical.
-  if (!s.headless) {
-    Uint32 rflags = SDL_RENDERER_ACCELERATED | (s.screen.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
-    s.renderer = SDL_CreateRenderer(s.window, -1, rflags);
+  // fails; software is also what makes headless pictures byte-identical. A renderer
+  // named in SDL_RENDER_DRIVER is the user's choice and is left to SDL.
+  Uint32 vsync = s.screen.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+  bool chosen = std::getenv("SDL_RENDER_DRIVER") != nullptr;
+  if (!s.headless && !chosen && OnlySoftwareGl()) {
+    UseSoftwareWindowSurface();
+    s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE);
+  } else if (!s.headless) {
+    s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_ACCELERATED | vsync);
+    if (s.renderer && !chosen && RendererIsSoftwareGl(s.renderer)) {
+      SDL_DestroyRenderer(s.renderer);
+      UseSoftwareWindowSurface();
+      s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE);
+    }
   }
+  // The software renderer takes vsync only afterwards (and may not have it).
+  if (s.renderer && vsync) SDL_RenderSetVSync(s.renderer, 1);
   if (!s.renderer) s.renderer = SDL_CreateRenderer(s.window, -1, 0);
   if (!s.renderer) {
     std::fprintf(stderr, "core: cannot create a renderer: %s\n", SDL_GetError());
@@ -202,6 +262,7 @@ bool Open() {
   ApplyLogicalSize();
   detail::ApplyWindowIcon(s.window);
   SDL_ShowCursor(s.cursor_visible ? SDL_ENABLE : SDL_DISABLE);
+  detail::StartFrameRecord();
   detail::ResetDrawState();
   Clear();
   return true;
@@ -213,6 +274,7 @@ bool IsOpen() {
 
 void Close() {
   auto& s = S();
+  detail::StopFrameRecord();
   AudioClose();
   detail::FreeAllFonts();
   detail::FreeAllTextures();
@@ -368,7 +430,19 @@ void SetIterationHook(std::function<void()> hook) {
 }
 
 void Present() {
-  if (auto* r = S().renderer) SDL_RenderPresent(r);
+  if (S().renderer) detail::PresentFrame();
+}
+
+bool EndFrame() {
+  return S().renderer && detail::FinishFrame();
+}
+
+void RedrawNextFrame() {
+  detail::InvalidateFrame();
+}
+
+std::uint64_t PresentedFrames() {
+  return detail::PresentedFrames();
 }
 
 int Run(const LoopCallbacks& callbacks) {
@@ -400,7 +474,7 @@ int Run(const LoopCallbacks& callbacks) {
     auto captures = std::move(s.captures);
     s.captures.clear();
     for (auto& c : captures) c();
-    Present();
+    bool presented = detail::FinishFrame();
     ++s.frames;
 
     if (!s.manual_clock) {
@@ -413,6 +487,8 @@ int Run(const LoopCallbacks& callbacks) {
       Uint32 wflags = SDL_GetWindowFlags(s.window);
       if (wflags & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN))
         period_us = std::max<std::int64_t>(period_us, 10000);
+      // An unchanged frame is not presented, so vsync does not pace it.
+      if (!presented && period_us == 0) period_us = 1000000 / 60;
       next_frame_us += period_us;
       std::int64_t now_us = SteadyMicros();
       if (next_frame_us > now_us) {

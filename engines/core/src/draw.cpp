@@ -8,6 +8,7 @@
 #include <string>
 
 #include "common/files.h"
+#include "frame_record.h"
 #include "state.h"
 
 namespace core {
@@ -39,7 +40,8 @@ SDL_Color ToSdl(Color c) {
 
 // Quad given by its four corners in local coordinates, clockwise from top-left, with
 // texture coordinates (0..1); goes through the current matrix.
-void Geometry(SDL_Texture* tex, const float (&xy)[8], const float (&uv)[8], Color color) {
+void Geometry(TextureId id, const detail::TextureEntry* tex, const float (&xy)[8],
+              const float (&uv)[8], Color color) {
   Affine m = detail::CurrentMatrix();
   SDL_Vertex v[4];
   for (int i = 0; i < 4; ++i) {
@@ -47,8 +49,7 @@ void Geometry(SDL_Texture* tex, const float (&xy)[8], const float (&uv)[8], Colo
     v[i].color = ToSdl(color);
     v[i].tex_coord = {uv[2 * i], uv[2 * i + 1]};
   }
-  static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
-  SDL_RenderGeometry(S().renderer, tex, v, 4, kIndices, 6);
+  detail::RecordGeometry(id, tex, SdlBlend(), v, 4, true);
 }
 
 // The rectangle is still a rectangle on screen, not mirrored: SDL's own copy calls can
@@ -111,10 +112,7 @@ void SetClearColor(std::uint32_t rgb) {
 void Clear() {
   auto& s = S();
   if (!s.renderer) return;
-  Color c = Color::Rgb(s.clear_rgb);
-  SDL_SetRenderDrawBlendMode(s.renderer, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(s.renderer, c.r, c.g, c.b, 255);
-  SDL_RenderClear(s.renderer);
+  detail::RecordClear(Color::Rgb(s.clear_rgb));
 }
 
 void PushTransform() {
@@ -158,11 +156,8 @@ void DrawRegion(TextureId id, float sx, float sy, float sw, float sh, float x, f
   auto& s = S();
   auto* t = detail::FindTexture(id);
   if (!s.renderer || !t || sw <= 0 || sh <= 0 || w == 0 || h == 0) return;
-  SDL_SetTextureBlendMode(t->texture, SdlBlend());
   Affine m = detail::CurrentMatrix();
   if (PlainMatrix(m)) {
-    SDL_SetTextureColorMod(t->texture, o.color.r, o.color.g, o.color.b);
-    SDL_SetTextureAlphaMod(t->texture, o.color.a);
     SDL_Rect src{static_cast<int>(std::lround(sx)), static_cast<int>(std::lround(sy)),
                  static_cast<int>(std::lround(sw)), static_cast<int>(std::lround(sh))};
     float dx, dy;
@@ -171,13 +166,8 @@ void DrawRegion(TextureId id, float sx, float sy, float sw, float sh, float x, f
     if (dst.w < 0) dst = {dst.x + dst.w, dst.y, -dst.w, dst.h};
     if (dst.h < 0) dst = {dst.x, dst.y + dst.h, dst.w, -dst.h};
     int flip = (o.flip_x ? SDL_FLIP_HORIZONTAL : 0) | (o.flip_y ? SDL_FLIP_VERTICAL : 0);
-    if (o.angle == 0 && flip == 0)
-      SDL_RenderCopyF(s.renderer, t->texture, &src, &dst);
-    else
-      SDL_RenderCopyExF(s.renderer, t->texture, &src, &dst, o.angle, nullptr,
-                        static_cast<SDL_RendererFlip>(flip));
-    SDL_SetTextureColorMod(t->texture, 255, 255, 255);
-    SDL_SetTextureAlphaMod(t->texture, 255);
+    detail::RecordCopy(id, *t, SdlBlend(), o.color, src, dst, o.angle, flip,
+                       o.angle != 0 || flip != 0);
     return;
   }
   // Turned or mirrored by the transform stack or camera: free geometry.
@@ -195,7 +185,7 @@ void DrawRegion(TextureId id, float sx, float sy, float sw, float sh, float x, f
     xy[2 * i + 1] = cy + px * sn + py * c;
   }
   float uv[8] = {u0, v0, u1, v0, u1, v1, u0, v1};
-  Geometry(t->texture, xy, uv, o.color);
+  Geometry(id, t, xy, uv, o.color);
 }
 
 void DrawSprite(TextureId id, float x, float y, float w, float h, const SpriteOptions& o) {
@@ -223,21 +213,19 @@ void DrawTiled(TextureId id, float x, float y, float tile_w, float tile_h, int c
 void FillRect(float x, float y, float w, float h, Color color) {
   auto& s = S();
   if (!s.renderer || w == 0 || h == 0) return;
-  SDL_SetRenderDrawBlendMode(s.renderer, SdlBlend());
   Affine m = detail::CurrentMatrix();
   if (PlainMatrix(m)) {
-    SDL_SetRenderDrawColor(s.renderer, color.r, color.g, color.b, color.a);
     float dx, dy;
     m.Apply(x, y, &dx, &dy);
     SDL_FRect r{dx, dy, w * m.a, h * m.d};
     if (r.w < 0) r = {r.x + r.w, r.y, -r.w, r.h};
     if (r.h < 0) r = {r.x, r.y + r.h, r.w, -r.h};
-    SDL_RenderFillRectF(s.renderer, &r);
+    detail::RecordFill(SdlBlend(), color, r);
     return;
   }
   float xy[8] = {x, y, x + w, y, x + w, y + h, x, y + h};
   float uv[8] = {};
-  Geometry(nullptr, xy, uv, color);
+  Geometry(0, nullptr, xy, uv, color);
 }
 
 void OutlineRect(float x, float y, float w, float h, Color color, float width) {
@@ -277,30 +265,26 @@ void DrawLine(float x1, float y1, float x2, float y2, Color color, float width) 
   float xy[8] = {x1 - ex + nx, y1 - ey + ny, x2 + ex + nx, y2 + ey + ny,
                  x2 + ex - nx, y2 + ey - ny, x1 - ex - nx, y1 - ey - ny};
   float uv[8] = {};
-  SDL_SetRenderDrawBlendMode(S().renderer, SdlBlend());
-  if (S().renderer) Geometry(nullptr, xy, uv, color);
+  if (S().renderer) Geometry(0, nullptr, xy, uv, color);
 }
 
 void DrawTriangles(TextureId id, const Vertex* vertices, int count) {
   auto& s = S();
   if (!s.renderer || !vertices || count < 3) return;
-  SDL_Texture* tex = nullptr;
+  const detail::TextureEntry* tex = nullptr;
   if (id != 0) {
-    auto* t = detail::FindTexture(id);
-    if (!t) return;
-    tex = t->texture;
-    SDL_SetTextureBlendMode(tex, SdlBlend());
-  } else {
-    SDL_SetRenderDrawBlendMode(s.renderer, SdlBlend());
+    tex = detail::FindTexture(id);
+    if (!tex) return;
   }
   Affine m = detail::CurrentMatrix();
-  std::vector<SDL_Vertex> v(static_cast<std::size_t>(count - count % 3));
+  static thread_local std::vector<SDL_Vertex> v;
+  v.resize(static_cast<std::size_t>(count - count % 3));
   for (std::size_t i = 0; i < v.size(); ++i) {
     m.Apply(vertices[i].x, vertices[i].y, &v[i].position.x, &v[i].position.y);
     v[i].color = ToSdl(vertices[i].color);
     v[i].tex_coord = {vertices[i].u, vertices[i].v};
   }
-  SDL_RenderGeometry(s.renderer, tex, v.data(), static_cast<int>(v.size()), nullptr, 0);
+  detail::RecordGeometry(id, tex, SdlBlend(), v.data(), static_cast<int>(v.size()), false);
 }
 
 void DrawQuad(TextureId id, const Vertex (&c)[4]) {
@@ -312,6 +296,8 @@ std::vector<std::uint32_t> ReadPixels(int* width, int* height) {
   auto& s = S();
   int w = 0, h = 0;
   std::vector<std::uint32_t> pixels;
+  // What is recorded so far must be in the target before it can be read.
+  detail::FlushFrame();
   if (s.renderer && SDL_GetRendererOutputSize(s.renderer, &w, &h) == 0 && w > 0 && h > 0) {
     pixels.resize(static_cast<std::size_t>(w) * h);
     SDL_Rect all{0, 0, w, h};

@@ -22,6 +22,7 @@ struct TextureEntry {
   int height = 0;
   int columns = 1;
   int rows = 1;
+  std::uint64_t version = 0;  // bumped when the pixels change
 };
 
 struct FontEntry {

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "common/paths.h"
+#include "frame_record.h"
 #include "state.h"
 
 namespace core {
@@ -135,9 +136,30 @@ TextureId CreateTextureFromPixels(int width, int height, const std::uint32_t* ar
   return id;
 }
 
+bool UpdateTexture(TextureId id, const std::uint32_t* argb) {
+  auto* t = detail::FindTexture(id);
+  if (!t || !argb) return false;
+  // Draws recorded earlier in this frame show the old pixels.
+  detail::FlushTextureUse(id);
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+      const_cast<std::uint32_t*>(argb), t->width, t->height, 32, t->width * 4,
+      SDL_PIXELFORMAT_ARGB8888);
+  if (!surface) return false;
+  Uint32 format = 0;
+  SDL_QueryTexture(t->texture, &format, nullptr, nullptr, nullptr);
+  SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, format, 0);
+  SDL_FreeSurface(surface);
+  if (!converted) return false;
+  bool ok = SDL_UpdateTexture(t->texture, nullptr, converted->pixels, converted->pitch) == 0;
+  SDL_FreeSurface(converted);
+  ++t->version;
+  return ok;
+}
+
 void FreeTexture(TextureId id) {
   auto it = S().textures.find(id);
   if (it == S().textures.end()) return;
+  detail::FlushTextureUse(id);
   if (it->second.texture) SDL_DestroyTexture(it->second.texture);
   S().textures.erase(it);
 }

@@ -131,7 +131,9 @@ TForm1::TForm1(std::unique_ptr<EditorDialogs> dialogs, QString programFolder, QW
   GridScroll->setObjectName("GridScroll");
   GridScroll->setFrameShape(QFrame::NoFrame);
   GridScroll->setBackgroundRole(QPalette::Button);
-  GridSurface = new QWidget;
+  Grid = new CellGrid;
+  Grid->onClick = [this](int x, int y) { CellClick(x, y); };
+  GridSurface = Grid;
   GridSurface->setObjectName("GridSurface");
   GridSurface->resize(0, 0);
   GridScroll->setWidget(GridSurface);
@@ -198,7 +200,6 @@ TForm1::~TForm1() = default;
 
 void TForm1::FormCreate(const QString& programFolder) {
   AlignGroups();
-  Buttons.assign(1, std::vector<TSButton*>(1, nullptr));
   SaveFolder = programFolder.isEmpty() ? QCoreApplication::applicationDirPath() : programFolder;
   OpenFolder = SaveFolder;
   // Installed, the program's own folders are read-only: maps are saved in the
@@ -296,20 +297,20 @@ void TForm1::Button2Click() {
 
   DropButtonsOutside(EditorMap.Width(), EditorMap.Height());
   LayOutGrid();
-  for (auto& column : Buttons)
-    for (TSButton* b : column)
-      if (b) ShowCellCaption(b);
+  for (int x = 0; x < Grid->Columns(); ++x)
+    for (int y = 0; y < Grid->Rows(); ++y) ShowCellCaption(x, y);
 }
 
 void TForm1::DropButtonsOutside(int w, int h) {
-  for (int x = 0; x < static_cast<int>(Buttons.size()); ++x)
-    for (int y = 0; y < static_cast<int>(Buttons[x].size()); ++y)
-      if ((x > w - 1 || y > h - 1) && Buttons[x][y]) {
-        delete Buttons[x][y];
-        Buttons[x][y] = nullptr;
+  auto& buttons = cellButtons_;
+  for (int x = 0; x < static_cast<int>(buttons.size()); ++x)
+    for (int y = 0; y < static_cast<int>(buttons[x].size()); ++y)
+      if ((x > w - 1 || y > h - 1) && buttons[x][y]) {
+        delete buttons[x][y];
+        buttons[x][y] = nullptr;
       }
-  Buttons.resize(static_cast<std::size_t>(w));
-  for (auto& column : Buttons) column.resize(static_cast<std::size_t>(h), nullptr);
+  buttons.resize(static_cast<std::size_t>(w));
+  for (auto& column : buttons) column.resize(static_cast<std::size_t>(h), nullptr);
 }
 
 void TForm1::LayOutGrid() {
@@ -319,40 +320,58 @@ void TForm1::LayOutGrid() {
   const QPoint frame = GridScroll->geometry().topLeft();
   const int left = kGridMargin - frame.x();
   const int top = kGridMargin - frame.y();
-  GridSurface->setUpdatesEnabled(false);
   GridSurface->resize(left + EditorMap.Width() * kCellPitch + kGridMargin,
                       top + EditorMap.Height() * kCellPitch + kGridMargin);
-  for (int x = 0; x <= EditorMap.MaxX; ++x)
-    for (int y = 0; y <= EditorMap.MaxY; ++y) {
-      if (Buttons[x][y]) continue;
-      auto* b = new TSButton(GridSurface);
-      b->setGeometry(left + x * kCellPitch, top + y * kCellPitch, kCellPitch, kCellPitch);
-      b->setFocusPolicy(Qt::NoFocus);
-      b->Col = x;
-      b->Row = y;
-      connect(b, &QToolButton::clicked, this, [this, b] { ButtClick(b); });
-      b->show();
-      Buttons[x][y] = b;
-    }
-  GridSurface->setUpdatesEnabled(true);
+  // Cells kept from the old grid keep their captions; new cells start blank.
+  Grid->SetLayout(QPoint(left, top), kCellPitch, EditorMap.Width(), EditorMap.Height());
 }
 
-void TForm1::ShowCellCaption(TSButton* button) {
-  const bool hole = EditorMap.Cells[button->Col][button->Row].Hole != 0;
-  button->setText(hole ? QStringLiteral("#") : QString());
-  // A hole is drawn sunk into the dark rock, so the map's shape reads at a glance.
-  QPalette p = GridSurface->palette();
-  if (hole) {
-    p.setColor(QPalette::Button, QColor(0x4a, 0x44, 0x3c));
-    p.setColor(QPalette::ButtonText, QColor(0xf0, 0xe6, 0xc8));
+void TForm1::ShowCellCaption(int x, int y) {
+  const bool hole = EditorMap.Cells[x][y].Hole != 0;
+  Grid->SetMarked(x, y, hole);
+  if (TSButton* b = cellButtons_[x][y]) {
+    b->setText(Grid->Caption(x, y));
+    b->setPalette(Grid->CellPalette(hole));
   }
-  button->setPalette(p);
+}
+
+TSButton* TForm1::CellButton(int x, int y) {
+  if (x < 0 || y < 0 || x >= Grid->Columns() || y >= Grid->Rows()) return nullptr;
+  TSButton*& b = cellButtons_[x][y];
+  if (!b) {
+    b = new TSButton(GridSurface);
+    b->hide();
+    b->setGeometry(Grid->CellRect(x, y));
+    b->setFocusPolicy(Qt::NoFocus);
+    b->Col = x;
+    b->Row = y;
+    b->setText(Grid->Caption(x, y));
+    if (Grid->Marked(x, y)) b->setPalette(Grid->CellPalette(true));
+    connect(b, &QToolButton::clicked, this, [this, b] { ButtClick(b); });
+  }
+  return b;
+}
+
+TSButton* CellButtons::Column::operator[](int y) const {
+  return form_->CellButton(x_, y);
+}
+
+int CellButtons::Column::size() const {
+  return x_ < form_->Grid->Columns() ? form_->Grid->Rows() : 0;
+}
+
+int CellButtons::size() const {
+  return form_->Grid->Columns();
 }
 
 void TForm1::ButtClick(TSButton* sender) {
-  std::uint8_t& hole = EditorMap.Cells[sender->Col][sender->Row].Hole;
+  CellClick(sender->Col, sender->Row);
+}
+
+void TForm1::CellClick(int x, int y) {
+  std::uint8_t& hole = EditorMap.Cells[x][y].Hole;
   hole ^= 1;
-  ShowCellCaption(sender);
+  ShowCellCaption(x, y);
 }
 
 void TForm1::SpeedButton1Click() {

@@ -118,7 +118,12 @@ int Run(const LoopCallbacks& callbacks);
 void Quit();
 bool QuitRequested();
 bool Running();              // inside Run()
-std::uint64_t FrameCount();  // frames presented by the current Run()
+// Frames the current Run() has finished (each drawn, or found unchanged and not shown).
+std::uint64_t FrameCount();
+// Frames presented since the process started: a frame equal to the last presented one
+// (same draws, same textures, nothing exposed or resized since) is not rendered or
+// presented; the window keeps showing that same picture.
+std::uint64_t PresentedFrames();
 
 // Frames per second that the loop does not exceed (default 60; 0 = no cap, only
 // vsync). With the manual clock there is no pacing: the test sets the pace.
@@ -128,7 +133,13 @@ void SetAutoClear(bool on);
 // Called at the start of every loop iteration: the test harness drives a headless game
 // from here (advancing the clock, pushing input). Empty function = none.
 void SetIterationHook(std::function<void()> hook);
-// Shows what has been drawn (a layer that draws a loading screen inside its init).
+// Shows what has been drawn (a layer that draws a loading screen inside its init);
+// always presents.
 void Present();
+// Ends a frame drawn outside Run() the way the loop ends its own: rendered and presented
+// unless it equals the last presented frame. True when presented.
+bool EndFrame();
+// The next frame is rendered and presented even if it equals the last one.
+void RedrawNextFrame();
 
 }  // namespace core

@@ -39,6 +39,9 @@ TextureId CreateTexture(SDL_Surface* surface, const TextureOptions& options = {}
 // From 0xAARRGGBB pixels, row by row from the top.
 TextureId CreateTextureFromPixels(int width, int height, const std::uint32_t* argb,
                                   const TextureOptions& options = {});
+// Replaces all pixels (0xAARRGGBB, width x height of the texture, row by row), as they
+// come: the colour key and mask of the texture's creation are not applied again.
+bool UpdateTexture(TextureId id, const std::uint32_t* argb);
 void FreeTexture(TextureId id);
 bool TextureExists(TextureId id);
 

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "krt_zodud/cell_grid.h"
 #include "krtmap/map.h"
 
 class QCheckBox;
@@ -42,12 +43,62 @@ void SpeakRussian(QCoreApplication& app);
 // The real dialogs: no filter, no default extension, an OK box for messages.
 std::unique_ptr<EditorDialogs> MakeQtDialogs();
 
-// One cell of the grid.
+// One cell of the grid as a button object: it stands where its cell is drawn, carries
+// the cell's caption and clicks the cell. The grid itself draws and answers the pointer;
+// these objects are never shown.
 class TSButton : public QToolButton {
  public:
   explicit TSButton(QWidget* parent) : QToolButton(parent) {}
   int Col = 0;
   int Row = 0;
+};
+
+class TForm1;
+
+// The cells' buttons by [x][y], one column per map column. A cell's button object is
+// made the first time code asks for it, so the largest map costs no widget per cell.
+class CellButtons {
+ public:
+  class Column {
+   public:
+    struct iterator {
+      const Column* column;
+      int y;
+      TSButton* operator*() const { return (*column)[y]; }
+      iterator& operator++() {
+        ++y;
+        return *this;
+      }
+      bool operator!=(const iterator& o) const { return y != o.y; }
+    };
+    Column(TForm1* form, int x) : form_(form), x_(x) {}
+    TSButton* operator[](int y) const;
+    int size() const;
+    iterator begin() const { return {this, 0}; }
+    iterator end() const { return {this, size()}; }
+
+   private:
+    TForm1* form_;
+    int x_;
+  };
+  struct iterator {
+    TForm1* form;
+    int x;
+    Column operator*() const { return Column(form, x); }
+    iterator& operator++() {
+      ++x;
+      return *this;
+    }
+    bool operator!=(const iterator& o) const { return x != o.x; }
+  };
+  explicit CellButtons(TForm1* form) : form_(form) {}
+  Column operator[](int x) const { return Column(form_, x); }
+  int size() const;
+  iterator begin() const { return {form_, 0}; }
+  iterator end() const { return {form_, size()}; }
+
+ private:
+  TForm1* form_;
 };
 
 // Sides the editor accepts: larger maps cannot be played in full by the game, whose
@@ -113,13 +164,14 @@ class TForm1 : public QWidget {
   QPushButton* Button1 = nullptr;  // "Задать"
   QPushButton* Button2 = nullptr;  // "Отмена"
 
-  // The scrolled area inside GroupBox2 and the surface that holds the cell buttons.
+  // The scrolled area inside GroupBox2 and the surface that draws the cell buttons.
   QScrollArea* GridScroll = nullptr;
   QWidget* GridSurface = nullptr;
+  CellGrid* Grid = nullptr;  // the same widget
 
   krtmap::TEditorMap EditorMap;  // starts as the 1 x 1 map the default fields describe
   krtmap::TMapOptions MapOptions;
-  std::vector<std::vector<TSButton*>> Buttons;  // [x][y]; an entry may be empty
+  CellButtons Buttons{this};  // [x][y]
 
   QString SaveFolder;  // where the file dialogs start
   QString OpenFolder;
@@ -135,7 +187,11 @@ class TForm1 : public QWidget {
   void DropButtonsOutside(int w, int h);
   // Creates the missing buttons of the current map size.
   void LayOutGrid();
-  void ShowCellCaption(TSButton* button);
+  void ShowCellCaption(int x, int y);
+  void CellClick(int x, int y);
+  friend class CellButtons;
+  TSButton* CellButton(int x, int y);
+  std::vector<std::vector<TSButton*>> cellButtons_;  // [x][y]; made on demand
   std::array<QLineEdit*, 7> CountEdits() const;
 
   std::unique_ptr<EditorDialogs> dialogs_;
