@@ -86,11 +86,11 @@ void BM_UnchangedFrame(benchmark::State& state) {
   Prepare(static_cast<int>(state.range(0)), static_cast<float>(state.range(1)));
   Running().session->InGame([&] {
     core::Clear();
-    krt::DrawGame(krt::Game);
+    krt::DrawGame(krt::Program().Game);
     core::Present();
     for (auto _ : state) {
       core::Clear();
-      krt::DrawGame(krt::Game);
+      krt::DrawGame(krt::Program().Game);
       if (core::EndFrame()) state.SkipWithError("an unchanged frame was presented");
     }
   });
