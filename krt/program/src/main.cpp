@@ -1,5 +1,8 @@
 #include "krt/krt_game.h"
+#include "krt/journal_program.h"
 
 int main() {
+  // MF_RECORD / MF_REPLAY; a journal that cannot be replayed here ends the program.
+  if (!core::journal::StartFromEnvironment(krt::JournalProgram())) return 2;
   return krt::GameMain();
 }

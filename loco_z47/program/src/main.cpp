@@ -1,5 +1,8 @@
 #include "loco_z47/frame.h"
+#include "loco_z47/journal_program.h"
 
 int main() {
+  // MF_RECORD / MF_REPLAY; a journal that cannot be replayed here ends the program.
+  if (!core::journal::StartFromEnvironment(loco::JournalProgram())) return 2;
   return loco::GameMain();
 }

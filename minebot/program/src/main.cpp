@@ -1,5 +1,8 @@
 #include "minebot/game.h"
+#include "minebot/journal_program.h"
 
 int main() {
+  // MF_RECORD / MF_REPLAY; a journal that cannot be replayed here ends the program.
+  if (!core::journal::StartFromEnvironment(minebot::JournalProgram())) return 2;
   return minebot::GameMain();
 }
