@@ -39,10 +39,36 @@ Rng& ProgramRng() {
 
 int Random(int n) { return ProgramRng().Below(n); }
 
-void Randomize() {
-  auto now = std::chrono::high_resolution_clock::now().time_since_epoch().count();
-  ProgramRng().Seed(static_cast<std::uint64_t>(now));
+namespace {
+struct SeedSequence {
+  std::optional<std::uint64_t> seed;
+  std::uint64_t drawn = 0;
+};
+SeedSequence& Sequence() {
+  static SeedSequence sequence;
+  return sequence;
 }
+}  // namespace
+
+std::uint64_t ClockSeed() {
+  auto& q = Sequence();
+  if (!q.seed) {
+    auto now = std::chrono::high_resolution_clock::now().time_since_epoch().count();
+    return static_cast<std::uint64_t>(now);
+  }
+  if (q.drawn++ == 0) return *q.seed;
+  // Later seeds of the run (a new game's field) from splitmix64 over the call count.
+  std::uint64_t z = *q.seed + q.drawn * 0x9e3779b97f4a7c15ULL;
+  z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+  z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+  return z ^ (z >> 31);
+}
+
+void UseSeedSequence(std::optional<std::uint64_t> seed) {
+  Sequence() = {seed, 0};
+}
+
+void Randomize() { ProgramRng().Seed(ClockSeed()); }
 
 void RandSeed(std::uint64_t seed) { ProgramRng().Seed(seed); }
 

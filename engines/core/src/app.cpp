@@ -13,6 +13,7 @@
 #include "core/audio.h"
 #include "core/input.h"
 #include "frame_record.h"
+#include "core/journal.h"
 #include "state.h"
 #include "window_look.h"
 
@@ -124,21 +125,38 @@ detail::TimerEntry* FindTimer(TimerId id) {
   return nullptr;
 }
 
-void PollEvents(const LoopCallbacks& callbacks) {
+void DispatchEvent(const SDL_Event& e, const LoopCallbacks& callbacks) {
   auto& s = S();
+  if (e.type == SDL_QUIT) {
+    s.quit = true;
+  } else if (e.type == SDL_WINDOWEVENT) {
+    HandleInputEvent(e);
+    if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && callbacks.activate)
+      callbacks.activate(true);
+    else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && callbacks.activate)
+      callbacks.activate(false);
+  } else {
+    HandleInputEvent(e);
+  }
+}
+
+void PollEvents(const LoopCallbacks& callbacks) {
+  if (journal::Replaying()) {
+    // The journal is the only input; the window's close button still ends the replay.
+    SDL_Event e;
+    while (SDL_PollEvent(&e))
+      if (e.type == SDL_QUIT) S().quit = true;
+    auto dispatch = [](const SDL_Event& ev, void* context) {
+      DispatchEvent(ev, *static_cast<const LoopCallbacks*>(context));
+    };
+    if (!journal::detail::ReplayIteration(dispatch, const_cast<LoopCallbacks*>(&callbacks)))
+      S().quit = true;  // the journal ends here (the recording may have been cut)
+    return;
+  }
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
-    if (e.type == SDL_QUIT) {
-      s.quit = true;
-    } else if (e.type == SDL_WINDOWEVENT) {
-      HandleInputEvent(e);
-      if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && callbacks.activate)
-        callbacks.activate(true);
-      else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && callbacks.activate)
-        callbacks.activate(false);
-    } else {
-      HandleInputEvent(e);
-    }
+    journal::detail::Polled(e);
+    DispatchEvent(e, callbacks);
   }
 }
 
@@ -265,6 +283,7 @@ bool Open() {
   detail::StartFrameRecord();
   detail::ResetDrawState();
   Clear();
+  journal::detail::WindowOpened(s.screen.width, s.screen.height);
   return true;
 }
 
@@ -452,6 +471,7 @@ int Run(const LoopCallbacks& callbacks) {
   s.running = true;
   s.frames = 0;
   if (callbacks.init) callbacks.init();
+  journal::detail::LoopStarted();
   // Loading time is not a stall to catch up on.
   std::uint64_t last = NowMs();
   std::int64_t next_frame_us = SteadyMicros();
@@ -462,8 +482,9 @@ int Run(const LoopCallbacks& callbacks) {
       if (s.quit) break;
     }
     PollEvents(callbacks);
-    if (s.quit) break;
     std::uint64_t now = NowMs();
+    journal::detail::IterationTime(now);
+    if (s.quit) break;
     StepTimers(now - last);
     last = now;
     if (s.quit) break;
@@ -474,6 +495,7 @@ int Run(const LoopCallbacks& callbacks) {
     auto captures = std::move(s.captures);
     s.captures.clear();
     for (auto& c : captures) c();
+    journal::detail::BeforePresent();
     bool presented = detail::FinishFrame();
     ++s.frames;
 
@@ -498,6 +520,7 @@ int Run(const LoopCallbacks& callbacks) {
       }
     }
   }
+  journal::detail::LoopEnded();
   if (callbacks.shutdown) callbacks.shutdown();
   s.running = false;
   Close();

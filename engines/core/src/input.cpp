@@ -13,8 +13,9 @@ namespace core {
 namespace {
 
 struct Consumer {
-  InputEdges pending;
-  InputEdges current;
+  std::vector<InputEvent> pending;
+  std::vector<InputEvent> current;
+  InputEdges edges;  // of `current`
 };
 
 struct InputState {
@@ -40,9 +41,23 @@ InputState& I() {
   return state;
 }
 
-template <typename F>
-void ForPending(F f) {
-  for (auto& [id, c] : I().consumers) f(c.pending);
+void Queue(InputEvent event) {
+  for (auto& [id, c] : I().consumers) {
+    // Only the last position of a run of moves matters, and a consumer that ticks
+    // seldom must not pile up every move in between.
+    if (event.type == InputEventType::kMouseMove && !c.pending.empty() &&
+        c.pending.back().type == InputEventType::kMouseMove)
+      c.pending.back() = event;
+    else
+      c.pending.push_back(event);
+  }
+}
+
+InputEvent Event(InputEventType type) {
+  InputEvent e;
+  e.type = type;
+  e.time_ms = NowMs();
+  return e;
 }
 
 int ButtonIndex(Uint8 sdl_button) {
@@ -105,6 +120,7 @@ bool AnyMapped(const std::bitset<SDL_NUM_SCANCODES>& keys, int code, Map map) {
 }
 
 const InputEdges kNoEdges{};
+const std::vector<InputEvent> kNoEvents{};
 
 }  // namespace
 
@@ -121,6 +137,48 @@ bool InputEdges::KeyReleasedScan(int pc) const {
   return AnyMapped(keys_released, pc, PcScanFromScancode);
 }
 
+InputEdges EdgesOf(const std::vector<InputEvent>& events) {
+  InputEdges p;
+  for (const InputEvent& e : events) {
+    const int b = static_cast<int>(e.button);
+    switch (e.type) {
+      case InputEventType::kMouseMove:
+        p.mouse_moved = true;
+        break;
+      case InputEventType::kButtonDown:
+        p.buttons[b].pressed++;
+        if (e.double_click) p.buttons[b].double_clicked++;
+        break;
+      case InputEventType::kButtonUp:
+        p.buttons[b].released++;
+        if (e.completes_click) p.buttons[b].clicked++;
+        break;
+      case InputEventType::kWheel:
+        if (e.wheel > 0) p.wheel_up += e.wheel;
+        if (e.wheel < 0) p.wheel_down += -e.wheel;
+        break;
+      case InputEventType::kKeyDown:
+        if (e.repeat) {
+          p.keys_repeated.set(e.scancode);
+        } else {
+          p.keys_pressed.set(e.scancode);
+          p.last_pressed = e.scancode;
+        }
+        break;
+      case InputEventType::kKeyUp:
+        p.keys_released.set(e.scancode);
+        p.last_released = e.scancode;
+        break;
+      case InputEventType::kText:
+        p.text.append(e.text);
+        break;
+      case InputEventType::kWindow:
+        break;
+    }
+  }
+  return p;
+}
+
 ConsumerId CreateInputConsumer() {
   auto& in = I();
   ConsumerId id = in.next_consumer++;
@@ -135,18 +193,27 @@ void DestroyInputConsumer(ConsumerId id) {
 void InputTick(ConsumerId id) {
   auto it = I().consumers.find(id);
   if (it == I().consumers.end()) return;
-  it->second.current = std::move(it->second.pending);
-  it->second.pending = InputEdges{};
+  Consumer& c = it->second;
+  c.current.swap(c.pending);
+  c.pending.clear();
+  c.edges = EdgesOf(c.current);
 }
 
 void ClearInputEdges(ConsumerId id) {
   auto it = I().consumers.find(id);
-  if (it != I().consumers.end()) it->second.current = InputEdges{};
+  if (it == I().consumers.end()) return;
+  it->second.current.clear();
+  it->second.edges = InputEdges{};
+}
+
+const std::vector<InputEvent>& Events(ConsumerId id) {
+  auto it = I().consumers.find(id);
+  return it == I().consumers.end() ? kNoEvents : it->second.current;
 }
 
 const InputEdges& Edges(ConsumerId id) {
   auto it = I().consumers.find(id);
-  return it == I().consumers.end() ? kNoEdges : it->second.current;
+  return it == I().consumers.end() ? kNoEdges : it->second.edges;
 }
 
 float MouseX() {
@@ -207,11 +274,15 @@ const std::string& CapturedText() {
 bool HandleInputEvent(const SDL_Event& e) {
   auto& in = I();
   switch (e.type) {
-    case SDL_MOUSEMOTION:
+    case SDL_MOUSEMOTION: {
       in.mouse_x = static_cast<float>(e.motion.x);
       in.mouse_y = static_cast<float>(e.motion.y);
-      ForPending([](InputEdges& p) { p.mouse_moved = true; });
+      InputEvent q = Event(InputEventType::kMouseMove);
+      q.x = in.mouse_x;
+      q.y = in.mouse_y;
+      Queue(std::move(q));
       return true;
+    }
     case SDL_MOUSEBUTTONDOWN: {
       in.mouse_x = static_cast<float>(e.button.x);
       in.mouse_y = static_cast<float>(e.button.y);
@@ -220,7 +291,8 @@ bool HandleInputEvent(const SDL_Event& e) {
       in.held[b] = true;
       // The core clock, not SDL's click count: pushed events carry none, and the
       // manual clock of a test must decide what is double.
-      std::int64_t now = static_cast<std::int64_t>(NowMs());
+      InputEvent q = Event(InputEventType::kButtonDown);
+      std::int64_t now = static_cast<std::int64_t>(q.time_ms);
       bool dbl = in.last_press_ms[b] >= 0 && !in.last_press_double[b] &&
                  now - in.last_press_ms[b] <= in.double_click_ms &&
                  std::fabs(in.mouse_x - in.last_press_x[b]) <= 4 &&
@@ -229,10 +301,11 @@ bool HandleInputEvent(const SDL_Event& e) {
       in.last_press_x[b] = in.mouse_x;
       in.last_press_y[b] = in.mouse_y;
       in.last_press_double[b] = dbl;
-      ForPending([&](InputEdges& p) {
-        p.buttons[b].pressed++;
-        if (dbl) p.buttons[b].double_clicked++;
-      });
+      q.button = static_cast<MouseButton>(b);
+      q.x = in.mouse_x;
+      q.y = in.mouse_y;
+      q.double_click = dbl;
+      Queue(std::move(q));
       return true;
     }
     case SDL_MOUSEBUTTONUP: {
@@ -240,20 +313,21 @@ bool HandleInputEvent(const SDL_Event& e) {
       in.mouse_y = static_cast<float>(e.button.y);
       int b = ButtonIndex(e.button.button);
       if (b < 0) return true;
-      bool was_held = in.held[b];
+      InputEvent q = Event(InputEventType::kButtonUp);
+      q.button = static_cast<MouseButton>(b);
+      q.x = in.mouse_x;
+      q.y = in.mouse_y;
+      q.completes_click = in.held[b];
       in.held[b] = false;
-      ForPending([&](InputEdges& p) {
-        p.buttons[b].released++;
-        if (was_held) p.buttons[b].clicked++;
-      });
+      Queue(std::move(q));
       return true;
     }
     case SDL_MOUSEWHEEL: {
-      int y = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
-      ForPending([&](InputEdges& p) {
-        if (y > 0) p.wheel_up += y;
-        if (y < 0) p.wheel_down += -y;
-      });
+      InputEvent q = Event(InputEventType::kWheel);
+      q.wheel = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
+      q.x = in.mouse_x;
+      q.y = in.mouse_y;
+      Queue(std::move(q));
       return true;
     }
     case SDL_KEYDOWN: {
@@ -261,15 +335,12 @@ bool HandleInputEvent(const SDL_Event& e) {
       if (!ValidScancode(s)) return true;
       in.last_down = s;
       if (in.capturing && s == SDL_SCANCODE_BACKSPACE) Backspace();
-      if (e.key.repeat) {
-        ForPending([&](InputEdges& p) { p.keys_repeated.set(s); });
-      } else {
-        in.keys.set(s);
-        ForPending([&](InputEdges& p) {
-          p.keys_pressed.set(s);
-          p.last_pressed = s;
-        });
-      }
+      if (!e.key.repeat) in.keys.set(s);
+      InputEvent q = Event(InputEventType::kKeyDown);
+      q.scancode = s;
+      q.keycode = e.key.keysym.sym;
+      q.repeat = e.key.repeat != 0;
+      Queue(std::move(q));
       return true;
     }
     case SDL_KEYUP: {
@@ -277,25 +348,31 @@ bool HandleInputEvent(const SDL_Event& e) {
       if (!ValidScancode(s)) return true;
       in.keys.reset(s);
       in.last_up = s;
-      ForPending([&](InputEdges& p) {
-        p.keys_released.set(s);
-        p.last_released = s;
-      });
+      InputEvent q = Event(InputEventType::kKeyUp);
+      q.scancode = s;
+      q.keycode = e.key.keysym.sym;
+      Queue(std::move(q));
       return true;
     }
     case SDL_TEXTINPUT: {
       std::string_view text(e.text.text);
       if (in.capturing) CaptureText(text);
-      ForPending([&](InputEdges& p) { p.text.append(text); });
+      InputEvent q = Event(InputEventType::kText);
+      q.text = std::string(text);
+      Queue(std::move(q));
       return true;
     }
-    case SDL_WINDOWEVENT:
+    case SDL_WINDOWEVENT: {
       // Keys and buttons let go in another window never report their release here.
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
         in.keys.reset();
         in.held.fill(false);
       }
+      InputEvent q = Event(InputEventType::kWindow);
+      q.window_event = e.window.event;
+      Queue(std::move(q));
       return false;
+    }
     default:
       return false;
   }

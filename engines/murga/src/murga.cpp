@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "common/cp1251.h"
 #include "common/paths.h"
@@ -59,14 +60,26 @@ core::MouseButton ButtonOf(int button, bool* known) {
   }
 }
 
+// True when, in this step's events, button `b` went down and came up again after it.
+bool PressedAndReleased(const std::vector<core::InputEvent>& events, core::MouseButton b) {
+  bool down = false;
+  for (const core::InputEvent& ev : events) {
+    if (ev.button != b) continue;
+    if (ev.type == core::InputEventType::kButtonDown) down = true;
+    if (ev.type == core::InputEventType::kButtonUp && down) return true;
+  }
+  return false;
+}
+
 void Step() {
   auto& e = E();
   core::InputTick(e.input);
   const core::InputEdges& edges = core::Edges(e.input);
+  const std::vector<core::InputEvent>& events = core::Events(e.input);
   for (int i = 0; i < 3; ++i) {
     bool known = false;
     const core::MouseButton b = ButtonOf(i + 1, &known);
-    const bool quick = edges.Pressed(b) && edges.Released(b) && !core::MouseHeld(b);
+    const bool quick = PressedAndReleased(events, b) && !core::MouseHeld(b);
     e.released[i] = e.release_due[i] || (edges.Released(b) && !quick);
     e.quick_held[i] = quick;
     e.release_due[i] = quick;

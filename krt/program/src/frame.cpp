@@ -159,10 +159,7 @@ void GoToMenu() {
   PlayMusic();
 }
 
-int GameMain() {
-  auto now = std::chrono::high_resolution_clock::now().time_since_epoch();
-  return RunKrt(static_cast<std::uint64_t>(now.count()));
-}
+int GameMain() { return RunKrt(common::ClockSeed()); }
 
 int RunKrt(std::uint64_t seed) {
   // Every run starts from nothing: tests run the program several times in one process.

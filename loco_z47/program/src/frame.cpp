@@ -2,9 +2,9 @@
 // screen dispatch, the logo, and the score table kept safe at the end.
 #include "loco_z47/frame.h"
 
-#include <chrono>
 #include <string>
 
+#include "common/random.h"
 #include "core/message.h"
 #include "zengl/zengl.h"
 
@@ -21,8 +21,7 @@ std::unique_ptr<TProgram>& Instance() {
 }
 
 std::uint64_t ClockSeed() {
-  return static_cast<std::uint64_t>(
-      std::chrono::high_resolution_clock::now().time_since_epoch().count());
+  return common::ClockSeed();
 }
 
 zglPTexture LoadTexture(const char* file) {

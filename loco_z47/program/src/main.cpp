@@ -1,8 +1,11 @@
 #include "common/program_icon.h"
 #include "core/window_icon.h"
 #include "loco_z47/frame.h"
+#include "loco_z47/journal_program.h"
 
 int main() {
   core::SetWindowIcon(common::ProgramIcon());
+  // MF_RECORD / MF_REPLAY; a journal that cannot be replayed here ends the program.
+  if (!core::journal::StartFromEnvironment(loco::JournalProgram())) return 2;
   return loco::GameMain();
 }

@@ -1,9 +1,9 @@
 #include "sparkfuse/game.h"
 
-#include <chrono>
 #include <cstdio>
 #include <string>
 
+#include "common/random.h"
 #include "core/message.h"
 
 // The archive password is a build setting (SPARKFUSE_PACK_PASSWORD), never written in
@@ -44,9 +44,7 @@ GameState& State() {
 }
 
 int GameMain() {
-  auto now = std::chrono::system_clock::now().time_since_epoch();
-  return RunSparkfuse(static_cast<std::uint64_t>(
-      std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
+  return RunSparkfuse(common::ClockSeed());
 }
 
 int RunSparkfuse(std::uint64_t seed) {

@@ -1,8 +1,11 @@
 #include "common/program_icon.h"
 #include "core/window_icon.h"
 #include "sparkfuse/game.h"
+#include "sparkfuse/journal_program.h"
 
 int main() {
   core::SetWindowIcon(common::ProgramIcon());
+  // MF_RECORD / MF_REPLAY; a journal that cannot be replayed here ends the program.
+  if (!core::journal::StartFromEnvironment(sparkfuse::JournalProgram())) return 2;
   return sparkfuse::GameMain();
 }

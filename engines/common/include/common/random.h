@@ -2,6 +2,7 @@
 // The games' Random(n): one small portable generator per program, so a fixed seed
 // gives the same game on every machine and standard library.
 #include <cstdint>
+#include <optional>
 
 namespace common {
 
@@ -25,7 +26,12 @@ class Rng {
 Rng& ProgramRng();
 // Random(n): 0 <= result < n, from the program's generator.
 int Random(int n);
-// Seeds the program's generator from the clock (play) ...
+// A seed for a game in play, from the clock; while a journal is recorded or replayed,
+// the journal's sequence of seeds instead (the first call gives the journal's seed).
+std::uint64_t ClockSeed();
+// Makes ClockSeed() follow the sequence of `seed` (nullopt: the clock again).
+void UseSeedSequence(std::optional<std::uint64_t> seed);
+// Seeds the program's generator from ClockSeed() (play) ...
 void Randomize();
 // ... or from a fixed value (tests).
 void RandSeed(std::uint64_t seed);

@@ -4,6 +4,7 @@
 #include "core/audio.h"
 #include "core/draw.h"
 #include "core/font.h"
+#include "core/journal.h"
 #include "core/input.h"
 #include "core/keys.h"
 #include "core/message.h"

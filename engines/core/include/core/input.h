@@ -1,13 +1,13 @@
 #pragma once
 // Input state kept from the events the core sees (pushed events included, which SDL's
-// own state functions miss), and per-consumer edges.
+// own state functions miss), as one ordered stream of time-stamped events.
 //
-// Held state (button down, key down, mouse position) is global. Edges (pressed,
-// released, clicked, double-clicked, wheel, moved, keys pressed/released, text typed)
-// are collected for every consumer separately: each consumer, e.g. the update timer of
-// one engine layer, calls InputTick() at the start of its tick and then sees exactly the
-// edges that arrived since its previous tick. Two consumers ticking at different rates
-// each see every edge once.
+// Held state (button down, key down, mouse position) is global. Every consumer, e.g.
+// the update timer of one engine layer, has its own queue of the events that arrived
+// since its previous tick: it calls InputTick() at the start of its tick and then reads
+// either the events themselves, in order (Events), or the edges derived from them
+// (pressed, released, clicked, double-clicked, wheel, moved, keys pressed/released,
+// text typed; Edges). Two consumers ticking at different rates each see every event once.
 #include <SDL2/SDL_events.h>
 #include <SDL2/SDL_scancode.h>
 
@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace core {
 
@@ -59,17 +60,51 @@ struct InputEdges {
   static bool Valid(SDL_Scancode s) { return s > 0 && s < SDL_NUM_SCANCODES; }
 };
 
+// One input event as the core handled it.
+enum class InputEventType : std::uint8_t {
+  kKeyDown,
+  kKeyUp,
+  kText,
+  kMouseMove,
+  kButtonDown,
+  kButtonUp,
+  kWheel,
+  kWindow,
+};
+
+struct InputEvent {
+  InputEventType type = InputEventType::kMouseMove;
+  std::uint64_t time_ms = 0;  // the core clock when the event was handled
+  // Keys
+  SDL_Scancode scancode = SDL_SCANCODE_UNKNOWN;
+  std::int32_t keycode = 0;  // SDL_Keycode
+  bool repeat = false;       // auto-repeat of a held key
+  // Mouse: the position after the event (motion, buttons); button events only:
+  MouseButton button = MouseButton::kLeft;
+  float x = 0, y = 0;
+  bool completes_click = false;  // button up while it was held
+  bool double_click = false;     // button down within the double-click time of the last
+  int wheel = 0;                 // steps, positive away from the user
+  std::uint8_t window_event = 0;  // SDL_WindowEventID
+  std::string text;               // UTF-8 of a text event
+};
+
+// The edges of a run of events (what Edges() reports for a consumer's tick).
+InputEdges EdgesOf(const std::vector<InputEvent>& events);
+
 // ---------------------------------------------------------------------------------------
 // Consumers
 
 using ConsumerId = int;  // 0 = none
 ConsumerId CreateInputConsumer();
 void DestroyInputConsumer(ConsumerId id);
-// The edges collected since the consumer's previous InputTick become its current edges.
+// The events queued since the consumer's previous InputTick become its current events.
 void InputTick(ConsumerId id);
-// Forgets the current edges (a layer whose game clears input state after each tick).
+// Forgets the current events (a layer whose game clears input state after each tick).
 void ClearInputEdges(ConsumerId id);
-// Current edges of the consumer; all empty for an unknown id.
+// Current events of the consumer in the order they arrived (consecutive mouse moves
+// merged into the last), and the edges derived from them; empty for an unknown id.
+const std::vector<InputEvent>& Events(ConsumerId id);
 const InputEdges& Edges(ConsumerId id);
 
 // ---------------------------------------------------------------------------------------

@@ -1,0 +1,13 @@
+#pragma once
+// How krt names itself in journals, and the files a replay must start from.
+#include "core/journal.h"
+
+namespace krt {
+
+// Journals replay only on a build with the same id: bump the number whenever the game
+// plays differently on the same input (rules, timings, layouts, assets).
+inline core::journal::Program JournalProgram() {
+  return {.name = "krt", .build = "krt-1", .state_files = {"Setup.ini"}};
+}
+
+}  // namespace krt
