@@ -150,9 +150,9 @@ TEST_F(KrtGame, InstalledItKeepsTheChosenSettingsInThePlayersFolder) {
   const fs::path mine = installed.user() / "Setup.ini";
   StartInMenu();
   EXPECT_EQ(common::ReadFile(mine), krt::SettingsText(krt::TSettings{}));
-  Click(krt::Menu.MainButtons[4]);
-  Click(krt::Menu.OptionButtons[2]);  // 1024x768
-  Click(krt::Menu.OptionButtons[7]);  // apply
+  Click(P().Menu.MainButtons[4]);
+  Click(P().Menu.OptionButtons[2]);  // 1024x768
+  Click(P().Menu.OptionButtons[7]);  // apply
   EXPECT_EQ(core::GetScreenOptions().width, 1024);
   EXPECT_EQ(game_->Quit(), 0);
   game_.reset();

@@ -15,7 +15,6 @@ namespace {
 class KrtJournal : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(KrtJournal, ReplaysToTheRecordedEndWithTheRecordedPictureAndFiles) {
-  krt::FixedSeed.reset();
   core::testing::RunDir run(MF_RUN_DIR "/krt");
   ASSERT_TRUE(run.ok());
   const std::string base = std::string(JOURNALS "/") + GetParam();

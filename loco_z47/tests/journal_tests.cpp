@@ -15,7 +15,6 @@ namespace {
 class LocoJournal : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(LocoJournal, ReplaysToTheRecordedEndWithTheRecordedPictureAndFiles) {
-  loco::UseFixedSeed(std::nullopt);
   core::testing::RunDir run(MF_RUN_DIR "/loco_z47");
   ASSERT_TRUE(run.ok());
   const std::string base = std::string(JOURNALS "/") + GetParam();

@@ -220,12 +220,12 @@ TEST_F(MinebotGame, InstalledItKeepsItsOptionsInThePlayersFolder) {
   {
     GameSession session(GameMain, kTicks);
     ToMenu(session);
-    ASSERT_TRUE(soundOn);
+    ASSERT_TRUE(State().soundOn);
     session.MoveMouse(512, H - 5);
     session.Advance(19 * 25);
-    CGUIElement* mute = gui.Element(menu.soundBox);
+    CGUIElement* mute = State().gui.Element(State().menu.soundBox);
     session.Click(mute->x + 8, mute->y + 8);
-    EXPECT_FALSE(soundOn);
+    EXPECT_FALSE(State().soundOn);
     session.Click(kStartX, kExitY);
     EXPECT_TRUE(session.WaitForExit(100));
   }
@@ -238,7 +238,7 @@ TEST_F(MinebotGame, InstalledItKeepsItsOptionsInThePlayersFolder) {
   {
     GameSession session(GameMain, kTicks);
     ToMenu(session);
-    EXPECT_FALSE(soundOn);
+    EXPECT_FALSE(State().soundOn);
     session.Click(kStartX, kExitY);
     EXPECT_TRUE(session.WaitForExit(100));
   }
