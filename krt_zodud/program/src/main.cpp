@@ -4,9 +4,10 @@
 #include <QTranslator>
 
 #include "krt_zodud/form.h"
+#include "qtstart/no_display.h"
 
 int main(int argc, char** argv) {
-  QApplication app(argc, argv);
+  auto app = qtstart::StartApplication(argc, argv);
   // The standard dialogs and buttons speak Russian, like the rest of the editor.
   QTranslator qtbase;
   if (qtbase.load(QLocale(QLocale::Russian), "qtbase", "_",
@@ -17,5 +18,5 @@ int main(int argc, char** argv) {
   QApplication::setFont(krt_zodud::EditorFont());
   krt_zodud::TForm1 form;
   form.show();
-  return app.exec();
+  return app->exec();
 }
