@@ -1,0 +1,14 @@
+// Every file of krt's runtime folder damaged in turn.
+#include "damaged.h"
+#include "krt/krt_game.h"
+
+namespace damaged {
+namespace {
+
+const Game kGame{"krt", [] { krt::FixedSeed = 20261215; return krt::GameMain(); }, MF_RUN_DIR "/krt", 800, 600};
+
+INSTANTIATE_TEST_SUITE_P(Krt, DamagedFile,
+                         ::testing::ValuesIn(Cases(kGame, "krt")), CaseName);
+
+}  // namespace
+}  // namespace damaged

@@ -1,0 +1,22 @@
+// The monkey player on krt.
+#include "common/files.h"
+#include "krt/krt_game.h"
+#include "krt/setup.h"
+#include "soak.h"
+
+TEST(Soak, Krt) {
+  krt::FixedSeed = 20261215;
+  soak::Run({.name = "krt",
+             .entry = krt::GameMain,
+             .run_dir = MF_RUN_DIR "/krt",
+             .width = 800,
+             .height = 600,
+             .update_ms = 11,
+             .check_files =
+                 [] {
+                   auto bytes = common::ReadFile(std::string(krt::kSetupPath));
+                   ASSERT_TRUE(bytes);
+                   EXPECT_TRUE(krt::ParseSettings(*bytes)) << *bytes;
+                 }},
+            1000);
+}
