@@ -157,5 +157,17 @@ TEST_F(LevelFiles, MissingTileListIsAnError) {
   EXPECT_FALSE(ReadTileList(kTileListPath, list).ok);
 }
 
+// The message box is all the player sees of a damaged list: like a damaged level, it
+// names the file.
+TEST_F(LevelFiles, DamagedTileListIsAnErrorNamingThePath) {
+  for (std::string text : {std::string(), std::string("x"), TileListText(3, 3)}) {
+    Write("data/sprites/map_sprites.txt", text);
+    TileList list;
+    LoadResult r = ReadTileList(kTileListPath, list);
+    EXPECT_FALSE(r.ok) << text;
+    EXPECT_NE(r.message.find("map_sprites.txt"), std::string::npos) << r.message;
+  }
+}
+
 }  // namespace
 }  // namespace minebot

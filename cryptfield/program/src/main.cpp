@@ -7,10 +7,11 @@
 #include "common/program_icon.h"
 #include "common/random.h"
 #include "cryptfield/form.h"
+#include "qtstart/no_display.h"
 
 int main(int argc, char** argv) {
   common::Randomize();
-  QApplication app(argc, argv);
+  auto app = qtstart::StartApplication(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Tenebrix"));
   const std::string_view icon = common::ProgramIcon();
   QApplication::setWindowIcon(QIcon(QPixmap::fromImage(QImage::fromData(
@@ -18,5 +19,5 @@ int main(int argc, char** argv) {
   QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
   cryptfield::TForm1 form;
   form.show();
-  return app.exec();
+  return app->exec();
 }

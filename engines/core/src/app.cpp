@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <string>
 #include <thread>
 
 #include "core/audio.h"
@@ -40,11 +41,41 @@ void UseHeadlessDrivers() {
   SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
 }
 
+// What stands in the way of a window, for the message of a failed start.
+std::string DisplayProblem() {
+  const char* x11 = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  if (!(x11 && *x11) && !(wayland && *wayland))
+    return "there is no display: neither DISPLAY nor WAYLAND_DISPLAY is set";
+  std::string names;
+  if (x11 && *x11) names = std::string("the X display \"") + x11 + "\"";
+  if (wayland && *wayland)
+    names += (names.empty() ? "" : " and ") + std::string("the Wayland display \"") + wayland + "\"";
+  return names + " cannot be reached";
+}
+
+[[noreturn]] void EndWithoutDisplay(const char* detail) {
+  std::fprintf(stderr,
+               "Cannot open the game window: %s (%s).\n"
+               "Start the game from a desktop session (X11 or Wayland).\n",
+               DisplayProblem().c_str(), detail);
+  std::exit(EXIT_FAILURE);
+}
+
 bool InitVideo() {
   auto& s = S();
   if (s.sdl_video) return true;
   if (s.headless) UseHeadlessDrivers();
+  // When the display cannot be reached SDL falls back to drivers that draw into memory
+  // and show nothing, and the game would run on unseen. Outside headless mode only the
+  // drivers that show a window are tried, unless the user named one in SDL_VIDEODRIVER
+  // (the test suite runs the programs under "dummy" that way).
+  if (!s.headless && !SDL_GetHint(SDL_HINT_VIDEODRIVER))
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    // Without a window there is nothing a game can do, and not every engine interface
+    // can tell its game that the start failed: end here, saying why.
+    if (!s.headless) EndWithoutDisplay(SDL_GetError());
     std::fprintf(stderr, "core: cannot start video: %s\n", SDL_GetError());
     return false;
   }

@@ -5,10 +5,11 @@
 
 #include "common/program_icon.h"
 #include "krt_zodud/form.h"
+#include "qtstart/no_display.h"
 
 int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  krt_zodud::SpeakRussian(app);
+  auto app = qtstart::StartApplication(argc, argv);
+  krt_zodud::SpeakRussian(*app);
   // The name is the caption of the message boxes.
   QApplication::setApplicationName("KrT ZodUd");
   const std::string_view icon = common::ProgramIcon();
@@ -17,5 +18,5 @@ int main(int argc, char** argv) {
   QApplication::setFont(krt_zodud::EditorFont());
   krt_zodud::TForm1 form;
   form.show();
-  return app.exec();
+  return app->exec();
 }

@@ -173,7 +173,9 @@ LoadResult ParseTileList(std::string_view text, TileList& out) {
 LoadResult ReadTileList(std::string_view path, TileList& out) {
   auto text = common::ReadFile(common::ResolveRead(path));
   if (!text) return Fail("не удалось прочитать список текстур " + std::string(path));
-  return ParseTileList(*text, out);
+  LoadResult r = ParseTileList(*text, out);
+  if (!r) r.message = std::string(path) + ": " + r.message;
+  return r;
 }
 
 }  // namespace minebot

@@ -128,6 +128,9 @@ bool GameSession::Start() {
     int rc = entry_();
     core::SetIterationHook({});
     if (core::IsOpen()) core::Close();  // an entry that opened but never ran the loop
+    // SDL keeps per-thread data (its error text among it) that it frees by itself only
+    // for threads it made; this one is ours.
+    SDL_TLSCleanup();
     std::lock_guard lock(mutex_);
     exit_code_ = rc;
     finished_ = true;

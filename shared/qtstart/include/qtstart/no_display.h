@@ -1,0 +1,59 @@
+#pragma once
+// A form program started where no display can be reached: Qt ends in a fatal error that
+// blames the installation and dumps core. Constructing the application through
+// StartApplication turns that into a message naming the display and exit status 1.
+//
+//   auto app = qtstart::StartApplication(argc, argv);
+//   ...
+//   return app->exec();
+#include <QApplication>
+#include <QString>
+#include <QtGlobal>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+namespace qtstart {
+
+inline QtMessageHandler& PreviousHandler() {
+  static QtMessageHandler handler = nullptr;
+  return handler;
+}
+
+// What stands in the way of a window, for the message.
+inline std::string DisplayProblem() {
+  const QByteArray x11 = qgetenv("DISPLAY");
+  const QByteArray wayland = qgetenv("WAYLAND_DISPLAY");
+  if (x11.isEmpty() && wayland.isEmpty())
+    return "there is no display: neither DISPLAY nor WAYLAND_DISPLAY is set";
+  std::string names;
+  if (!x11.isEmpty()) names = "the X display \"" + x11.toStdString() + "\"";
+  if (!wayland.isEmpty())
+    names += (names.empty() ? "" : " and ") + std::string("the Wayland display \"") +
+             wayland.toStdString() + "\"";
+  return names + " cannot be reached";
+}
+
+inline void FatalAtStart(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+  if (type != QtFatalMsg) {
+    if (PreviousHandler()) PreviousHandler()(type, context, text);
+    return;
+  }
+  std::fprintf(stderr,
+               "Cannot open the program window: %s.\n"
+               "Start the program from a desktop session (X11 or Wayland).\n",
+               DisplayProblem().c_str());
+  // Inside QApplication's constructor: nothing of the program exists yet to clean up.
+  std::_Exit(EXIT_FAILURE);
+}
+
+inline std::unique_ptr<QApplication> StartApplication(int& argc, char** argv) {
+  PreviousHandler() = qInstallMessageHandler(FatalAtStart);
+  auto app = std::make_unique<QApplication>(argc, argv);
+  qInstallMessageHandler(PreviousHandler());
+  return app;
+}
+
+}  // namespace qtstart

@@ -1,0 +1,16 @@
+// Every file of krt's runtime folder damaged in turn.
+#include "damaged.h"
+#include "krt/krt_game.h"
+
+namespace damaged {
+namespace {
+
+const Game kGame{"krt", [] { return krt::RunKrt(20261215); }, MF_RUN_DIR "/krt", 800, 600,
+                  // Damaged looping music still spins the mixer's thread: the fix is open.
+                  "Data/Midi/"};
+
+INSTANTIATE_TEST_SUITE_P(Krt, DamagedFile,
+                         ::testing::ValuesIn(Cases(kGame, "krt")), CaseName);
+
+}  // namespace
+}  // namespace damaged

@@ -1,0 +1,21 @@
+// The monkey player on krt.
+#include "common/files.h"
+#include "krt/krt_game.h"
+#include "krt/setup.h"
+#include "soak.h"
+
+TEST(Soak, Krt) {
+  soak::Run({.name = "krt",
+             .entry = [] { return krt::RunKrt(20261215); },
+             .run_dir = MF_RUN_DIR "/krt",
+             .width = 800,
+             .height = 600,
+             .update_ms = 11,
+             .check_files =
+                 [] {
+                   auto bytes = common::ReadFile(std::string(krt::kSetupPath));
+                   ASSERT_TRUE(bytes);
+                   EXPECT_TRUE(krt::ParseSettings(*bytes)) << *bytes;
+                 }},
+            1000);
+}

@@ -1,0 +1,20 @@
+// The monkey player on loco_z47.
+#include "loco_z47/frame.h"
+#include "loco_z47/scores.h"
+#include "soak.h"
+
+TEST(Soak, LocoZ47) {
+  soak::Run({.name = "loco_z47",
+             .entry = [] { return loco::RunLoco(20261215); },
+             .run_dir = MF_RUN_DIR "/loco_z47",
+             .width = 640,
+             .height = 480,
+             .update_ms = 10,
+             .check_files =
+                 [] {
+                   loco::TTopLines lines;
+                   std::string error;
+                   EXPECT_TRUE(loco::LoadScores(lines, &error)) << error;
+                 }},
+            5000);
+}

@@ -1,0 +1,21 @@
+// The monkey player on sparkfuse.
+#include "common/files.h"
+#include "soak.h"
+#include "sparkfuse/best_times.h"
+#include "sparkfuse/game.h"
+
+TEST(Soak, Sparkfuse) {
+  soak::Run({.name = "sparkfuse",
+             .entry = [] { return sparkfuse::RunSparkfuse(20261215); },
+             .run_dir = MF_RUN_DIR "/sparkfuse",
+             .width = 800,
+             .height = 600,
+             .update_ms = 30,
+             .check_files =
+                 [] {
+                   auto bytes = common::ReadFile(sparkfuse::kBestTimesFile);
+                   ASSERT_TRUE(bytes);
+                   EXPECT_EQ(bytes->size(), sparkfuse::kBestTimesBytes);
+                 }},
+            2000);
+}
