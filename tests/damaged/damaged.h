@@ -37,8 +37,6 @@ struct Game {
   std::string run_dir;
   int width = 640;
   int height = 480;
-  // Files under this folder are not damaged here (a known fault, said where it is set).
-  const char* known_fault = nullptr;
 };
 
 enum class Damage { kDeleted, kHalf, kEmpty, kGarbage };
@@ -156,8 +154,6 @@ class DamagedFile : public ::testing::TestWithParam<Case> {
 TEST_P(DamagedFile, GameRunsOnOrEndsNamingTheFile) {
   const Game& game = *GetParam().game;
   const std::string& file = GetParam().file;
-  if (game.known_fault && file.rfind(game.known_fault, 0) == 0)
-    GTEST_SKIP() << file << ": damaged looping music hangs the mixer (open fault)";
   const std::set<std::string>& changed_anyway = Changed(game);
   for (Damage d : {Damage::kDeleted, Damage::kHalf, Damage::kEmpty, Damage::kGarbage}) {
     SCOPED_TRACE(file + " " + DamageName(d));

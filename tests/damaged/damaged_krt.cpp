@@ -5,9 +5,7 @@
 namespace damaged {
 namespace {
 
-const Game kGame{"krt", [] { return krt::RunKrt(20261215); }, MF_RUN_DIR "/krt", 800, 600,
-                  // Damaged looping music still spins the mixer's thread: the fix is open.
-                  "Data/Midi/"};
+const Game kGame{"krt", [] { return krt::RunKrt(20261215); }, MF_RUN_DIR "/krt", 800, 600};
 
 INSTANTIATE_TEST_SUITE_P(Krt, DamagedFile,
                          ::testing::ValuesIn(Cases(kGame, "krt")), CaseName);

@@ -522,6 +522,7 @@ int Run(const LoopCallbacks& callbacks) {
 
     if (s.auto_clear) Clear();
     ResetTransform();
+    MusicTick();
     if (callbacks.frame) callbacks.frame();
     auto captures = std::move(s.captures);
     s.captures.clear();

@@ -23,8 +23,17 @@ struct AudioState {
   std::unordered_map<SoundId, Sound> sounds;
   SoundId next_sound = 1;
   Mix_Music* music = nullptr;
+  // A looping piece whose length the decoder cannot tell (MIDI) is played once at a time
+  // and started again by MusicTick: looped inside the mixer, a damaged piece that ends
+  // as soon as it starts would be restarted without end on the audio thread.
+  bool music_restarts = false;
+  Uint32 music_started_ms = 0;
   int channels = 16;
 };
+
+// A piece that ends sooner than this after its start is not worth looping: it is
+// damaged or empty.
+constexpr Uint32 kShortestLoopMs = 250;
 
 AudioState& A() {
   static AudioState state;
@@ -186,10 +195,26 @@ bool PlayMusic(std::string_view path, bool loop) {
                  path.data(), Mix_GetError());
     return false;
   }
-  return Mix_PlayMusic(a.music, loop ? -1 : 1) == 0;
+  a.music_restarts = loop && Mix_MusicDuration(a.music) <= 0;
+  a.music_started_ms = SDL_GetTicks();
+  return Mix_PlayMusic(a.music, loop && !a.music_restarts ? -1 : 1) == 0;
+}
+
+void MusicTick() {
+  auto& a = A();
+  if (!a.ready || !a.music || !a.music_restarts || Mix_PlayingMusic()) return;
+  const Uint32 now = SDL_GetTicks();
+  if (now - a.music_started_ms < kShortestLoopMs) {
+    std::fprintf(stderr, "core: the music ends as soon as it starts (damaged?); not looped\n");
+    a.music_restarts = false;
+    return;
+  }
+  a.music_started_ms = now;
+  Mix_PlayMusic(a.music, 1);
 }
 
 void StopMusic() {
+  A().music_restarts = false;
   if (A().ready) Mix_HaltMusic();
 }
 

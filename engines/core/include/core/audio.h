@@ -34,6 +34,9 @@ void SetChannelCount(int channels);  // default 16
 // One music at a time: a new one replaces the old.
 bool PlayMusic(std::string_view path, bool loop);
 void StopMusic();
+// Called by the loop once per frame: starts a looping piece of unknown length (MIDI)
+// again when it has ended.
+void MusicTick();
 bool MusicPlaying();
 void SetMusicVolume(float volume);  // 0..1
 
