@@ -16,6 +16,7 @@
 #include "common/ini.h"
 #include "common/installed_game.h"
 #include "core/message.h"
+#include "core/no_sound_device.h"
 #include "core/testing.h"
 #include "minebot/game.h"
 #include "zetra/zetra.h"
@@ -513,16 +514,8 @@ TEST_F(MinebotGame, AFailedSaveIsReported) {
 // "device" in a folder that does not exist). The start-up says so in a box that belongs
 // to the game's window, so that it shows over it; the game runs on, silent.
 TEST_F(MinebotGame, WithoutASoundDeviceTheBoxBelongsToTheGameWindow) {
-  SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "disk", SDL_HINT_OVERRIDE);
-  ::setenv("SDL_DISKAUDIOFILE", "no-such-folder/sound.raw", 1);
-  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0) << SDL_GetError();
-  struct Restore {
-    ~Restore() {
-      SDL_QuitSubSystem(SDL_INIT_AUDIO);
-      ::unsetenv("SDL_DISKAUDIOFILE");
-      SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
-    }
-  } restore;
+  core::testing::NoSoundDevice no_sound;
+  ASSERT_TRUE(no_sound.ok()) << SDL_GetError();
 
   GameSession session(GameMain, kTicks);
   ToMenu(session);

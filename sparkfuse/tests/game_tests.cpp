@@ -13,6 +13,7 @@
 #include "common/files.h"
 #include "common/installed_game.h"
 #include "core/core.h"
+#include "core/no_sound_device.h"
 #include "core/testing.h"
 #include "murga/archive.h"
 #include "sparkfuse/game.h"
@@ -89,6 +90,15 @@ class SparkfuseGame : public ::testing::Test {
     bool playing = false;
     game().InGame([&] { playing = snd_isPlay(g().sounds[static_cast<std::size_t>(id)]); });
     return playing;
+  }
+
+  // The archive with one picture replaced by bytes that are no picture.
+  static bool GarbleLogo(const std::string& archive, std::string* garbled) {
+    std::vector<murga::ArchiveEntry> entries;
+    if (!murga::ReadAllEntries(archive, SPARKFUSE_PACK_PASSWORD, &entries)) return false;
+    for (auto& e : entries)
+      if (e.name == "logo.png") e.data = "not a picture";
+    return murga::BuildArchive(entries, SPARKFUSE_PACK_PASSWORD, garbled);
   }
 
   RunDir run_{SPARKFUSE_RUN_DIR};
@@ -448,13 +458,8 @@ TEST_F(SparkfuseGame, MissingOrBrokenResourcesEndWithAMessage) {
   ASSERT_TRUE(original);
   auto font = common::ReadFile("data/font.nfa");
   ASSERT_TRUE(font);
-  // The archive with one picture replaced by bytes that are no picture.
-  std::vector<murga::ArchiveEntry> entries;
-  ASSERT_TRUE(murga::ReadAllEntries(*original, SPARKFUSE_PACK_PASSWORD, &entries));
-  for (auto& e : entries)
-    if (e.name == "logo.png") e.data = "not a picture";
   std::string garbledLogo;
-  ASSERT_TRUE(murga::BuildArchive(entries, SPARKFUSE_PACK_PASSWORD, &garbledLogo));
+  ASSERT_TRUE(GarbleLogo(*original, &garbledLogo));
 
   struct Case {
     const char* name;
@@ -492,12 +497,8 @@ TEST_F(SparkfuseGame, ABrokenTextureArchiveAsksForAReinstall) {
   const fs::path pack = "data/texpack1.mpx";
   auto original = common::ReadFile(pack);
   ASSERT_TRUE(original);
-  std::vector<murga::ArchiveEntry> entries;
-  ASSERT_TRUE(murga::ReadAllEntries(*original, SPARKFUSE_PACK_PASSWORD, &entries));
-  for (auto& e : entries)
-    if (e.name == "logo.png") e.data = "not a picture";
   std::string garbledLogo;
-  ASSERT_TRUE(murga::BuildArchive(entries, SPARKFUSE_PACK_PASSWORD, &garbledLogo));
+  ASSERT_TRUE(GarbleLogo(*original, &garbledLogo));
 
   const struct {
     const char* name;
@@ -541,16 +542,8 @@ TEST_F(SparkfuseGame, ABrokenTextureArchiveAsksForAReinstall) {
 // No sound device: the audio system starts, but its device cannot be opened (a disk
 // "device" in a folder that does not exist), so the engine's sound start fails.
 TEST_F(SparkfuseGame, WithoutASoundDeviceTheGamePlaysOnSilently) {
-  SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "disk", SDL_HINT_OVERRIDE);
-  ::setenv("SDL_DISKAUDIOFILE", "no-such-folder/sound.raw", 1);
-  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0) << SDL_GetError();
-  struct Restore {
-    ~Restore() {
-      SDL_QuitSubSystem(SDL_INIT_AUDIO);
-      ::unsetenv("SDL_DISKAUDIOFILE");
-      SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
-    }
-  } restore;
+  core::testing::NoSoundDevice no_sound;
+  ASSERT_TRUE(no_sound.ok()) << SDL_GetError();
 
   ASSERT_TRUE(Launch(3));
   EXPECT_FALSE(g().soundOn);
