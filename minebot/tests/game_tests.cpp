@@ -493,6 +493,7 @@ TEST_F(MinebotGame, AnIncompleteTileListEndsTheGameWithAMessage) {
     GameSession session(GameMain, kTicks);
     session.Start();
     EXPECT_TRUE(session.WaitForExit(100));
+    EXPECT_EQ(session.ExitCode(), 1);  // a start that failed is not reported as success
     auto messages = core::RecordedMessages();
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_NE(messages[0].text.find("текстур"), std::string::npos);

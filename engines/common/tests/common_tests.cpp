@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -68,6 +70,34 @@ TEST_F(Files, AtomicWriteReplacesWholeAndAnInterruptedOneLeavesTheOldFile) {
   EXPECT_FALSE(ReadFile("missing.txt").has_value());
   fs::create_directory("folder");
   EXPECT_FALSE(ReadFile("folder").has_value());
+}
+
+TEST_F(Files, ASaveRemovesTheTemporaryFilesOfKilledWritersOnly) {
+  // A writer that is gone (a child that has ended) and one that still runs.
+  auto child = [](bool stay) {
+    pid_t pid = ::fork();
+    if (pid == 0) {
+      if (stay) ::pause();
+      ::_exit(0);
+    }
+    return pid;
+  };
+  const pid_t gone = child(false);
+  ::waitpid(gone, nullptr, 0);
+  const pid_t running = child(true);
+  const std::string dead_tmp = "rec.txt.tmp" + std::to_string(gone);
+  const std::string live_tmp = "rec.txt.tmp" + std::to_string(running);
+  for (const std::string& name : {dead_tmp, live_tmp, std::string("rec.txt.tmpx1"),
+                                  std::string("other.txt.tmp") + std::to_string(gone)})
+    InTempDir::Write(name, "half a file");
+
+  ASSERT_TRUE(WriteFileAtomic("rec.txt", "whole"));
+  EXPECT_FALSE(fs::exists(dead_tmp));
+  EXPECT_TRUE(fs::exists(live_tmp));
+  EXPECT_TRUE(fs::exists("rec.txt.tmpx1"));
+  EXPECT_TRUE(fs::exists("other.txt.tmp" + std::to_string(gone)));
+  ::kill(running, SIGKILL);
+  ::waitpid(running, nullptr, 0);
 }
 
 TEST_F(Files, ALoadTellsMissingFromUnreadableAndNeverWaitsOnAPipe) {

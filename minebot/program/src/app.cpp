@@ -241,6 +241,7 @@ void InitProc() {
     // Without its tiles no level can be drawn: say why and end before anything shows.
     std::fprintf(stderr, "minebot: %s\n", r.message.c_str());
     core::ShowMessage("Ошибка", "Игра не может начаться: " + r.message);
+    st.startFailed = true;
     ZE_Quit();
     return;
   }
@@ -432,7 +433,8 @@ int GameMain() {
   ZE_SetWndName(kCaption);
   ZE_ShowCursor(0);
   CentreWindow();
-  return ZE_Init(16, 0);
+  const int status = ZE_Init(16, 0);
+  return status == 0 && st.startFailed ? 1 : status;
 }
 
 }  // namespace minebot

@@ -118,6 +118,7 @@ struct ProgramState {
   std::vector<ZE_Texture*> tileSet;  // the field's tiles
   std::array<ZE_Texture*, kBarPictureCount> barPictures{};
   CGUIEngine gui;  // its elements are built again for every screen
+  bool startFailed = false;  // the tiles could not be loaded: the run ends as a failure
 
   // Per screen: which one shows, the fade over it, and what each keeps while it shows.
   std::uint8_t screenState = kSplash;
