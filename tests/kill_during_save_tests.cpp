@@ -120,12 +120,22 @@ TEST_P(KillDuringSave, FileIsAlwaysWholeOldOrWholeNew) {
   int inside_a_write = 0, damaged = 0;
   for (int kill = 0; kill < kKills; ++kill) {
     std::fflush(nullptr);
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
     pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
+      // Saving starts now: a fork can take longer than a save (sanitizers, a busy machine),
+      // and the kill is timed from here.
+      ::close(ready[0]);
+      if (::write(ready[1], "r", 1) != 1) ::_exit(1);
       // Alternate old and new for ever, so every moment of a save is a possible kill.
       for (int i = 0;; ++i) c.save(i % 2);
     }
+    ::close(ready[1]);
+    char byte = 0;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+    ::close(ready[0]);
     std::this_thread::sleep_for(std::chrono::microseconds(
         std::uniform_int_distribution<long>(0, 3 * save_us + 200)(random)));
     ::kill(child, SIGKILL);

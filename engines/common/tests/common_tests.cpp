@@ -1,3 +1,4 @@
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -157,6 +158,33 @@ TEST(SharedLibrary, EveryMissingFunctionIsNamedAndNothingStaysBound) {
 
   EXPECT_EQ(OpenSharedLibrary("./libnothing.so", present, &found, &error), nullptr);
   EXPECT_NE(error.find("cannot load ./libnothing.so"), std::string::npos) << error;
+}
+
+using SharedLibraryFile = InTempDir;
+
+// A copy cut short would be mapped past its end, and the first touch of that part would
+// kill the program: it is refused with its reason instead, and a whole copy still loads.
+TEST_F(SharedLibraryFile, ALibraryCutShortIsRefusedNotMapped) {
+  const char* const names[] = {"cos"};
+  std::vector<void*> found;
+  std::string error;
+  void* libm = OpenSharedLibrary("libm.so.6", names, &found, &error);
+  ASSERT_NE(libm, nullptr) << error;
+  Dl_info info{};
+  ASSERT_NE(dladdr(found[0], &info), 0);
+  const std::string bytes = *ReadFile(info.dli_fname);
+  CloseSharedLibrary(libm);
+
+  InTempDir::Write("libwhole.so", bytes);
+  InTempDir::Write("libhalf.so", bytes.substr(0, bytes.size() / 2));
+  InTempDir::Write("libheader.so", bytes.substr(0, 100));
+  for (const char* cut : {"./libhalf.so", "./libheader.so"}) {
+    EXPECT_EQ(OpenSharedLibrary(cut, names, &found, &error), nullptr) << cut;
+    EXPECT_NE(error.find("cut short"), std::string::npos) << error;
+  }
+  void* whole = OpenSharedLibrary("./libwhole.so", names, &found, &error);
+  EXPECT_NE(whole, nullptr) << error;
+  CloseSharedLibrary(whole);
 }
 
 // An installed program: its working folder holds the shipped data, read-only, and the

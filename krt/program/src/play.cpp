@@ -100,10 +100,11 @@ bool StartLevel(TGame& game) {
 }
 
 void ApplyItem(TGame& g, int kind) {
-  TProgram& p = Program();
+  // Flasks and pluses change only the game's charges; the program is reached for the
+  // items that count towards the level.
   switch (kind) {
     case krtmap::kBomb:
-      ++p.MapOptions.Items[krtmap::kBomb].Found;
+      ++Program().MapOptions.Items[krtmap::kBomb].Found;
       if (g.Red > 0) {
         --g.Red;
       } else {
@@ -112,6 +113,7 @@ void ApplyItem(TGame& g, int kind) {
       }
       break;
     case krtmap::kTreasure: {
+      TProgram& p = Program();
       TMapItem& t = p.MapOptions.Items[krtmap::kTreasure];
       ++t.Found;
       if (t.Found == t.Count) {
