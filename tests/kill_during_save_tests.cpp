@@ -125,12 +125,15 @@ TEST_P(KillDuringSave, FileIsAlwaysWholeOldOrWholeNew) {
     pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-      // Saving starts now: a fork can take longer than a save (sanitizers, a busy machine),
-      // and the kill is timed from here.
+      // Alternate old and new for ever, so every moment of a save is a possible kill. The
+      // kill is timed from the end of the first save: a fresh child's first save can take
+      // far longer than a save in the parent (copy-on-write faults under sanitizers, a busy
+      // machine), and a kill before any write would prove nothing.
       ::close(ready[0]);
-      if (::write(ready[1], "r", 1) != 1) ::_exit(1);
-      // Alternate old and new for ever, so every moment of a save is a possible kill.
-      for (int i = 0;; ++i) c.save(i % 2);
+      for (int i = 0;; ++i) {
+        c.save(i % 2);
+        if (i == 0 && ::write(ready[1], "r", 1) != 1) ::_exit(1);
+      }
     }
     ::close(ready[1]);
     char byte = 0;
