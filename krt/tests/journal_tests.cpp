@@ -26,6 +26,6 @@ TEST_P(KrtJournal, ReplaysToTheRecordedEndWithTheRecordedPictureAndFiles) {
   EXPECT_EQ(core::testing::CompareStateFiles(base + ".files", replay.program), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Recorded, KrtJournal, ::testing::Values("play_life_lost"));
+INSTANTIATE_TEST_SUITE_P(Recorded, KrtJournal, ::testing::Values("play_life_lost", "menus_won"));
 
 }  // namespace

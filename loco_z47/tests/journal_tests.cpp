@@ -26,6 +26,6 @@ TEST_P(LocoJournal, ReplaysToTheRecordedEndWithTheRecordedPictureAndFiles) {
   EXPECT_EQ(core::testing::CompareStateFiles(base + ".files", replay.program), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Recorded, LocoJournal, ::testing::Values("mines_hit"));
+INSTANTIATE_TEST_SUITE_P(Recorded, LocoJournal, ::testing::Values("mines_hit", "lost_record", "won_record"));
 
 }  // namespace

@@ -27,6 +27,6 @@ TEST_P(MinebotJournal, ReplaysToTheRecordedEndWithTheRecordedPictureAndFiles) {
   EXPECT_EQ(core::testing::CompareStateFiles(base + ".files", replay.program), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Recorded, MinebotJournal, ::testing::Values("records_and_moves"));
+INSTANTIATE_TEST_SUITE_P(Recorded, MinebotJournal, ::testing::Values("records_and_moves", "won_record", "menus_lost"));
 
 }  // namespace

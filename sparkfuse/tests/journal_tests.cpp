@@ -27,6 +27,6 @@ TEST_P(SparkfuseJournal, ReplaysToTheRecordedEndWithTheRecordedPictureAndFiles) 
   EXPECT_EQ(core::testing::CompareStateFiles(base + ".files", replay.program), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Recorded, SparkfuseJournal, ::testing::Values("menus_lost"));
+INSTANTIATE_TEST_SUITE_P(Recorded, SparkfuseJournal, ::testing::Values("menus_lost", "won_record"));
 
 }  // namespace
