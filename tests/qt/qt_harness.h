@@ -94,34 +94,43 @@ class ScratchCopy {
     std::error_code ec;
     if (folder_.ok()) fs::copy(source, folder_.path(), fs::copy_options::recursive, ec);
     ok_ = folder_.ok() && !ec;
+    root_ = QFileInfo(QString::fromStdString(folder_.path().string())).canonicalFilePath();
   }
   const fs::path& path() const { return folder_.path(); }
   bool ok() const { return ok_; }
   // Whether `path` (a file or folder, existing or not) lies inside the copy.
   bool Holds(const QString& path) const {
-    const QString root = QFileInfo(QString::fromStdString(path_string())).canonicalFilePath();
     QFileInfo info(path);
     // A file that does not exist yet is judged by its folder.
     const QString real = info.exists() ? info.canonicalFilePath()
                                        : QFileInfo(info.absolutePath()).canonicalFilePath() +
                                              "/" + info.fileName();
-    return !root.isEmpty() && (real == root || real.startsWith(root + "/"));
+    return !root_.isEmpty() && (real == root_ || real.startsWith(root_ + "/"));
   }
 
  private:
-  std::string path_string() const { return folder_.path().string(); }
   common::testing::ScratchFolder folder_;
   bool ok_ = false;
+  QString root_;
 };
 
-// Every file under `dir` by its relative path, with its bytes.
-using Snapshot = std::map<std::string, std::string>;
-inline Snapshot Take(const fs::path& dir) {
-  Snapshot s;
+// The files under `dir` by their relative paths, `except` (the program itself) left out.
+inline std::vector<std::string> FileNames(const fs::path& dir, const std::string& except = {}) {
+  std::vector<std::string> names;
   std::error_code ec;
   for (const auto& e : fs::recursive_directory_iterator(dir, ec))
-    if (e.is_regular_file())
-      s[fs::relative(e.path(), dir).generic_string()] = common::ReadFile(e.path()).value_or("");
+    if (e.is_regular_file()) {
+      std::string name = fs::relative(e.path(), dir).generic_string();
+      if (name != except) names.push_back(std::move(name));
+    }
+  return names;
+}
+// ... with their bytes.
+using Snapshot = std::map<std::string, std::string>;
+inline Snapshot Take(const fs::path& dir, const std::string& except = {}) {
+  Snapshot s;
+  for (const std::string& name : FileNames(dir, except))
+    s[name] = common::ReadFile(dir / name).value_or("");
   return s;
 }
 // Files that are new or changed in `after`.

@@ -129,6 +129,10 @@ inline void AnswerAtRandom(QWidget* window, int attempt, Random& random,
   if (auto* dialog = qobject_cast<QFileDialog*>(window)) {
     EXPECT_TRUE(scratch.Holds(dialog->directory().absolutePath()))
         << "file dialog in " << dialog->directory().absolutePath().toStdString();
+    if (attempt == 0)
+      QObject::connect(dialog, &QFileDialog::fileSelected, dialog, [&scratch](const QString& file) {
+        EXPECT_TRUE(scratch.Holds(file)) << "file chosen: " << file.toStdString();
+      });
     const int choice = attempt >= 4 ? 0 : pick(10);
     if (choice <= 1) {
       Key(dialog, Qt::Key_Escape);
@@ -142,8 +146,8 @@ inline void AnswerAtRandom(QWidget* window, int attempt, Random& random,
     } else {
       // A file of the folder (the program itself aside), or a new name beside them.
       QStringList existing;
-      for (const auto& [name, bytes] : qtharness::Take(scratch.path()))
-        if (name != program) existing << QString::fromStdString(name);
+      for (const std::string& name : qtharness::FileNames(scratch.path(), program))
+        existing << QString::fromStdString(name);
       QString name;
       if (choice <= 6 && !existing.isEmpty()) {
         name = existing[pick(static_cast<int>(existing.size()))];
@@ -215,7 +219,7 @@ inline Figures Run(const Program& program, std::uint64_t default_ticks) {
     if (program.prepare) program.prepare(scratch.path(), random);
     const bool hindered = program.hinder && pick(8) == 0;
     if (hindered) program.hinder(scratch.path(), true);
-    const qtharness::Snapshot before = qtharness::Take(scratch.path());
+    const qtharness::Snapshot before = qtharness::Take(scratch.path(), executable);
     watchdog.Progress("starting the program");
     std::unique_ptr<QWidget> window = program.open([&clock] { return clock; }, random);
     QApplication::processEvents();
@@ -385,7 +389,7 @@ inline Figures Run(const Program& program, std::uint64_t default_ticks) {
     window.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     const std::vector<std::string> written =
-        qtharness::Written(before, qtharness::Take(scratch.path()));
+        qtharness::Written(before, qtharness::Take(scratch.path(), executable));
     if (program.check_files && !hindered) {
       program.check_files(scratch.path(), written);
       f.files_checked += written.size();

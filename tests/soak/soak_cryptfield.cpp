@@ -7,6 +7,14 @@
 #include "cryptfield/records.h"
 #include "qt_soak.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+// LeakSanitizer's final scan in this toolchain dies on a bogus entry of the main thread's
+// dynamic TLS after a while of this soak (reproduced with one idle stretch of the form);
+// the scan leaves TLS out here, and what GLib keeps only from there is listed in
+// cmake/lsan.supp.
+extern "C" const char* __lsan_default_options() { return "use_tls=0"; }
+#endif
+
 namespace {
 
 using cryptfield::TForm1;
