@@ -189,7 +189,7 @@ inline void AnswerAtRandom(QWidget* window, int attempt, Random& random,
     }
     return;
   }
-  // Anything else (a completion list, another dialog): Enter or Escape.
+  // Any other dialog: Enter or Escape.
   Key(window, pick(2) ? Qt::Key_Escape : Qt::Key_Return);
 }
 
