@@ -26,6 +26,7 @@
 #include "common/files.h"
 #include "core/message.h"
 #include "core/testing.h"
+#include "damage.h"
 
 namespace damaged {
 
@@ -38,55 +39,6 @@ struct Game {
   int width = 640;
   int height = 480;
 };
-
-enum class Damage { kDeleted, kHalf, kEmpty, kGarbage };
-inline const char* DamageName(Damage d) {
-  switch (d) {
-    case Damage::kDeleted: return "deleted";
-    case Damage::kHalf: return "half";
-    case Damage::kEmpty: return "zero bytes";
-    case Damage::kGarbage: return "garbage";
-  }
-  return "?";
-}
-
-// The files of a runtime folder, relative, without the program itself.
-inline std::vector<std::string> Files(const std::string& run_dir, const std::string& program) {
-  std::vector<std::string> files;
-  std::error_code ec;
-  for (const auto& e : fs::recursive_directory_iterator(run_dir, ec)) {
-    if (!e.is_regular_file()) continue;
-    std::string rel = fs::relative(e.path(), run_dir).generic_string();
-    if (rel != program) files.push_back(rel);
-  }
-  std::sort(files.begin(), files.end());
-  return files;
-}
-
-using Snapshot = std::map<std::string, std::string>;
-inline Snapshot Take(const fs::path& dir) {
-  Snapshot s;
-  for (const auto& e : fs::recursive_directory_iterator(dir))
-    if (e.is_regular_file())
-      s[fs::relative(e.path(), dir).generic_string()] = common::ReadFile(e.path()).value_or("");
-  return s;
-}
-
-inline void Apply(const fs::path& file, Damage d) {
-  std::string bytes = common::ReadFile(file).value_or("");
-  switch (d) {
-    case Damage::kDeleted: fs::remove(file); return;
-    case Damage::kHalf: bytes.resize(bytes.size() / 2); break;
-    case Damage::kEmpty: bytes.clear(); break;
-    case Damage::kGarbage: {
-      std::mt19937 random(static_cast<unsigned>(bytes.size()));
-      for (char& c : bytes) c = static_cast<char>(random());
-      if (bytes.size() < 64) bytes.resize(64, '\xA7');
-      break;
-    }
-  }
-  ASSERT_TRUE(common::WriteFileAtomic(file, bytes));
-}
 
 struct Outcome {
   bool ran_on = false;
@@ -120,11 +72,6 @@ inline Outcome Play(const Game& game) {
   if (!messages.empty()) o.message = messages.back().caption + ": " + messages.back().text;
   o.after = Take(fs::current_path());
   return o;
-}
-
-inline std::string Lower(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
 }
 
 struct Case {
@@ -192,10 +139,7 @@ inline std::vector<Case> Cases(const Game& game, const std::string& program) {
 }
 
 inline std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
-  std::string name = info.param.file;
-  for (char& c : name)
-    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-  return name;
+  return FileCaseName(info.param.file);
 }
 
 }  // namespace damaged

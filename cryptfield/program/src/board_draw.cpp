@@ -3,6 +3,8 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <cstdlib>
+#include <cstring>
+#include <utility>
 
 #include "common/paths.h"
 
@@ -149,7 +151,16 @@ void DrawBoard(const Board& board, const BoardPictures& pictures, BoardCanvas& c
       if (cell.fade < 255) p.setOpacity(std::max(cell.fade, 0) / 255.0);
       p.drawImage(px, lifted, canvas.scratch);
     }
-  canvas.view = canvas.back.copy();
+  // A fresh megabyte for every frame would cost a mapping of new pages ten times a
+  // second; the spare buffer is reused whenever nobody else holds it.
+  if (canvas.spare.isDetached() && canvas.spare.size() == canvas.back.size() &&
+      canvas.spare.format() == canvas.back.format() &&
+      canvas.spare.bytesPerLine() == canvas.back.bytesPerLine())
+    std::memcpy(canvas.spare.bits(), canvas.back.constBits(),
+                static_cast<std::size_t>(canvas.back.sizeInBytes()));
+  else
+    canvas.spare = canvas.back.copy();
+  std::swap(canvas.view, canvas.spare);
   DrawMinimap(board, canvas.minimap, viewX, viewY);
 }
 

@@ -157,7 +157,8 @@ TForm1::TForm1(FormOptions options, QWidget* parent)
   if (options_.playMusic) {
     std::string path = common::ResolveRead("music\\fon.mp3").string();
     if (!music_->PlayLooped(path))
-      std::fprintf(stderr, "cryptfield: no music (%s)\n", music_->error().c_str());
+      std::fprintf(stderr, "cryptfield: no music from %s (%s)\n", path.c_str(),
+                   music_->error().c_str());
   }
 }
 

@@ -29,6 +29,9 @@ struct BoardCanvas {
   QImage back{kViewPixels, kViewPixels, QImage::Format_RGB32};
   QImage scratch{kCellPixels, kCellPixels, QImage::Format_RGB32};
   QImage view;  // what the board view shows: the back buffer after the last draw
+  // The view before the last one: the next draw copies into it once the window has let
+  // go of it, so that a frame allocates nothing.
+  QImage spare;
   QImage minimap{kMinimapPixels, kMinimapPixels, QImage::Format_RGB32};
   QFont countFont;
   BoardCanvas();
