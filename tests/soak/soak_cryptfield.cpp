@@ -10,9 +10,14 @@
 #if defined(__SANITIZE_ADDRESS__)
 // LeakSanitizer's final scan in this toolchain dies on a bogus entry of the main thread's
 // dynamic TLS after a while of this soak (reproduced with one idle stretch of the form);
-// the scan leaves TLS out here, and what GLib keeps only from there is listed in
-// cmake/lsan.supp.
+// the scan leaves TLS out here. What is then held only from there is reported as lost,
+// so this binary alone lists it: GLib's per-thread data of the main thread, which its
+// event dispatcher keeps for the life of the thread, and the dynamic loader's dependency
+// list of a module loaded at run time, kept until the process ends.
 extern "C" const char* __lsan_default_options() { return "use_tls=0"; }
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:g_malloc0\nleak:_dl_map_object_deps\n";
+}
 #endif
 
 namespace {
