@@ -1,6 +1,4 @@
 // Every file of cryptfield's runtime folder damaged in turn.
-#include <QStyleFactory>
-
 #include "common/files.h"
 #include "common/random.h"
 #include "cryptfield/form.h"
@@ -12,10 +10,7 @@ namespace {
 using cryptfield::TForm1;
 
 const auto* const kApplication = ::testing::AddGlobalTestEnvironment(
-    new qtharness::Application([](QApplication& app) {
-      app.setApplicationName(QStringLiteral("Tenebrix"));
-      app.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    }));
+    new qtharness::Application(cryptfield::SetUpApplication));
 
 std::uint32_t clock_ms = 5000;
 

@@ -11,11 +11,7 @@ namespace {
 using krt_zodud::TForm1;
 
 const auto* const kApplication = ::testing::AddGlobalTestEnvironment(
-    new qtharness::Application([](QApplication& app) {
-      krt_zodud::SpeakRussian(app);
-      app.setApplicationName(QStringLiteral("KrT ZodUd"));
-      QApplication::setFont(krt_zodud::EditorFont());
-    }));
+    new qtharness::Application(krt_zodud::SetUpApplication));
 
 // Opens the file, applies the fields, makes a hole and saves the map under a new name.
 void Use(QWidget& window, const std::string&) {

@@ -1,6 +1,4 @@
 // The monkey player on cryptfield.
-#include <QStyleFactory>
-
 #include "common/files.h"
 #include "common/random.h"
 #include "cryptfield/form.h"
@@ -25,10 +23,7 @@ namespace {
 using cryptfield::TForm1;
 
 const auto* const kApplication = ::testing::AddGlobalTestEnvironment(
-    new qtharness::Application([](QApplication& app) {
-      app.setApplicationName(QStringLiteral("Tenebrix"));
-      app.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    }));
+    new qtharness::Application(cryptfield::SetUpApplication));
 
 // What a player aims at: the closed graves in view without a priest (a cone on one is
 // taken off by the right button), and the caption or the name field that leads on from

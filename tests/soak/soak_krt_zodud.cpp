@@ -13,11 +13,7 @@ namespace {
 using krt_zodud::TForm1;
 
 const auto* const kApplication = ::testing::AddGlobalTestEnvironment(
-    new qtharness::Application([](QApplication& app) {
-      krt_zodud::SpeakRussian(app);
-      app.setApplicationName(QStringLiteral("KrT ZodUd"));
-      QApplication::setFont(krt_zodud::EditorFont());
-    }));
+    new qtharness::Application(krt_zodud::SetUpApplication));
 
 // The two file buttons, the two field buttons and a few cells of the grid in view.
 std::vector<QPoint> Aimed(QWidget& window) {

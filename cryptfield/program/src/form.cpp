@@ -8,6 +8,7 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QStyleFactory>
 #include <QTimer>
 #include <chrono>
 #include <climits>
@@ -92,6 +93,11 @@ std::uint32_t SteadyTick() {
 }
 
 }  // namespace
+
+void SetUpApplication(QApplication& app) {
+  app.setApplicationName(QStringLiteral("Tenebrix"));
+  app.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+}
 }  // namespace cryptfield
 
 // Resources of a static library are registered by hand, outside any namespace.

@@ -2,7 +2,6 @@
 #include <QIcon>
 #include <QImage>
 #include <QPixmap>
-#include <QStyleFactory>
 
 #include "common/program_icon.h"
 #include "common/random.h"
@@ -12,11 +11,10 @@
 int main(int argc, char** argv) {
   common::Randomize();
   auto app = qtstart::StartApplication(argc, argv);
-  QApplication::setApplicationName(QStringLiteral("Tenebrix"));
+  cryptfield::SetUpApplication(*app);
   const std::string_view icon = common::ProgramIcon();
   QApplication::setWindowIcon(QIcon(QPixmap::fromImage(QImage::fromData(
       reinterpret_cast<const uchar*>(icon.data()), static_cast<int>(icon.size())))));
-  QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
   cryptfield::TForm1 form;
   form.show();
   return app->exec();

@@ -95,6 +95,12 @@ void SpeakRussian(QCoreApplication& app) {
   QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
 }
 
+void SetUpApplication(QApplication& app) {
+  SpeakRussian(app);
+  QApplication::setApplicationName(QStringLiteral("KrT ZodUd"));
+  QApplication::setFont(EditorFont());
+}
+
 std::unique_ptr<EditorDialogs> MakeQtDialogs() {
   return std::make_unique<QtDialogs>();
 }

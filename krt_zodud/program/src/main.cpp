@@ -9,13 +9,10 @@
 
 int main(int argc, char** argv) {
   auto app = qtstart::StartApplication(argc, argv);
-  krt_zodud::SpeakRussian(*app);
-  // The name is the caption of the message boxes.
-  QApplication::setApplicationName("KrT ZodUd");
+  krt_zodud::SetUpApplication(*app);
   const std::string_view icon = common::ProgramIcon();
   QApplication::setWindowIcon(QIcon(QPixmap::fromImage(QImage::fromData(
       reinterpret_cast<const uchar*>(icon.data()), static_cast<int>(icon.size())))));
-  QApplication::setFont(krt_zodud::EditorFont());
   krt_zodud::TForm1 form;
   form.show();
   return app->exec();

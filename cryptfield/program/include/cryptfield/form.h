@@ -19,6 +19,8 @@ class QRadioButton;
 class QSpinBox;
 class QTimer;
 
+class QApplication;
+
 namespace cryptfield {
 
 class MusicPlayer;
@@ -57,6 +59,10 @@ class BoardView : public QWidget {
  private:
   QImage image_;
 };
+
+// The application as the game sets it up: its name and the Fusion style. The program and
+// its tests start from this.
+void SetUpApplication(QApplication& app);
 
 struct FormOptions {
   // Millisecond tick count; the system's steady clock when empty.

@@ -20,6 +20,8 @@ class QLineEdit;
 class QPushButton;
 class QScrollArea;
 
+class QApplication;
+
 namespace krt_zodud {
 
 // The file dialogs and message boxes of the window, replaceable so that tests never
@@ -39,6 +41,10 @@ QFont EditorFont();
 // Qt's own texts in Russian, like the rest of the editor: the standard buttons and
 // dialogs, and the file types the file dialogs list.
 void SpeakRussian(QCoreApplication& app);
+
+// The application as the editor sets it up: Russian, its name (the caption of the message
+// boxes) and its face. The program and its tests start from this.
+void SetUpApplication(QApplication& app);
 
 // The real dialogs: no filter, no default extension, an OK box for messages.
 std::unique_ptr<EditorDialogs> MakeQtDialogs();
