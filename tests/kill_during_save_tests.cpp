@@ -22,7 +22,7 @@
 #include "common/scratch_dir.h"
 #include "cryptfield/records.h"
 #include "krt/setup.h"
-#include "krtmap/map.h"
+#include "map/map.h"
 #include "loco_z47/scores.h"
 #include "minebot/settings.h"
 #include "sparkfuse/best_times.h"
@@ -40,8 +40,8 @@ struct SaveCase {
   std::function<bool(int)> save;
 };
 
-krtmap::TMapFile Map(int side) {
-  krtmap::TMapFile f;
+map::TMapFile Map(int side) {
+  map::TMapFile f;
   f.MaxX = static_cast<std::uint16_t>(side - 1);
   f.MaxY = static_cast<std::uint16_t>(side - 1);
   f.Holes.assign(static_cast<std::size_t>(side * side), 0);
@@ -79,10 +79,10 @@ const SaveCase kCases[] = {
      }},
     {"scores", "top.txt",
      [](int v) {
-       loco::TTopLines lines;
+       loco_z47::TTopLines lines;
        for (int i = 0; i < 5; ++i) lines[i] = {"Stoker", 100 * (5 - i), false};
        if (v) lines[0] = {"Машинист первого класса", 99999, false};
-       return loco::SaveScores(lines);
+       return loco_z47::SaveScores(lines);
      }},
     {"scores", "data/configs/Scores.ini",
      [](int v) {
@@ -92,7 +92,7 @@ const SaveCase kCases[] = {
        return minebot::WriteScores(ini, table);
      }},
     {"maps", "Maps/Ring.map",
-     [](int v) { return krtmap::WriteMapFile("Maps\\Ring.map", Map(v ? 40 : 12)); }},
+     [](int v) { return map::WriteMapFile("Maps\\Ring.map", Map(v ? 40 : 12)); }},
 };
 
 class KillDuringSave : public common::testing::InScratchDir,

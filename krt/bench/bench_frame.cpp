@@ -8,8 +8,8 @@
 #include "common/files.h"
 #include "core/draw.h"
 #include "core/testing.h"
-#include "krt/krt_game.h"
-#include "krtmap/map.h"
+#include "krt/game.h"
+#include "map/map.h"
 
 namespace {
 
@@ -23,12 +23,12 @@ Game& Running() {
   static Game game = [] {
     Game g;
     g.dir = std::make_unique<core::testing::RunDir>(MF_RUN_DIR "/krt");
-    krtmap::TMapFile big;
+    map::TMapFile big;
     big.MaxX = big.MaxY = 254;
     big.Holes.assign(255 * 255, 0);
     const int counts[8] = {0, 250, 100, 40, 40, 10, 10, 10};
     for (int k = 1; k <= 7; ++k) big.Options.Items[k].Count = static_cast<std::uint8_t>(counts[k]);
-    common::WriteFileAtomic("Data/Maps/Big.map", krtmap::EncodeMapFile(big));
+    common::WriteFileAtomic("Data/Maps/Big.map", map::EncodeMapFile(big));
     common::WriteFileAtomic("Data/Maps/Maps.TXT",
                             "Data\\Maps\\Cavern.map\r\nCavern\r\nData\\Maps\\Big.map\r\nBig\r\n");
     g.session = std::make_unique<core::testing::GameSession>([] { return krt::RunKrt(1); });

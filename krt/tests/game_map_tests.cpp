@@ -10,7 +10,7 @@
 
 namespace {
 
-using krtmap::TMapFile;
+using map::TMapFile;
 
 // A map file from rows of text: '#' is a hole, anything else a playable cell.
 TMapFile FileFromRows(const std::vector<std::string>& rows, std::array<int, 8> counts = {}) {
@@ -114,7 +114,7 @@ TEST(LevelSetUp, CountsBeyondTheFreeCellsAreCappedInKindOrder) {
   // A map of holes only places nothing.
   krt::SetUpLevel(map, FileFromRows({"##", "##"}, {0, 1, 1, 1, 1, 1, 1, 1}), options, rng);
   EXPECT_TRUE(ItemsByKind(map).empty());
-  EXPECT_EQ(krtmap::TotalCount(options), 0);
+  EXPECT_EQ(map::TotalCount(options), 0);
 }
 
 TEST(LevelSetUp, NeighbourCountsAndDigitLayout) {

@@ -17,8 +17,8 @@
 #include "core/audio.h"
 #include "core/message.h"
 #include "core/testing.h"
-#include "krt/krt_game.h"
-#include "krtmap/map.h"
+#include "krt/game.h"
+#include "map/map.h"
 
 namespace {
 
@@ -44,16 +44,16 @@ krt::TProgram& P() {
 // A map file from rows: '#' hole, anything else a playable cell.
 std::string MapBytes(const std::vector<std::string>& rows, int bombs, int treasures,
                      int others = 0) {
-  krtmap::TMapFile f;
+  map::TMapFile f;
   f.MaxX = static_cast<std::uint16_t>(rows[0].size() - 1);
   f.MaxY = static_cast<std::uint16_t>(rows.size() - 1);
   f.Holes.clear();
   for (int x = 0; x < f.Width(); ++x)
     for (int y = 0; y < f.Height(); ++y) f.Holes.push_back(rows[y][x] == '#' ? 1 : 0);
-  f.Options.Items[krtmap::kBomb].Count = static_cast<std::uint8_t>(bombs);
-  f.Options.Items[krtmap::kTreasure].Count = static_cast<std::uint8_t>(treasures);
+  f.Options.Items[map::kBomb].Count = static_cast<std::uint8_t>(bombs);
+  f.Options.Items[map::kTreasure].Count = static_cast<std::uint8_t>(treasures);
   for (int k = 3; k <= 7; ++k) f.Options.Items[k].Count = static_cast<std::uint8_t>(others);
-  return krtmap::EncodeMapFile(f);
+  return map::EncodeMapFile(f);
 }
 
 std::vector<std::string> Field(int w, int h) {
@@ -566,7 +566,7 @@ TEST_F(KrtGame, BombsCostARedChargeThenRestartTheLevelKeepingTheMaxima) {
   ClickCell(0, 0);
   LetEffectsRun();
   EXPECT_EQ(P().Game.Red, 0);
-  EXPECT_EQ(P().MapOptions.Items[krtmap::kBomb].Found, 1);
+  EXPECT_EQ(P().MapOptions.Items[map::kBomb].Found, 1);
   EXPECT_EQ(P().SoundPlays[5], 1) << "the bomb's pickup sound";
   const std::vector<int> before = ItemLayout(P().Game.Map);
   const int howls = P().SoundPlays[krt::kSoundHowl];
@@ -575,7 +575,7 @@ TEST_F(KrtGame, BombsCostARedChargeThenRestartTheLevelKeepingTheMaxima) {
   LetEffectsRun();
   EXPECT_EQ(P().SoundPlays[krt::kSoundHowl], howls + 1);
   EXPECT_EQ(P().MusicPlays, music + 1) << "a restarted level starts a piece";
-  EXPECT_EQ(P().MapOptions.Items[krtmap::kBomb].Found, 0) << "a fresh level";
+  EXPECT_EQ(P().MapOptions.Items[map::kBomb].Found, 0) << "a fresh level";
   EXPECT_NE(ItemLayout(P().Game.Map), before) << "new positions";
   EXPECT_EQ(P().Game.RedMax, 3);
   EXPECT_EQ(P().Game.Red, 3);
@@ -591,12 +591,12 @@ TEST_F(KrtGame, FlasksAndPlusesStopAtTheirLimits) {
     int wantRed, wantRedMax, wantBlue, wantBlueMax;
   };
   const Case cases[] = {
-      {krtmap::kRedFlask, 1, 3, 0, 1, 2, 3, 0, 1},  {krtmap::kRedFlask, 3, 3, 0, 1, 3, 3, 0, 1},
-      {krtmap::kBlueFlask, 0, 1, 1, 2, 0, 1, 2, 2}, {krtmap::kBlueFlask, 0, 1, 2, 2, 0, 1, 2, 2},
-      {krtmap::kRedPlus, 2, 6, 0, 1, 3, 7, 0, 1},   {krtmap::kRedPlus, 6, 7, 0, 1, 7, 7, 0, 1},
-      {krtmap::kRedPlus, 7, 7, 0, 1, 7, 7, 0, 1},   {krtmap::kGreenPlus, 1, 6, 1, 6, 1, 7, 1, 7},
-      {krtmap::kGreenPlus, 7, 7, 7, 7, 7, 7, 7, 7}, {krtmap::kGreenPlus, 0, 7, 0, 3, 0, 7, 0, 4},
-      {krtmap::kBluePlus, 0, 1, 2, 6, 0, 1, 3, 7},  {krtmap::kBluePlus, 0, 1, 6, 7, 0, 1, 7, 7},
+      {map::kRedFlask, 1, 3, 0, 1, 2, 3, 0, 1},  {map::kRedFlask, 3, 3, 0, 1, 3, 3, 0, 1},
+      {map::kBlueFlask, 0, 1, 1, 2, 0, 1, 2, 2}, {map::kBlueFlask, 0, 1, 2, 2, 0, 1, 2, 2},
+      {map::kRedPlus, 2, 6, 0, 1, 3, 7, 0, 1},   {map::kRedPlus, 6, 7, 0, 1, 7, 7, 0, 1},
+      {map::kRedPlus, 7, 7, 0, 1, 7, 7, 0, 1},   {map::kGreenPlus, 1, 6, 1, 6, 1, 7, 1, 7},
+      {map::kGreenPlus, 7, 7, 7, 7, 7, 7, 7, 7}, {map::kGreenPlus, 0, 7, 0, 3, 0, 7, 0, 4},
+      {map::kBluePlus, 0, 1, 2, 6, 0, 1, 3, 7},  {map::kBluePlus, 0, 1, 6, 7, 0, 1, 7, 7},
   };
   for (const Case& c : cases) {
     krt::TGame g;
@@ -669,7 +669,7 @@ TEST_F(KrtGame, LastTreasureOfALevelLoadsTheNextAndOfTheGameShowsTheWinScreen) {
   LetEffectsRun();
   EXPECT_EQ(P().SoundPlays[krt::kSoundLastTreasure], 2);
   EXPECT_EQ(P().Screen, krt::kWin);
-  EXPECT_EQ(P().MapOptions.Items[krtmap::kTreasure].Found, 1);
+  EXPECT_EQ(P().MapOptions.Items[map::kTreasure].Found, 1);
   // Fireworks: the rocket climbs and bursts.
   const float y0 = P().ZExpl.Y;
   game_->Advance(200);
@@ -694,9 +694,9 @@ TEST_F(KrtGame, AnEffectStillRunningCountsOnTheReloadedLevel) {
   ClickCell(5, 0);
   game_->Advance(600);  // the bomb has gone off, the treasure is still fading in
   ASSERT_EQ(P().SoundPlays[krt::kSoundHowl], 2) << "the level restarted";
-  EXPECT_EQ(P().MapOptions.Items[krtmap::kTreasure].Found, 0);
+  EXPECT_EQ(P().MapOptions.Items[map::kTreasure].Found, 0);
   game_->Advance(600);
-  EXPECT_EQ(P().MapOptions.Items[krtmap::kTreasure].Found, 1)
+  EXPECT_EQ(P().MapOptions.Items[map::kTreasure].Found, 1)
       << "the treasure counts on the restarted level";
   EXPECT_EQ(P().Game.Map.Effects.ActiveCount(), 0);
 }

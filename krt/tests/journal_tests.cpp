@@ -8,7 +8,7 @@
 #include "core/journal_run.h"
 #include "core/testing.h"
 #include "krt/journal_program.h"
-#include "krt/krt_game.h"
+#include "krt/game.h"
 
 namespace {
 

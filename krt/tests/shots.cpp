@@ -4,7 +4,7 @@
 #include <string>
 
 #include "core/testing.h"
-#include "krt/krt_game.h"
+#include "krt/game.h"
 
 int main(int argc, char** argv) {
   if (argc < 3) {

@@ -121,12 +121,12 @@ void ShrinkGrid(benchmark::State& state) {
 // Opening a map also gives every button its caption and colours.
 void OpenMap(benchmark::State& state) {
   const int side = static_cast<int>(state.range(0));
-  krtmap::TMapFile file;
+  map::TMapFile file;
   file.MaxX = file.MaxY = static_cast<std::uint16_t>(side - 1);
   file.Holes.resize(static_cast<std::size_t>(side) * side);
   for (std::size_t i = 0; i < file.Holes.size(); i += 5) file.Holes[i] = 1;
   const std::string path = "/tmp/bench_krt_zodud_" + std::to_string(side) + ".map";
-  krtmap::WriteMapFile(path, file);
+  map::WriteMapFile(path, file);
   for (auto _ : state) {
     state.PauseTiming();
     auto dialogs = std::make_unique<Silent>();

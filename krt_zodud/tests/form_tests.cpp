@@ -19,7 +19,7 @@
 
 #include "common/installed_game.h"
 #include "krt_zodud/form.h"
-#include "krtmap/map.h"
+#include "map/map.h"
 
 using krt_zodud::TForm1;
 using krt_zodud::TSButton;
@@ -222,7 +222,7 @@ class FormTests : public QObject {
     SetFields("2", "2", {"0"});
     form->Edit3->setText(text);
     QTest::mouseClick(form->Button1, Qt::LeftButton);
-    QCOMPARE(int(form->MapOptions.Items[krtmap::kBomb].Count), stored);
+    QCOMPARE(int(form->MapOptions.Items[map::kBomb].Count), stored);
     if (complains)
       QCOMPARE(dialogs->messages, QStringList{text + " не явялется числом! "});
     else
@@ -266,7 +266,7 @@ class FormTests : public QObject {
     QCOMPARE(form->EditorMap.Height(), 2);
     QCOMPARE(ButtonCount(*form), 4);
     QCOMPARE(form->Buttons[1][0]->text(), QString("#"));
-    QCOMPARE(int(form->MapOptions.Items[krtmap::kBomb].Count), 0);  // nothing applied
+    QCOMPARE(int(form->MapOptions.Items[map::kBomb].Count), 0);  // nothing applied
   }
 
   void checkBoxesSetTheirOptionBytes_data() {
@@ -372,12 +372,12 @@ class FormTests : public QObject {
   }
 
   void foundBytesOfAnOpenedFileAreSavedAgain() {
-    krtmap::TMapFile file;
-    file.Options.Items[krtmap::kBomb] = {4, 2};
-    file.Options.Items[krtmap::kBluePlus] = {1, 9};
+    map::TMapFile file;
+    file.Options.Items[map::kBomb] = {4, 2};
+    file.Options.Items[map::kBluePlus] = {1, 9};
     file.Options.WinKillEnemies = 5;  // not 0 or 1: shown ticked, kept as it was
     const QString path = dir().filePath("found.map");
-    QVERIFY(krtmap::WriteMapFile(path.toStdString(), file));
+    QVERIFY(map::WriteMapFile(path.toStdString(), file));
     Open(path);
     QVERIFY(form->CheckBox3->isChecked());
     QCOMPARE(ReadAll(SaveAs("found2.map")), ReadAll(path));
@@ -410,7 +410,7 @@ class FormTests : public QObject {
     QVERIFY(dialogs->messages[0].contains("«bad.map»"));
     QCOMPARE(form->EditorMap.Width(), 3);
     QCOMPARE(form->EditorMap.Cells[1][2].Hole, 1);
-    QCOMPARE(int(form->MapOptions.Items[krtmap::kBomb].Count), 6);
+    QCOMPARE(int(form->MapOptions.Items[map::kBomb].Count), 6);
     QCOMPARE(ButtonCount(*form), 9);
   }
 

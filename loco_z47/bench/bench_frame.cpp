@@ -11,7 +11,7 @@ namespace {
 
 void Level3(benchmark::State& state, bool unchanged) {
   core::testing::RunDir run(LOCO_RUN_DIR);
-  core::testing::GameSession game([] { return loco::RunLoco(2024); });
+  core::testing::GameSession game([] { return loco_z47::RunLoco(2024); });
   if (!game.Start()) {
     state.SkipWithError("the program did not start");
     return;
@@ -23,7 +23,7 @@ void Level3(benchmark::State& state, bool unchanged) {
   // Mid play: the opening spread, a few cells flagged, the train under way.
   game.Advance(3000);
   game.InGame([] {
-    loco::TGame& g = *loco::Program().game;
+    loco_z47::TGame& g = *loco_z47::Program().game;
     int flags = 0;
     for (int c = 14; c <= 26 && flags < 8; c += 3)
       for (int r = 2; r <= 9 && flags < 8; r += 4)
@@ -34,17 +34,17 @@ void Level3(benchmark::State& state, bool unchanged) {
         }
   });
   game.Advance(500);
-  if (loco::Program().game->gameState != loco::GameState::Play) {
+  if (loco_z47::Program().game->gameState != loco_z47::GameState::Play) {
     state.SkipWithError("the game is not being played");
     return;
   }
   game.InGame([&] {
     core::Clear();
-    loco::OnDraw();
+    loco_z47::OnDraw();
     core::Present();
     for (auto _ : state) {
       core::Clear();
-      loco::OnDraw();
+      loco_z47::OnDraw();
       if (unchanged) {
         if (core::EndFrame()) state.SkipWithError("an unchanged frame was presented");
       } else {

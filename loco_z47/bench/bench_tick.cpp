@@ -8,18 +8,18 @@
 
 namespace {
 
-std::unique_ptr<loco::TGame> MidGame() {
-  auto game = std::make_unique<loco::TGame>();
+std::unique_ptr<loco_z47::TGame> MidGame() {
+  auto game = std::make_unique<loco_z47::TGame>();
   common::Rng rng(2024);
-  loco::StartGame(*game, 3, rng);
-  loco::TTickInput idle;
+  loco_z47::StartGame(*game, 3, rng);
+  loco_z47::TTickInput idle;
   idle.pointerX = 320;
   idle.pointerY = 240;
-  for (int i = 0; i < 600; ++i) loco::GameTick(*game, idle, rng);
+  for (int i = 0; i < 600; ++i) loco_z47::GameTick(*game, idle, rng);
   int flags = 0;
   for (int c = 20; c <= 80 && flags < 12; c += 5)
     for (int r = 1; r <= 10 && flags < 12; r += 3) {
-      loco::TCell& cell = game->Cell(c, r);
+      loco_z47::TCell& cell = game->Cell(c, r);
       if (cell.opened) continue;
       cell.flagged = true;
       cell.flagOrder = ++game->flagCounter + 100;
@@ -30,15 +30,15 @@ std::unique_ptr<loco::TGame> MidGame() {
 
 void BM_GameTickLevel3(benchmark::State& state) {
   const auto start = MidGame();
-  auto game = std::make_unique<loco::TGame>(*start);
+  auto game = std::make_unique<loco_z47::TGame>(*start);
   common::Rng rng(7);
-  loco::TTickInput input;
+  loco_z47::TTickInput input;
   input.pointerX = 320;
   input.pointerY = 240;
   int ticks = 0;
   for (auto _ : state) {
-    loco::GameTick(*game, input, rng);
-    if (++ticks == 5000 || game->gameState != loco::GameState::Play) {
+    loco_z47::GameTick(*game, input, rng);
+    if (++ticks == 5000 || game->gameState != loco_z47::GameState::Play) {
       state.PauseTiming();
       *game = *start;
       ticks = 0;
@@ -49,10 +49,10 @@ void BM_GameTickLevel3(benchmark::State& state) {
 BENCHMARK(BM_GameTickLevel3);
 
 void BM_StartGameLevel3(benchmark::State& state) {
-  auto game = std::make_unique<loco::TGame>();
+  auto game = std::make_unique<loco_z47::TGame>();
   common::Rng rng(1);
   for (auto _ : state) {
-    loco::StartGame(*game, 3, rng);
+    loco_z47::StartGame(*game, 3, rng);
     benchmark::DoNotOptimize(game->train.x);
   }
 }

@@ -16,7 +16,7 @@
 #include "core/testing.h"
 #include "loco_z47/frame.h"
 
-namespace loco {
+namespace loco_z47 {
 namespace {
 
 namespace fs = std::filesystem;
@@ -547,9 +547,9 @@ TEST_F(Frame, AScoreFileThatCannotBeWrittenAtExitIsReported) {
 }
 
 }  // namespace
-}  // namespace loco
+}  // namespace loco_z47
 
-namespace loco {
+namespace loco_z47 {
 namespace {
 
 // Pictures of every screen for a person to look at: run with LOCO_SHOTS=folder.
@@ -629,4 +629,4 @@ TEST_F(Frame, Screenshots) {
 }
 
 }  // namespace
-}  // namespace loco
+}  // namespace loco_z47

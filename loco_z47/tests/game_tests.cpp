@@ -4,7 +4,7 @@
 
 #include "support.h"
 
-namespace loco {
+namespace loco_z47 {
 namespace {
 
 using test::At;
@@ -511,4 +511,4 @@ TEST_F(Field, NothingButExplosionsMovesWhileTheViewScrolls) {
 }
 
 }  // namespace
-}  // namespace loco
+}  // namespace loco_z47

@@ -18,7 +18,7 @@ TEST_P(LocoJournal, ReplaysToTheRecordedEndWithTheRecordedPictureAndFiles) {
   core::testing::RunDir run(MF_RUN_DIR "/loco_z47");
   ASSERT_TRUE(run.ok());
   const std::string base = std::string(JOURNALS "/") + GetParam();
-  auto replay = core::testing::ReplayJournal(base + ".journal", loco::JournalProgram(), loco::GameMain);
+  auto replay = core::testing::ReplayJournal(base + ".journal", loco_z47::JournalProgram(), loco_z47::GameMain);
   ASSERT_TRUE(replay.ok) << replay.error;
   EXPECT_EQ(core::testing::CompareWithGolden(base + ".png", replay.width, replay.height,
                                              replay.last_frame),

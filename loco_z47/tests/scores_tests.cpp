@@ -7,7 +7,7 @@
 #include "common/scratch_dir.h"
 #include "loco_z47/scores.h"
 
-namespace loco {
+namespace loco_z47 {
 namespace {
 
 TTopLines Table(std::initializer_list<int> points) {
@@ -188,4 +188,4 @@ TEST(Scores, ShippedTableReads) {
 }
 
 }  // namespace
-}  // namespace loco
+}  // namespace loco_z47

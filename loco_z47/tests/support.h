@@ -7,7 +7,7 @@
 
 #include "loco_z47/game.h"
 
-namespace loco::test {
+namespace loco_z47::test {
 
 struct Pos {
   int c = 0, r = 0;
@@ -80,4 +80,4 @@ inline TTickInput Idle() {
   return in;
 }
 
-}  // namespace loco::test
+}  // namespace loco_z47::test

@@ -4,7 +4,7 @@
 
 #include "support.h"
 
-namespace loco {
+namespace loco_z47 {
 namespace {
 
 using test::IsCorner;
@@ -216,4 +216,4 @@ TEST(Track, MinesTakeAFreshSeedWhenOneIsGiven) {
 }
 
 }  // namespace
-}  // namespace loco
+}  // namespace loco_z47

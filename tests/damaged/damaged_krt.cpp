@@ -1,6 +1,6 @@
 // Every file of krt's runtime folder damaged in turn.
 #include "damaged.h"
-#include "krt/krt_game.h"
+#include "krt/game.h"
 
 namespace damaged {
 namespace {

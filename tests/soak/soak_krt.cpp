@@ -1,6 +1,6 @@
 // The monkey player on krt.
 #include "common/files.h"
-#include "krt/krt_game.h"
+#include "krt/game.h"
 #include "krt/setup.h"
 #include "soak.h"
 

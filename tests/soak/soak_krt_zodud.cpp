@@ -5,7 +5,7 @@
 
 #include "common/files.h"
 #include "krt_zodud/form.h"
-#include "krtmap/map.h"
+#include "map/map.h"
 #include "qt_soak.h"
 
 namespace {
@@ -40,9 +40,9 @@ void CheckMaps(const std::filesystem::path& folder, const std::vector<std::strin
   for (const std::string& name : written) {
     const std::string bytes = common::ReadFile(folder / name).value_or("");
     std::string error;
-    const auto map = krtmap::DecodeMapFile(bytes, &error);
+    const auto map = map::DecodeMapFile(bytes, &error);
     ASSERT_TRUE(map) << name << ": " << error;
-    EXPECT_EQ(krtmap::EncodeMapFile(*map), bytes) << name;
+    EXPECT_EQ(map::EncodeMapFile(*map), bytes) << name;
     EXPECT_LE(map->Width(), krt_zodud::kMaxEditorSide) << name;
     EXPECT_LE(map->Height(), krt_zodud::kMaxEditorSide) << name;
   }

@@ -5,16 +5,16 @@
 
 TEST(Soak, LocoZ47) {
   soak::Run({.name = "loco_z47",
-             .entry = [] { return loco::RunLoco(20261215); },
+             .entry = [] { return loco_z47::RunLoco(20261215); },
              .run_dir = MF_RUN_DIR "/loco_z47",
              .width = 640,
              .height = 480,
              .update_ms = 10,
              .check_files =
                  [] {
-                   loco::TTopLines lines;
+                   loco_z47::TTopLines lines;
                    std::string error;
-                   EXPECT_TRUE(loco::LoadScores(lines, &error)) << error;
+                   EXPECT_TRUE(loco_z47::LoadScores(lines, &error)) << error;
                  }},
             5000);
 }

@@ -7,7 +7,7 @@
 #include "common/random.h"
 #include "core/app.h"
 #include "core/message.h"
-#include "krt/krt_game.h"
+#include "krt/game.h"
 #include "zetra/zetra.h"
 
 namespace krt {
@@ -25,7 +25,7 @@ void InitProc() {
   TProgram& p = Program();
   InitSound();
   std::string error;
-  auto levels = krtmap::LoadLevelList(krtmap::kLevelListPath, &error);
+  auto levels = map::LoadLevelList(map::kLevelListPath, &error);
   if (!levels) {
     Fatal("Не удалось прочитать список уровней \"Data\\Maps\\Maps.TXT\": " + error);
     return;

@@ -4,7 +4,7 @@
 
 #include "common/rounding.h"
 #include "gl/immediate.h"
-#include "krt/krt_game.h"
+#include "krt/game.h"
 #include "zetra/zetra.h"
 
 namespace krt {

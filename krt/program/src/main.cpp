@@ -1,6 +1,6 @@
 #include "common/program_icon.h"
 #include "core/window_icon.h"
-#include "krt/krt_game.h"
+#include "krt/game.h"
 #include "krt/journal_program.h"
 
 int main() {

@@ -2,7 +2,7 @@
 #include <cmath>
 
 #include "common/rounding.h"
-#include "krt/krt_game.h"
+#include "krt/game.h"
 #include "zetra/zetra.h"
 
 namespace krt {

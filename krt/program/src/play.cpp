@@ -3,13 +3,13 @@
 #include <cmath>
 
 #include "gl/immediate.h"
-#include "krt/krt_game.h"
+#include "krt/game.h"
 #include "zetra/zetra.h"
 
 namespace krt {
 
 using namespace zetra;
-using krtmap::TMapItem;
+using map::TMapItem;
 
 namespace {
 
@@ -38,7 +38,7 @@ TMapHooks Hooks(TGame& game) {
 std::int32_t CellUnder(float mouse, float cam, float origin) {
   const double v =
       std::nearbyint((static_cast<double>(mouse) + cam - origin) / Program().Zoom.CellSize);
-  return static_cast<std::int32_t>(std::clamp(v, -1.0, static_cast<double>(krtmap::kMaxSide)));
+  return static_cast<std::int32_t>(std::clamp(v, -1.0, static_cast<double>(map::kMaxSide)));
 }
 
 void RefillRed(TGame& g) {
@@ -103,8 +103,8 @@ void ApplyItem(TGame& g, int kind) {
   // Flasks and pluses change only the game's charges; the program is reached for the
   // items that count towards the level.
   switch (kind) {
-    case krtmap::kBomb:
-      ++Program().MapOptions.Items[krtmap::kBomb].Found;
+    case map::kBomb:
+      ++Program().MapOptions.Items[map::kBomb].Found;
       if (g.Red > 0) {
         --g.Red;
       } else {
@@ -112,9 +112,9 @@ void ApplyItem(TGame& g, int kind) {
         StartLevel(g);
       }
       break;
-    case krtmap::kTreasure: {
+    case map::kTreasure: {
       TProgram& p = Program();
-      TMapItem& t = p.MapOptions.Items[krtmap::kTreasure];
+      TMapItem& t = p.MapOptions.Items[map::kTreasure];
       ++t.Found;
       if (t.Found == t.Count) {
         PlaySound(kSoundLastTreasure);
@@ -127,21 +127,21 @@ void ApplyItem(TGame& g, int kind) {
       }
       break;
     }
-    case krtmap::kRedFlask:
+    case map::kRedFlask:
       RefillRed(g);
       break;
-    case krtmap::kBlueFlask:
+    case map::kBlueFlask:
       RefillBlue(g);
       break;
-    case krtmap::kRedPlus:
+    case map::kRedPlus:
       if (g.RedMax < kChargeLimit) ++g.RedMax;
       RefillRed(g);
       break;
-    case krtmap::kGreenPlus:
+    case map::kGreenPlus:
       if (g.RedMax < kChargeLimit) ++g.RedMax;
       if (g.BlueMax < kChargeLimit) ++g.BlueMax;
       break;
-    case krtmap::kBluePlus:
+    case map::kBluePlus:
       if (g.BlueMax < kChargeLimit) ++g.BlueMax;
       RefillBlue(g);
       break;
@@ -231,7 +231,7 @@ void DrawGame(TGame& game) {
       CellSprite(hot ? p.Tex.CellHot : p.Tex.Cell, 0, p.Zoom.HalfCell, 1, 1, 1, 1);
       if (c.Opened || c.CoverAlpha < 1.0f) {
         if (!c.Empty) {
-          const int kind = c.Item >= 1 && c.Item <= krtmap::kItemKinds ? c.Item : 0;
+          const int kind = c.Item >= 1 && c.Item <= map::kItemKinds ? c.Item : 0;
           if (kind) CellSprite(p.Tex.Item[kind], 0, p.Zoom.DigitScale, 1, 1, 1, 1);
         } else {
           if (c.BombDigit.Count > 0) {
@@ -261,7 +261,7 @@ void DrawGame(TGame& game) {
                   cell, cell, s.Angle, 0, s.Alpha, 0.5f);
   }
   for (const TFxSlot& s : map.Effects.Slots) {
-    if (!s.Active || s.Kind < 1 || s.Kind > krtmap::kItemKinds) continue;
+    if (!s.Active || s.Kind < 1 || s.Kind > map::kItemKinds) continue;
     Draw2D_Sprite(p.Tex.Item[s.Kind], s.X * cell - p.CamX + map.OriginX,
                   s.Y * cell - p.CamY + map.OriginY, cell, cell, 0, 0, s.Alpha, s.Scale);
   }
@@ -278,14 +278,14 @@ void DrawGame(TGame& game) {
   for (int j = 1; j <= game.BlueMax; ++j)
     Draw2D_Sprite(j <= game.Blue ? p.Tex.Blue : p.Tex.BlueEmpty, w - 34.0f * j, h - 28, 32, 16, 0,
                   0, 1.0f, 0.5f);
-  Draw2D_Sprite(p.Tex.Item[krtmap::kBomb], w / 2 - 108, h - 28, 32, 32, 0, 0, 0.9f, 0.5f);
-  DrawCounter(w / 2 - 90, p.MapOptions.Items[krtmap::kBomb]);
+  Draw2D_Sprite(p.Tex.Item[map::kBomb], w / 2 - 108, h - 28, 32, 32, 0, 0, 0.9f, 0.5f);
+  DrawCounter(w / 2 - 90, p.MapOptions.Items[map::kBomb]);
   const QelTexture& spell = p.Tool == 2    ? p.Tex.SpellArmed
                             : p.SpellHover ? p.Tex.SpellHover
                                            : p.Tex.Spell;
   Draw2D_Sprite(spell, w / 2, h - 27, 48, 48, 0, 0, 1.0f, 0.5f);
-  Draw2D_Sprite(p.Tex.Item[krtmap::kTreasure], w / 2 + 64, h - 28, 32, 32, 0, 0, 0.9f, 0.5f);
-  DrawCounter(w / 2 + 82, p.MapOptions.Items[krtmap::kTreasure]);
+  Draw2D_Sprite(p.Tex.Item[map::kTreasure], w / 2 + 64, h - 28, 32, 32, 0, 0, 0.9f, 0.5f);
+  DrawCounter(w / 2 + 82, p.MapOptions.Items[map::kTreasure]);
 }
 
 }  // namespace krt

@@ -3,7 +3,7 @@
 #include <numbers>
 
 #include "gl/immediate.h"
-#include "krt/krt_game.h"
+#include "krt/game.h"
 #include "zetra/zetra.h"
 
 namespace krt {
@@ -56,7 +56,7 @@ void LoadGameTextures() {
       {"Data\\up2.JPG", "Data\\up_m.GIF"},
       {"Data\\up3.JPG", "Data\\up_m.GIF"},
   };
-  for (int k = 1; k <= krtmap::kItemKinds; ++k)
+  for (int k = 1; k <= map::kItemKinds; ++k)
     p.Tex.Item[k] = LoadTexture(kItems[k][0], kItems[k][1]);
 }
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "bass/bass.h"
-#include "krt/krt_game.h"
+#include "krt/game.h"
 #include "zetra/zetra.h"
 
 namespace krt {

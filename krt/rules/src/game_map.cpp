@@ -59,7 +59,7 @@ int PickupSound(int kind) {
   return kind >= 1 && kind <= 7 ? kSounds[kind] : 0;
 }
 
-void SetUpLevel(TMap& map, const krtmap::TMapFile& file, TMapOptions& options, common::Rng& rng) {
+void SetUpLevel(TMap& map, const map::TMapFile& file, TMapOptions& options, common::Rng& rng) {
   map.Assign(file, [](TMapCell& c, std::uint8_t hole) {
     c.Revealed = false;
     c.Empty = true;
@@ -71,15 +71,15 @@ void SetUpLevel(TMap& map, const krtmap::TMapFile& file, TMapOptions& options, c
   map.HalfW = map.MaxX / 2.0f;
   map.HalfH = map.MaxY / 2.0f;
   options = file.Options;
-  for (int k = 1; k <= krtmap::kItemKinds; ++k) options.Items[k].Found = 0;
+  for (int k = 1; k <= map::kItemKinds; ++k) options.Items[k].Found = 0;
   PlaceItems(map, options, rng);
   CountNeighbours(map);
 }
 
 bool LoadLevel(TMap& map, std::string_view path, TMapOptions& options, common::Rng& rng,
                std::string* error) {
-  krtmap::TMapFile file;
-  if (!krtmap::ReadMapFile(path, file, error)) return false;
+  map::TMapFile file;
+  if (!map::ReadMapFile(path, file, error)) return false;
   SetUpLevel(map, file, options, rng);
   return true;
 }
@@ -88,7 +88,7 @@ void PlaceItems(TMap& map, TMapOptions& options, common::Rng& rng) {
   int free = 0;
   for (const auto& column : map.Cells)
     for (const TMapCell& c : column) free += (c.Hole == 0 && c.Empty && !c.Revealed) ? 1 : 0;
-  for (int k = 1; k <= krtmap::kItemKinds; ++k) {
+  for (int k = 1; k <= map::kItemKinds; ++k) {
     // Drawing positions until a free one turns up never ends once no cell is free.
     const int n = std::min<int>(options.Items[k].Count, free);
     options.Items[k].Count = static_cast<std::uint8_t>(n);
@@ -118,8 +118,8 @@ void CountNeighbours(TMap& map) {
         for (int ny = std::max(0, y - 1); ny <= std::min<int>(map.MaxY, y + 1); ++ny) {
           const TMapCell& n = map.Cells[nx][ny];
           if (n.Empty) continue;
-          bombs += n.Item == krtmap::kBomb ? 1 : 0;
-          treasures += n.Item == krtmap::kTreasure ? 1 : 0;
+          bombs += n.Item == map::kBomb ? 1 : 0;
+          treasures += n.Item == map::kTreasure ? 1 : 0;
         }
       }
       c.BombDigit.Count = static_cast<std::uint8_t>(bombs);

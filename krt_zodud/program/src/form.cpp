@@ -23,7 +23,7 @@
 
 #include "common/paths.h"
 #include "krt_zodud/icons.h"
-#include "krtmap/levels.h"
+#include "map/levels.h"
 
 namespace krt_zodud {
 namespace {
@@ -270,8 +270,8 @@ std::array<QLineEdit*, 7> TForm1::CountEdits() const {
 void TForm1::Button1Click() {
   const int w = ParseNumber(Edit1->text());
   const int h = ParseNumber(Edit2->text());
-  int counts[krtmap::kItemKinds];
-  for (int k = 0; k < krtmap::kItemKinds; ++k) counts[k] = ParseNumber(CountEdits()[k]->text());
+  int counts[map::kItemKinds];
+  for (int k = 0; k < map::kItemKinds; ++k) counts[k] = ParseNumber(CountEdits()[k]->text());
   // A grid needs at least one cell; past 256 the game cannot reach every cell and the
   // grid would need more buttons than the window can bear. The map stays as it was.
   if (w < 1 || h < 1 || w > kMaxEditorSide || h > kMaxEditorSide) {
@@ -279,7 +279,7 @@ void TForm1::Button1Click() {
         this, QStringLiteral("Ширина и высота карты должны быть от 1 до %1.").arg(kMaxEditorSide));
     return;
   }
-  for (int k = 0; k < krtmap::kItemKinds; ++k)
+  for (int k = 0; k < map::kItemKinds; ++k)
     MapOptions.Items[k + 1].Count = static_cast<std::uint8_t>(counts[k]);  // modulo 256
   MapOptions.WinOpenField = CheckBox1->isChecked() ? 1 : 0;
   MapOptions.WinCollectTreasures = CheckBox2->isChecked() ? 1 : 0;
@@ -294,7 +294,7 @@ void TForm1::Button1Click() {
 void TForm1::Button2Click() {
   Edit1->setText(QString::number(EditorMap.Width()));
   Edit2->setText(QString::number(EditorMap.Height()));
-  for (int k = 0; k < krtmap::kItemKinds; ++k)
+  for (int k = 0; k < map::kItemKinds; ++k)
     CountEdits()[k]->setText(QString::number(MapOptions.Items[k + 1].Count));
   CheckBox1->setChecked(MapOptions.WinOpenField != 0);
   CheckBox2->setChecked(MapOptions.WinCollectTreasures != 0);
@@ -389,7 +389,7 @@ void TForm1::SpeedButton1Click() {
                                     .arg(Quoted(path), QString::fromStdString(error)));
     return;
   }
-  const int items = krtmap::TotalCount(MapOptions);
+  const int items = map::TotalCount(MapOptions);
   const int free = EditorMap.PlayableCells();
   if (items > free)
     dialogs_->ShowMessage(
@@ -402,10 +402,10 @@ void TForm1::SpeedButton1Click() {
 void TForm1::SpeedButton2Click() {
   const QString path = dialogs_->AskOpenFile(this, OpenFolder);
   if (path.isEmpty()) return;
-  krtmap::TMapFile file;
+  map::TMapFile file;
   std::string error;
-  if (!krtmap::ReadMapFile(path.toStdString(), file, &error)) {
-    if (!krtmap::MapFileReadable(path.toStdString()))
+  if (!map::ReadMapFile(path.toStdString(), file, &error)) {
+    if (!map::MapFileReadable(path.toStdString()))
       dialogs_->ShowMessage(this, QStringLiteral("Не удалось открыть файл %1.").arg(Quoted(path)));
     else
       dialogs_->ShowMessage(this, QStringLiteral("Файл %1 не является картой: он короче, чем "

@@ -8,7 +8,7 @@
 #include "core/message.h"
 #include "zengl/zengl.h"
 
-namespace loco {
+namespace loco_z47 {
 
 namespace {
 
@@ -212,4 +212,4 @@ void DrawLogo() {
   ssprite2d_Draw(Program().res.logo, 120, 40, 400, 400, 0, 255, ZGL_FX_BLEND);
 }
 
-}  // namespace loco
+}  // namespace loco_z47

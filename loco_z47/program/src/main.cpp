@@ -6,6 +6,6 @@
 int main() {
   core::SetWindowIcon(common::ProgramIcon());
   // MF_RECORD / MF_REPLAY; a journal that cannot be replayed here ends the program.
-  if (!core::journal::StartFromEnvironment(loco::JournalProgram())) return 2;
-  return loco::GameMain();
+  if (!core::journal::StartFromEnvironment(loco_z47::JournalProgram())) return 2;
+  return loco_z47::GameMain();
 }

@@ -5,7 +5,7 @@
 #include "loco_z47/frame.h"
 #include "zengl/zengl.h"
 
-namespace loco {
+namespace loco_z47 {
 
 namespace {
 
@@ -233,4 +233,4 @@ void GameEnded() {
   InsertScore(p.game->score);
 }
 
-}  // namespace loco
+}  // namespace loco_z47

@@ -5,7 +5,7 @@
 #include "loco_z47/frame.h"
 #include "zengl/zengl.h"
 
-namespace loco {
+namespace loco_z47 {
 
 namespace {
 
@@ -107,4 +107,4 @@ void DrawGame() {
             static_cast<std::uint8_t>(g.flashAlpha), ZGL_PR2D_FILL);
 }
 
-}  // namespace loco
+}  // namespace loco_z47

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <limits>
 
-namespace loco {
+namespace loco_z47 {
 
 bool RectsOverlap(const TRect& a, const TRect& b) {
   return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
@@ -386,4 +386,4 @@ int DrawnCoaches(const TGame& game) {
   return std::clamp(game.lives, 0, kMaxDrawnCoaches);
 }
 
-}  // namespace loco
+}  // namespace loco_z47

@@ -6,7 +6,7 @@
 #include "common/files.h"
 #include "common/paths.h"
 
-namespace loco {
+namespace loco_z47 {
 
 int InsertScore(TTopLines& lines, std::int32_t score) {
   for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -190,4 +190,4 @@ bool SaveScores(TTopLines& lines, std::string* error, std::string_view path) {
   return true;
 }
 
-}  // namespace loco
+}  // namespace loco_z47

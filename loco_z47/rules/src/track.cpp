@@ -2,7 +2,7 @@
 
 #include "loco_z47/game.h"
 
-namespace loco {
+namespace loco_z47 {
 
 namespace {
 constexpr int kRouteIterations = 501;
@@ -191,4 +191,4 @@ std::string DumpTrack(const TGame& game) {
   return out;
 }
 
-}  // namespace loco
+}  // namespace loco_z47

@@ -4,13 +4,13 @@
 #include <cstdint>
 #include <string_view>
 
-#include "krtmap/levels.h"
+#include "map/levels.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string_view bytes(reinterpret_cast<const char*>(data), size);
   for (bool every : {false, true}) {
     std::size_t asked = 0;
-    auto levels = krtmap::ParseLevelList(bytes, [&](std::string_view) {
+    auto levels = map::ParseLevelList(bytes, [&](std::string_view) {
       ++asked;
       return every;
     });

@@ -6,23 +6,23 @@
 #include <string>
 #include <string_view>
 
-#include "krtmap/levels.h"
-#include "krtmap/map.h"
+#include "map/levels.h"
+#include "map/map.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string_view bytes(reinterpret_cast<const char*>(data), size);
   std::string error;
-  if (auto file = krtmap::DecodeMapFile(bytes, &error)) {
-    const std::string again = krtmap::EncodeMapFile(*file);
+  if (auto file = map::DecodeMapFile(bytes, &error)) {
+    const std::string again = map::EncodeMapFile(*file);
     if (bytes.substr(0, again.size()) != again) __builtin_trap();
-    krtmap::TEditorMap grid;
+    map::TEditorMap grid;
     grid.Assign(*file);
     if (grid.ToFile(file->Options) != *file) __builtin_trap();
   } else if (error.empty()) {
     __builtin_trap();
   }
   bool odd = false;
-  auto levels = krtmap::ParseLevelList(bytes, [&odd](std::string_view) { return odd = !odd; });
+  auto levels = map::ParseLevelList(bytes, [&odd](std::string_view) { return odd = !odd; });
   if (levels.empty() || !levels[0].FileName.empty() || !levels[0].Title.empty()) __builtin_trap();
   return 0;
 }

@@ -1,4 +1,4 @@
-#include "krtmap/levels.h"
+#include "map/levels.h"
 
 #include <filesystem>
 #include <fstream>
@@ -8,7 +8,7 @@
 #include "common/files.h"
 #include "common/paths.h"
 
-namespace krtmap {
+namespace map {
 namespace {
 
 // Lines end in CR LF or LF; a final line end does not start another line.
@@ -60,4 +60,4 @@ std::optional<std::vector<TLevel>> LoadLevelList(std::string_view listPath, std:
   return ParseLevelList(*text, MapFileReadable);
 }
 
-}  // namespace krtmap
+}  // namespace map

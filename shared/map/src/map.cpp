@@ -1,9 +1,9 @@
-#include "krtmap/map.h"
+#include "map/map.h"
 
 #include "common/files.h"
 #include "common/paths.h"
 
-namespace krtmap {
+namespace map {
 namespace {
 
 void PutWord(std::string& out, std::uint16_t v) {
@@ -101,4 +101,4 @@ bool WriteMapFile(std::string_view path, const TMapFile& file, std::string* erro
   return common::WriteFileAtomic(common::ResolveWrite(path), EncodeMapFile(file), error);
 }
 
-}  // namespace krtmap
+}  // namespace map

@@ -6,11 +6,11 @@
 #include <set>
 
 #include "common/scratch_dir.h"
-#include "krtmap/levels.h"
-#include "krtmap/map.h"
+#include "map/levels.h"
+#include "map/map.h"
 
 namespace fs = std::filesystem;
-using namespace krtmap;
+using namespace map;
 
 namespace {
 

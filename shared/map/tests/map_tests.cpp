@@ -6,10 +6,10 @@
 
 #include "common/files.h"
 #include "common/scratch_dir.h"
-#include "krtmap/map.h"
+#include "map/map.h"
 
 namespace fs = std::filesystem;
-using namespace krtmap;
+using namespace map;
 
 namespace {
 

@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "common/random.h"
-#include "krtmap/map.h"
+#include "map/map.h"
 
 namespace krt {
 
-using krtmap::TMapOptions;
+using map::TMapOptions;
 
 // Updates between opening a cell and its reveal step; also the beat of the opening wave.
 inline constexpr int kRevealDelay = 15;
@@ -73,7 +73,7 @@ struct TZoom {
   float DigitScale = 29;
 };
 
-struct TMap : krtmap::TMapGrid<TMapCell> {
+struct TMap : map::TMapGrid<TMapCell> {
   TDTile Tiles;
   TSEffect Effects;
   float OriginX = 0;  // screen centre of cell (0, 0) at zero camera offset
@@ -105,7 +105,7 @@ int PickupSound(int kind);
 // Level set-up after a map file is read: every cell reset (fields other than the hole
 // byte, the flags, cover and timer keep their values), Found counters cleared, items
 // placed kind by kind, neighbours counted. Running effects are kept.
-void SetUpLevel(TMap& map, const krtmap::TMapFile& file, TMapOptions& options, common::Rng& rng);
+void SetUpLevel(TMap& map, const map::TMapFile& file, TMapOptions& options, common::Rng& rng);
 // Reads `path` and sets the level up. On a read failure nothing changes.
 bool LoadLevel(TMap& map, std::string_view path, TMapOptions& options, common::Rng& rng,
                std::string* error = nullptr);

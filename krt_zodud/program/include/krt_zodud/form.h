@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "krt_zodud/cell_grid.h"
-#include "krtmap/map.h"
+#include "map/map.h"
 
 class QCheckBox;
 class QCoreApplication;
@@ -175,8 +175,8 @@ class TForm1 : public QWidget {
   QWidget* GridSurface = nullptr;
   CellGrid* Grid = nullptr;  // the same widget
 
-  krtmap::TEditorMap EditorMap;  // starts as the 1 x 1 map the default fields describe
-  krtmap::TMapOptions MapOptions;
+  map::TEditorMap EditorMap;  // starts as the 1 x 1 map the default fields describe
+  map::TMapOptions MapOptions;
   CellButtons Buttons{this};  // [x][y]
 
   QString SaveFolder;  // where the file dialogs start

@@ -15,7 +15,7 @@
 #include "loco_z47/scores.h"
 #include "zengl/zengl_api.h"
 
-namespace loco {
+namespace loco_z47 {
 
 struct TRoundButton {
   float x = 0, y = 0, w = 0, h = 0;            // the caption is centred in this box
@@ -127,4 +127,4 @@ void DrawGame();
 void GamePaused();
 void GameEnded();
 
-}  // namespace loco
+}  // namespace loco_z47

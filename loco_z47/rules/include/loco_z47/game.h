@@ -10,7 +10,7 @@
 #include "common/random.h"
 #include "common/rounding.h"
 
-namespace loco {
+namespace loco_z47 {
 
 inline constexpr int kMapColumns = 152;  // columns 0..151
 inline constexpr int kMapRows = 12;      // rows 0..11; rows 1..10 are played
@@ -197,4 +197,4 @@ int DrawnCoaches(const TGame& game);
 // '7' (3), 'J' (4), 'r' (5), 'L' (6), '*' mine, '.' anything else.
 std::string DumpTrack(const TGame& game);
 
-}  // namespace loco
+}  // namespace loco_z47

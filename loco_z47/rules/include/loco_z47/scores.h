@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace loco {
+namespace loco_z47 {
 
 // A finished name ends with this mark; a name of the mark alone is shown as "Anonymous".
 inline constexpr char kEndMark = '\0';
@@ -41,4 +41,4 @@ bool LoadScores(TTopLines& lines, std::string* error = nullptr,
 bool SaveScores(TTopLines& lines, std::string* error = nullptr,
                 std::string_view path = kScoresFile);
 
-}  // namespace loco
+}  // namespace loco_z47

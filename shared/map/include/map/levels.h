@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-namespace krtmap {
+namespace map {
 
 inline constexpr std::string_view kLevelListPath = "Data\\Maps\\Maps.TXT";
 
@@ -33,4 +33,4 @@ bool MapFileReadable(std::string_view path);
 std::optional<std::vector<TLevel>> LoadLevelList(std::string_view listPath = kLevelListPath,
                                                  std::string* error = nullptr);
 
-}  // namespace krtmap
+}  // namespace map

@@ -18,7 +18,7 @@
 #include <utility>
 #include <vector>
 
-namespace krtmap {
+namespace map {
 
 // Item kinds, numbered as in the options record and the game's texture and sound tables.
 enum ItemKind : int {
@@ -175,4 +175,4 @@ struct TMapGrid {
 // The editor's map.
 using TEditorMap = TMapGrid<THoleCell>;
 
-}  // namespace krtmap
+}  // namespace map

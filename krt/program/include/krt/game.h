@@ -12,7 +12,7 @@
 #include "common/random.h"
 #include "krt/game_map.h"
 #include "krt/setup.h"
-#include "krtmap/levels.h"
+#include "map/levels.h"
 #include "qel/qel.h"
 #include "zetra/zetra_api.h"
 
@@ -167,7 +167,7 @@ struct TProgram {
   bool Stopping = false;
   TSettings Settings;  // ScreenW, ScreenH, ... as read from "Setup.ini"
   bool VSyncAtStart = false;
-  std::vector<krtmap::TLevel> Levels = std::vector<krtmap::TLevel>(1);  // element 0 is empty
+  std::vector<map::TLevel> Levels = std::vector<map::TLevel>(1);  // element 0 is empty
   std::int32_t LastLevel = 0;
   TTextures Tex;
   std::uint8_t SkyId = 0;
