@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runtime folders: build/<preset>/run/GAME holds a game's data exactly as
 # assets/GAME lays it out, its executable, the engine libraries where the game
 # loads them from, and the files the game writes. Files the player changed

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Copies SRC into DST: new files and files newer in SRC; never deletes, and
 # never replaces a file that changed in DST after it was copied.
 if(NOT EXISTS ${SRC})

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Helpers for the three kinds of executables besides the programs themselves. Each
 # takes SOURCES and LIBS, and optionally DEFINITIONS (compile definitions), INCLUDES
 # (private include folders) and DEPENDS (targets that must be built first, such as a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any byte string must parse, read back and serialise without fault, and a
 // serialised document must read back with the same values.
 #include <cstddef>

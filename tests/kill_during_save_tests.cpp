@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every kind of file the programs write (records, settings, scores, maps), written by the
 // game's own save function in a child process that is killed with SIGKILL at a random
 // moment, a thousand times: the file on disk is always the whole old or the whole new

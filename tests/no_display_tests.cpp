@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Each program started as a user would start it from a terminal, once with DISPLAY naming
 // an X server that is not there and once with no display at all: it must end by itself
 // with a message that names the display and a non-zero status, not run on unseen.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One tick of the board with every grave of a 20 x 20 graveyard open: the animation
 // step and the full redraw of the view and the minimap.
 #include <benchmark/benchmark.h>

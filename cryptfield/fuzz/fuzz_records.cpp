@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes in a records file give a full, ordered table of well-formed lines, and a
 // table written back reads the same.
 #include <cstddef>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real window under the offscreen platform, driven by simulated clicks, keys and
 // ticks, in a working folder that holds a copy of the game's data.
 #include <QApplication>

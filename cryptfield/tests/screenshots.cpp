@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Plays through the screens of the window and saves a picture of each:
 // cryptfield_screenshots PREFIX  (run in a copy of the runtime folder).
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One update and one frame of the play screen, on the largest shipped map and on a
 // 255 x 255 map, run inside the headless game (software renderer).
 #include <benchmark/benchmark.h>

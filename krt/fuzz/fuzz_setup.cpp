@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes must parse as settings or be refused without fault; parsed settings must
 // survive a write and a second read unchanged.
 #include <cstddef>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The whole program run headless: start-up, intro, menu, play through real clicks, the win
 // screen, and the files it reads being missing or wrong.
 #include <gtest/gtest.h>

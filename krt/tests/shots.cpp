@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs the game headless through its screens and saves a picture of each, for looking at:
 //   krt_shots RUN_DIR OUT_PREFIX      (pictures OUT_PREFIX-intro.png, -menu.png, ...)
 #include <cstdio>

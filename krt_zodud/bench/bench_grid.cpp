@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How long the editor takes to build its grid of cell buttons; the largest map the
 // editor accepts (256 x 256) is the one to watch. With DISPLAY set (an X server, e.g.
 // Xvfb) the window is real and every picture goes to the screen; without it, offscreen.

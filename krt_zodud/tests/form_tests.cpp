@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editor window driven through its real widgets under the offscreen platform.
 #include <QCheckBox>
 #include <QDir>

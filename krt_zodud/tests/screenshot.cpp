@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Shows the editor with a map opened, as a designer would see it, and saves a picture
 // of the screen. Usage: krt_zodud_screenshot MAP OUT.png [scroll-x scroll-y]
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One frame of a level-3 game as the player sees it: the whole program runs headless
 // from a copy of its runtime folder, and the frame (the game's drawing plus the
 // renderer's work to show it) is measured on the game's own thread.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One update of a level-3 game in mid play: a dozen flags waiting to be cleared (each
 // of them scans the map for the next one), the view partly scrolled.
 #include <benchmark/benchmark.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes must read without fault or give a message; a table that reads must write
 // back to text that reads to the same table (less the end mark the writer drops).
 #include <cstddef>

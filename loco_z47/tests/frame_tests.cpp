@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The whole program run headless from a copy of its runtime folder: logo, menu, games
 // started and played with the mouse, pauses, the name entry and the score file.
 #include <SDL2/SDL.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Small helpers shared by the rule tests: games built from a seed, the track walked
 // from its start, and the input of a pointer resting on a cell.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One update tick of the largest field, in the states that cost the most: a step with the
 // mouse over the field, and the tick in which a dig ends and opens the whole field.
 #include <benchmark/benchmark.h>

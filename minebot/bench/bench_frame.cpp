@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One frame of the game screen on the largest field (255 x 255 cells, every cell opened
 // and counting mines), drawn headless by the software renderer at 1024 x 768.
 #include <benchmark/benchmark.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes as a level file: either an error, or a field whose every cell, robot and
 // count is in range, and which survives some ticks of play with the mouse all over it.
 #include <cstddef>

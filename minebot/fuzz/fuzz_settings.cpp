@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The option, colour, events and scores files: any bytes read as settings, and a score
 // table written back into the same document reads back the same.
 #include <cstddef>

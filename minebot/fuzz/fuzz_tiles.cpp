@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes as a tile list: an error, or at least the tiles the game draws.
 #include <cstddef>
 #include <cstdint>

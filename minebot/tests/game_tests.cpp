@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The whole program run headless from a copy of its runtime folder: splash, menu,
 // campaign with its fades, pause and scores, and the files it reads and writes.
 #include <SDL2/SDL.h>

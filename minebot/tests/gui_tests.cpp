@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sprite engine's order and removal, and the widgets' mouse, focus and key rules
 // driven through the engine with real input events.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Plays recorded in a window and replayed headless: the last frame and the files the
 // game wrote must come out as they did in the recording.
 #include <gtest/gtest.h>

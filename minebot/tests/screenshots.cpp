@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures of every screen for a look by eye (not a test): splash, menu with its panels
 // out, records, a level in play with numbers, flags and a blast, the pause box.
 //   minebot_screenshots [folder]   (default /tmp), files minebot-*.png

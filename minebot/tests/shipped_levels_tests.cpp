@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every level the game ships can be won without a guess: from the cells a level opens at
 // its start, a player who digs only cells proven free of mines, and never steps where two
 // or more mines lie around, reaches the exit, with time to spare.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Small levels written as pictures: one string per row from the top.
 // '.' ground, '*' mine, 'o' crater, 'P' pad, 'E' exit, '#' wall.

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # validate_metadata.sh CMAKE BUILD_DIR: installs the build into a temporary folder and
 # checks its menu entries and AppStream data there.
 set -eu

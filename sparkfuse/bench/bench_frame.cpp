@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One update step and one frame of the whole program, headless through the engine: an
 // Expert field in play with every particle slot busy.
 #include <benchmark/benchmark.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes in "data/font.nfa" give a font whose text lays out in finite numbers.
 #include <cmath>
 #include <cstddef>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes in "top.spf" give four times, and the times written back read the same.
 #include <cstddef>
 #include <cstdint>

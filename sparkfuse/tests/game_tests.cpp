@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The whole program run headless through the Murga engine, driven by real clicks and
 // keys: what only the frame, the menu and the engine together can show.
 #include <SDL2/SDL.h>

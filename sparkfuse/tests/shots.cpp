@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Screenshots of the game, headless, for looking at it:
 //   sparkfuse_shots [FOLDER]   writes
 //   FOLDER/sparkfuse-{menu,help,credits,expert,explosions,win,best}.png

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The four ways a file of a runtime folder is damaged, and the folder's files before and
 // after, for the damaged-files tests of the engine games and of the form programs alike.

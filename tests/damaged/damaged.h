@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Every file of a game's runtime folder damaged in turn (deleted, cut to half, cut to
 // nothing, overwritten with garbage of its own length), then the game started headless

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every file of cryptfield's runtime folder damaged in turn.
 #include "common/files.h"
 #include "common/random.h"

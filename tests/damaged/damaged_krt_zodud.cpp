@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every file of the krt map editor's runtime folder damaged in turn, each opened through
 // the editor's open button and file dialog.
 #include <QApplication>

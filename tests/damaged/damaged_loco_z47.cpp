@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every file of loco_z47's runtime folder damaged in turn.
 #include "damaged.h"
 #include "loco_z47/frame.h"

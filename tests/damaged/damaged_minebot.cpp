@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every file of minebot's runtime folder damaged in turn.
 #include "damaged.h"
 #include "minebot/game.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every file of sparkfuse's runtime folder damaged in turn.
 #include "damaged.h"
 #include "sparkfuse/game.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A Qt Widgets program run inside a test process under the offscreen platform and driven
 // as a user drives it: input goes through the window system interface, so a modal window

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The monkey player for the form programs: the program's real window under the offscreen
 // platform, random but seeded input through the window system (clicks and presses over

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A monkey player: drives a whole game headless with random but seeded input (clicks
 // and presses over the window, quick and held, the keys games use, typed names, long

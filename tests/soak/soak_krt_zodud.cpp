@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The monkey player on the krt map editor.
 #include <QPushButton>
 #include <QScrollArea>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The monkey player on loco_z47.
 #include "loco_z47/frame.h"
 #include "loco_z47/scores.h"

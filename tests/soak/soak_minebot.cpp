@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The monkey player on minebot.
 #include "common/ini.h"
 #include "minebot/game.h"

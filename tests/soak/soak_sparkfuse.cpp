@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The monkey player on sparkfuse.
 #include "common/files.h"
 #include "soak.h"

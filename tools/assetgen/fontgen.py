@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Bitmap fonts for the games: glyph atlases of code page 1251 (characters 32..255).
 
 Glyphs are rasterised from a TrueType font (the DejaVu family is on every machine) with

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Checks the bitmap fonts made by fontgen.py (run by hand after regenerating).
 
     fontgen_check.py                 checks the shipped fonts and that they are up to date

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Regenerates everything under assets/ (and the generated test data) from a fixed seed.
 # Needs: WITH_ASSET_TOOLS=1 scripts/setup-deps
 set -euo pipefail

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Helpers shared by the asset generators: soft masks and value noise for the pictures,
 MIDI files, fluidsynth rendering, WAV files and the OGG and MP3 encoders for the sounds.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The help screen, one entry per line as the memo shows them.
 #pragma once
 namespace cryptfield {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Plays a few sounds through the audio calls: a chime made on the spot, started over,
 // let run, looped at three frequencies and faded by volume. Usage:
 //   bass_sample [sound-file ...]   (no files: a made-up chime)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The audio calls against the core's mixer on SDL's dummy audio driver, which plays in
 // real time: waits below poll with a generous limit and never spin.
 #include <SDL2/SDL.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sprite throughput of the headless software renderer at 1024 x 768: 2,000
 // alpha-blended 64 x 64 sprites per frame (one benchmark iteration = one frame).
 #include <benchmark/benchmark.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What recording a journal costs per loop iteration: the iteration's line written and
 // flushed, with no event, with a mouse move, and with a busy iteration (moves, a click,
 // a key, text). A frame of a game takes milliseconds; these are to be set against it.

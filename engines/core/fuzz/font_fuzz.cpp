@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The bitmap font description parser on arbitrary bytes.
 #include <cstddef>
 #include <cstdint>

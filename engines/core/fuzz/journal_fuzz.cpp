@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The journal reader on arbitrary bytes: it either refuses them or returns a journal
 // whose clock never runs backwards.
 #include <cstddef>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An idle game window: one 10 ms timer and a frame that draws a few rectangles.
 // Used to measure what the loop costs while nothing happens.
 #include <cstdio>

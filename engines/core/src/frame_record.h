@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The record of what a frame draws. Every drawing call of the core lands here as a
 // command already resolved to what the renderer is asked (texture and its version,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // State of the one core instance, shared by its translation units.
 #include <SDL2/SDL.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How the window presents itself on the desktop: its icon, and its size on screens
 // that scale their desktop.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Textures and drawing on the headless software renderer, checked pixel by pixel.
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The bitmap font description, measuring and drawing.
 #include <gtest/gtest.h>
 

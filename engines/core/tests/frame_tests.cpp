@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Frames that draw what the last presented frame drew are not presented again; every
 // other frame is, and reading pixels always sees the frame as drawn.
 #include <gtest/gtest.h>

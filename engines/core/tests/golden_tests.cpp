@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A deliberate scene drawn headless and compared with its saved picture pixel for
 // pixel (the software renderer is byte-identical from run to run).
 //   MF_UPDATE_GOLDEN=1 core_tests --gtest_filter='Golden*'   rewrites the picture.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The harness drives a small game written against the core, as a game test would.
 #include <gtest/gtest.h>
 

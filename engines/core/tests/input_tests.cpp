@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Input state and per-consumer edges, fed event by event.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Journals: the reader on good, cut and garbled text, and a small game recorded and
 // replayed through the whole loop.
 #include <gtest/gtest.h>

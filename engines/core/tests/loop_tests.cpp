@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The loop and its fixed-step timers, driven by the manual clock.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Shows the gl facade's sample scene in a window; with --screenshot PATH draws it once
 // headless and saves it instead.
 #include <cstdio>

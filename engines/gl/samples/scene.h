@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A small minefield drawn only through the gl facade: gradient sky, drifting lines of
 // several widths, translucent panels, cells as textured quads from a sheet, an additive

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The gl facade through its own calls, drawn headless and read back.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Pixel-exact comparison with the pictures kept beside the tests (see core/golden.h).
 #include <gtest/gtest.h>

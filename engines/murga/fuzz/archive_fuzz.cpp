@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any byte string given as an archive must read back as data or as an error, never
 // fault, hang or allocate what a broken header claims. The first byte picks the
 // password, so both the right and a wrong one get exercised on mutated archives.

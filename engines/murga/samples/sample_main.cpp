@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // murga_sample [DATA_DIR]: the sample scene in a window; Escape ends it.
 #include "sample_scene.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A small scene on the Murga engine that uses every drawing call: pictures and sheet
 // frames from a password-protected archive, tints, additive particles, lines,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The texture archive: reading with the right and wrong passwords, missing and damaged
 // data, and the packer.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drawing through the layer: sheet frames, the current colour as a tint of every call,
 // blending, and the untextured forms.
 #include <functional>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The engine's loop as a game sees it: procedure order, the loading screen, fixed
 // update steps, per-step input, load failures and sound without a device.
 #include <SDL2/SDL.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Helpers shared by the Murga layer's tests (on top of the core's test helpers).
 #include <gtest/gtest.h>

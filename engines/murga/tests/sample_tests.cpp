@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sample scene, drawn headless after a fixed number of steps, must match its saved
 // picture pixel for pixel (MF_UPDATE_GOLDEN=1 rewrites it).
 #include "core/testing.h"

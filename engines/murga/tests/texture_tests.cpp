@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Textures from the archive: the tests' own pictures, failures, and filtering flags.
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>

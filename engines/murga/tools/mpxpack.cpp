@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Packs a folder of pictures into a texture archive:
 //
 //   mpxpack OUT.mpx PASSWORD FOLDER [NAME...]

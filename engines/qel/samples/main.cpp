@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Shows the add-ons' sample scene in a window, moving; with --screenshot PATH draws its
 // kept picture headless and saves it instead.
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A night field drawn with every add-on call: backdrop, drifting clouds, cells with
 // digits and covers placed through the matrix stack, a falling tile, a growing pickup,

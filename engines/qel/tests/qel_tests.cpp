@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The add-ons through their own calls, drawn headless and read back.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the layer costs per frame of the train game at 640 x 480, headless: the land of
 // the longest level (83 x 10 tiles) scrolled half-way, with and without skipping what
 // lies off screen, and the captions of the five menu buttons centred in their boxes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opens the engine library by name and resolves every call.
 #include <cstdio>
 #include <string>

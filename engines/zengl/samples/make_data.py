@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Pictures and font of the engine sample: a signal lamp in four frames, meadow tiles in
 four variants, a small locomotive seen from above, and a bold text font.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The engine sample: a meadow with signal lamps, a turning locomotive and text in the
 // layer's fonts, all through the camera. Escape ends it; a left click stops and starts
 // the lamps.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Textures, sprites, rectangles, tile maps and the camera.
 #include <algorithm>
 #include <cmath>

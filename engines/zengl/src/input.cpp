@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Mouse, keys and typed text. One core input consumer serves the game; its edges are
 // gathered into held flags that stay set until the game clears them, so an update that
 // runs twice in a frame sees a click once and a frame without an update loses none.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Collisions, whole-degree trigonometry and sound.
 #include <array>
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // State of the engine layer shared by its source files. One instance per process, like
 // the platform core under it.

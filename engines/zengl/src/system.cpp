@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Window, loop, events, switches and timers.
 #include <algorithm>
 

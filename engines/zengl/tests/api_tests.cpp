@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The engine calls of the train game, linked directly and run headless.
 #include <SDL2/SDL_hints.h>
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The library as the game meets it: opened by name from the working directory, every
 // call resolved, and the sample program's picture.
 //   MF_UPDATE_GOLDEN=1 zengl_loader_tests --gtest_filter='Sample*'   rewrites the picture.

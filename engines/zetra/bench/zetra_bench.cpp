@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sprite throughput through the ZETRA calls: 2,000 alpha-blended 64 x 64 sprites per
 // frame at 1024 x 768 (one benchmark iteration = one frame), the library loaded as the
 // games load it. Headless (software renderer) by default; with ZETRA_BENCH_WINDOW=1 in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // U_StrToInt reads numbers out of the games' files: any text gives a value, and a
 // well-formed number gives the value strtoll reads (clamped to 32 bits).
 #include <cerrno>

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Pictures of the ZETRA sample, drawn at 4x and scaled down (run with /usr/bin/python3).
 
   crate.bmp      riveted steel crate with hazard stripes on magenta (colour key 0xFF00FF)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A small program on the ZETRA engine, loaded by name like the games load it: every
 // drawing call of the engine on one screen. Escape quits; the crate turns, the beacon
 // runs through its frames, the camera strip scrolls, the pointer draws a cross.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libzetra.so: the ZETRA calls of the games, translated to the platform core.
 #include <array>
 #include <charconv>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Textures, frames, sprites, primitives, text and the camera through the engine's API.
 #include <cstdio>
 #include <fstream>

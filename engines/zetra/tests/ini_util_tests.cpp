@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The INI document, number conversions, rounding and the point-in-rectangle test.
 #include <climits>
 #include <cmath>

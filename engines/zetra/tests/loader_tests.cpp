@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Finding and opening the library by its Windows name, and what a game sees when it
 // is missing.
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The engine's loop, procedures, timers and per-update input, driven like a game.
 #include <vector>
 

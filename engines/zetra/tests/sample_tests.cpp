@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sample program, run from its runtime folder as a separate process (it loads the
 // library by name), compared pixel for pixel with its saved screenshot.
 //   MF_UPDATE_GOLDEN=1 zetra_tests --gtest_filter='Sample*'   rewrites the picture.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Shared by the ZETRA tests: the built library loaded by its path (the games load the
 // same file by name), and pictures written into a scratch folder for it to read.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up, the engine's procedures and the screen switch.
 #include <chrono>
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The intro (moon, growing logo, the line under it) and the win screen.
 #include <algorithm>
 #include <cmath>

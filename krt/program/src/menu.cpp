@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The menu: five main buttons under a title page, the level list and the options page.
 #include <cmath>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The play screen: level start, one update of the field and the pointer, one frame.
 #include <algorithm>
 #include <cmath>

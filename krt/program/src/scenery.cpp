@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Textures, the backdrop and sky behind every screen, the pointer and the firework rocket.
 #include <cmath>
 #include <numbers>

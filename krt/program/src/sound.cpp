@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Eleven numbered sounds and the intro tune through the sound library, seven MIDI pieces
 // through the engine's music player. A failed start or SoundVolume 0 silences all of it.
 #include <string>

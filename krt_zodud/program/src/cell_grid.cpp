@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "krt_zodud/cell_grid.h"
 
 #include <QEvent>

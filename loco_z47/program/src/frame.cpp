@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program frame: the engine opened by name, the window, the 10 ms update, the
 // screen dispatch, the logo, and the score table kept safe at the end.
 #include "loco_z47/frame.h"

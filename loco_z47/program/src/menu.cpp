@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The menu: five round buttons, the panels that fade in above them (levels, scores,
 // credits), the name entry of a new score and the word "Pause".
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game screen: land, track, cells, coaches, the locomotive, the score and the flash
 // of an explosion, all in map coordinates through the camera.
 #include <string>

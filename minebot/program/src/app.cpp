@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program: its entry, the four engine procedures, the splash, the main menu and the
 // records screen.
 #include "core/app.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game screen around the field: border, bottom bar, time budget, pause, the fades
 // between levels and the campaign; the field's tiles and drawing.
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "minebot/level_files.h"
 
 #include <cstdint>

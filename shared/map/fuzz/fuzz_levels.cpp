@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The level list ("Data\Maps\Maps.TXT") alone: any bytes give the placeholder entry
 // first and then file/title pairs, whichever files exist.
 #include <cstddef>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any byte string must decode as a map or be refused without fault; a decoded map
 // must encode to the bytes it came from. The same bytes read as a level list must
 // give a placeholder and well-formed pairs.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The field as the player meets it: the engine's input for a step, the sounds and page
 // changes a step asks for, and the drawing.
 #include <cstdio>

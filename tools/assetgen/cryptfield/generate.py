@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Pictures and music of the graveyard game, drawn by code from a fixed seed.
 
 Everything is drawn at four times its size and scaled down. Pictures whose pure white is

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Rebuilds the shipped bitmap fonts (the core's test fonts, sparkfuse's font and texture).
 Runs before the sparkfuse generator, which packs the texture folder into its archive."""
 import os

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The menu and window icons of the six programs, in each game's palette, written to
 assets/icons/hicolor/SIZExSIZE/apps/ID.png for every size from 16 to 512.
 

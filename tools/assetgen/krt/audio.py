@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Sounds and music of krt: eleven effects, the intro tune and seven MIDI pieces.
 
 Tunes are written as MIDI (chords, a melody over them, a bass line; each loop ends on the

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Everything krt loads from assets/krt/Data (except the maps and their list): pictures with
 their masks, the menu font, the sound effects, the intro tune and the seven MIDI pieces.
 

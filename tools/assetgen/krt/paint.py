@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Small painting kit for the pictures of krt: float RGBA layers, supersampled shapes,
 tileable noise, bump lighting from the upper left, and writers for the engine's formats
 (JPG pictures, greyscale masks as GIF or JPG, palette GIF pictures).

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The pictures of krt. Each function returns a Layer (straight RGB + alpha) at its final
 size; generate.py writes them in the formats the game loads."""
 import math

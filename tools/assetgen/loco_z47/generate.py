@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Pictures, font and music of the train game, drawn by code from a fixed seed.
 
 Every picture is drawn at four times its size on float RGBA layers and reduced with a

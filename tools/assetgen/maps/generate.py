@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The levels of krt: map files in the editor's format and the level list.
 
 Each map is drawn by a small shape function (True = playable cell, False = hole) and

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Generates assets/minebot: the tile set and its list, the menu and bar pictures, the
 cursor, the splash picture, the sound effects, the font, the configuration files and the
 campaign levels. Fixed seeds: the same command makes the same files."""

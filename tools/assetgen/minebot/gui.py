@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Menu background and shading, splash picture, cursor and the pictures of the bottom bar."""
 import math
 

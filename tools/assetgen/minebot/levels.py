@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The campaign of minebot: hand-made levels, each teaching one rule, in the level file
 format (width height / rows from the top / robot x y / time / count of opened cells / x y).
 

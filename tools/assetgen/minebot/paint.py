@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Painting kit for minebot's pictures: float RGBA layers at SS times the final size,
 shapes drawn with PIL as coverage masks, box-blur based soft edges, bump lighting from the
 upper left, and an area filter down to the final size."""

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The six sound effects: General MIDI instruments rendered with fluidsynth for the clicks,
 the dig and the chime, shaped noise for the blasts. Every effect is trimmed, faded at both
 ends and brought to the same loudness, then encoded to OGG."""

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The tile set of the field: 64 x 64 pictures (the blast sheet is 4 x 4 frames of 64 x 64)."""
 import math
 

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Pictures, sounds and the first best-times file of sparkfuse.
 
 Pictures go to tools/assetgen/sparkfuse/texpack/, the folder the build packs into the

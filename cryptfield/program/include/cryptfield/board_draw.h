@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Drawing of the visible graves into the 500 x 500 back buffer and of the minimap.
 // Only QImage/QPainter: the same code runs on screen, in tests and in benchmarks.

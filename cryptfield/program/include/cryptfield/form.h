@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The game's one window: menu, help, records, the game screen and its panels.
 #include <QFrame>

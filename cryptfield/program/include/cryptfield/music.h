@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Background music through SDL2_mixer. Every failure (no sound device, missing or
 // unreadable file) leaves the player silent; the game does not depend on it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The graveyard: a grid of graves, some holding priests. Plain state and free functions;
 // the caller passes the clock and the random generator in, so a game can be replayed and

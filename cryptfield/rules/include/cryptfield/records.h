@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Tables of the five best times of the three standard levels. A file is five lines of
 // code page 1251 text, "<tenths of a second> <name>", best first, CR LF line ends.

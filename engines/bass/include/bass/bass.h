@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The audio-library calls of krt and minebot: streams made from sound files, played
 // through the core's mixer.

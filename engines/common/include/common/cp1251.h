@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Code page 1251 in files, UTF-8 in memory.
 #include <cstddef>

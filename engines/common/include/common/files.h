@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Whole-file reads and atomic writes: a write goes to a temporary file beside the
 // target, is flushed to disk and renamed over it, so an interrupted write leaves the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // INI documents with the rules of the Windows profile functions: section and key
 // names match case-insensitively, a missing key reads as empty text or 0, and a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Windows-style paths on a case-sensitive file system. The games name their files
 // as "data\configs\Option.ini"; here each component is matched case-insensitively

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The games' Random(n): one small portable generator per program, so a fixed seed
 // gives the same game on every machine and standard library.

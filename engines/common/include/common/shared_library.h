@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The engine libraries a game opens by name at start-up: found by the name the game gives
 // on Windows, opened with dlopen, every function looked up with dlsym. Each engine keeps

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The window, the clock, the fixed-step timers and the main loop of the platform core.
 //

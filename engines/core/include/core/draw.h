@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Drawing into the core's renderer: sprites, tiles, rectangles, lines, free textured
 // triangles, text (font.h), blending, a transform stack and a 2-D camera.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Bitmap fonts: a glyph table ("MFFONT 1" text description) plus a page texture.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Input state kept from the events the core sees (pushed events included, which SDL's
 // own state functions miss), as one ordered stream of time-stamped events.

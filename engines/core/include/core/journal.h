@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Journals: a play of a game recorded as the core saw it, and replayed exactly.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Key numbering of the engine layers: Windows virtual-key codes (13 Enter, 27 Esc,
 // 32 Space, 37-40 arrows, 'A'..'Z', '0'..'9', 112.. F1..) and PC set-1 scan codes as

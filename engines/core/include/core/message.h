@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Message boxes that never block a headless run: in headless mode, or with no display,
 // the message is recorded (tests read it) and printed on stderr instead of shown.

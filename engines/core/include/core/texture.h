@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Textures from JPG, PNG, GIF, TGA and BMP files, with an optional colour key or a mask
 // picture, and frame grids.

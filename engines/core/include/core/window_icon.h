@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's icon, shown by its window (set before or after the window opens).
 #include <string_view>

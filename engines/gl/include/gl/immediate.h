@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The handful of fixed-function OpenGL calls the games make (matrix stack, colour,
 // lines, rectangles, clear colour, textured quads, blending), drawn by the core.

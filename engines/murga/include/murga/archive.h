@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The texture archive ("*.mpx"): a zip file whose entries are AES-256 encrypted with one
 // password. Pictures are stored flat, by file name; names are matched ignoring case.

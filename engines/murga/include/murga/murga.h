@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Murga engine: a 2D engine that a game links and hands its main loop to.
 //

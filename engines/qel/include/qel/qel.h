@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The 2-D drawing add-ons of krt: sprites from texture descriptors, a drifting sky of
 // clouds, explosion bursts, and a drawing tint. Everything is drawn by the core, into

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The game's side of the engine library: one function pointer per call, named as the
 // call, filled by LoadZenGL from the library opened by name.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The library's own declarations of its calls, for the library itself and for tests that
 // link it directly. A game never includes this: it opens the library by name through

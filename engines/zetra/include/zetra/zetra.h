@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The game side of the ZETRA engine: the library is loaded by name at start-up and
 // every function is found by its name. A game calls the functions through the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The ZETRA engine as its games see it: records and function types of libzetra.so.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program around the field: start-up, the engine's procedures and timer, the screens
 // (intro, menu, play, win), the scenery and the sound. The engine calls back into plain

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How krt names itself in journals, and the files a replay must start from.
 #include "core/journal.h"

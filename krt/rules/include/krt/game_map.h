@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The play field of krt: the shared map grid with the game's state per cell, the level
 // set-up that hides items under random cells, and the opening wave. Nothing here draws

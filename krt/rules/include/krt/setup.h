@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "Setup.ini": the screen and sound settings of the game. Eighteen lines in code page
 // 1251 with CR LF ends: a marker line, then a label line before every value. Only the

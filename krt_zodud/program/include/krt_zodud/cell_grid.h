@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The grid of cell buttons as one widget. Every cell looks and answers like a tool button
 // of its own (the style draws it from a tool button's own style options, hover and press

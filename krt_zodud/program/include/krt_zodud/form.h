@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The editor window: map size and item counts on the right, the grid of cell buttons
 // in the middle (a click turns a cell into a hole and back), save and open on top.

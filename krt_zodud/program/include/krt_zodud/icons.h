@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The pictures of the save and open buttons, drawn in code so the program needs no
 // files beside it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program around the rules: it opens the engine library by name, runs the 10 ms
 // update and the drawing of the three screens (logo, menu, game), keeps the score table

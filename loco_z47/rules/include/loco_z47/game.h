@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The train game: a strip of minefield crossed by a track that is generated for every
 // game, advanced in fixed 10 ms ticks. Nothing here touches the engine: the screen code

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The five-line score table and its file "top.txt": ten lines ending in CR LF, a name
 // and then its points for each line, best first.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program of minebot: the engine procedures and the four screens (splash, main menu,
 // records, game). The engine calls back into plain procedures, so they reach the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The widgets of the menus: a GUI engine on the sprite engine that holds labels, buttons,
 // check boxes and one-line edit boxes, updates them once per tick, draws them once per

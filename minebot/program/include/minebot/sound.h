@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The six sound effects through the sound library. There is no music.
 #include <cstdint>

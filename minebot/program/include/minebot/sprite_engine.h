@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A small retained-mode sprite layer: sprites that know their rectangle, picture,
 // transparency, turn and animation frame, and an engine that keeps up to 4,096 of them,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The chain of levels of one game and its running total. The game screen owns the fades
 // and the bar; it asks this module what a level start or a level end leads to.

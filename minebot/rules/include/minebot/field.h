@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The playing field of minebot: cells, the robot, the time budget and one tick of the
 // rules. Nothing here reads the engine: the caller hands in the mouse and keys of a tick

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The level file and the tile list, read with the rules of a line-oriented number reader
 // (blanks and line ends separate numbers; after the values a line is read for, the rest of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The option, colour, events and scores files of minebot. Each operation works on the
 // one INI document the caller hands in, the way the engine holds one document at a time:

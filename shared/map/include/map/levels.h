@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The level list of krt: a text file (code page 1251) of line pairs, the path of a
 // map file and the title of its button in the level menu. Pairs whose map file

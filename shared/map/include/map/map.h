@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The map of a krt level: a grid in which some positions hold no cell (holes), and
 // the options record that says how many items of each kind the game scatters over it.

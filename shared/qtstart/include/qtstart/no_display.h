@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A form program started where no display can be reached: Qt ends in a fatal error that
 // blames the installation and dumps core. Constructing the application through

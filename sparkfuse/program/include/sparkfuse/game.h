@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program: start-up, resources, the per-step update and the per-frame drawing that
 // switch between the menu and the field, all handed to the Murga engine's loop.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The menu: a logo, five pages and text buttons with a cell icon that light up under
 // the mouse.

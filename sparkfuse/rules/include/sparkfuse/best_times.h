@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Best times per mode, kept in "top.spf": four little-endian 16-bit counts of whole
 // seconds, in mode order.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The minefield: one record updated once per engine step. The rules never touch the
 // engine nor the disk: the frame hands in what the engine reported for this step

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The bitmap font of every text in the game: glyph rectangles in the texture "font.bmp",
 // listed in "data/font.nfa", an image of the record below without the texture handle

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Bursts of sparks over exploding mines: a manager of 32 slots, each empty or owning one
 // emitter. Updating is plain arithmetic; drawing goes through a small canvas the frame

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A game run from an installed copy of the collection, the way its launcher starts it:
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A private working folder for each test: the games name their files relative to the
 // working directory, so a test runs inside a fresh, empty one and leaves nothing behind.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A fresh, empty, uniquely named folder made the working directory for as long as the
 // object lives; the destructor restores the old working directory and removes the folder

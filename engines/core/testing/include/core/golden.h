@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Golden pictures: a headless frame compared pixel for pixel with a PNG kept beside the
 // tests (the software renderer draws byte-identically from run to run).

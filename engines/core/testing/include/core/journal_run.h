@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A journal replayed headless inside a test, for its frame hashes, its last frame and the
 // files it wrote.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A machine with a sound system but no sound device, for as long as the object lives:
 // the audio system starts, but its device cannot be opened (a disk "device" in a folder

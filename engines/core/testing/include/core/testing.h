@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Harness for running a whole game headless inside a test (or a benchmark).
 //
