@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any byte string is either refused or read as a catalogue whose every entry can be
 // looked up, plurals included, without reading past the bytes.
 #include <cstddef>

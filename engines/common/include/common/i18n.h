@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Translations of a program's own texts from gettext catalogues (.mo files made by
 // msgfmt), read by us rather than through libintl: glibc's gettext answers only after
