@@ -16,6 +16,7 @@
 
 #include "common/paths.h"
 #include "cryptfield/music.h"
+#include "cryptfield/records_file.h"
 #include "help_text.h"
 
 namespace cryptfield {

@@ -6,6 +6,7 @@
 
 #include "common/random.h"
 #include "core/message.h"
+#include "loco_z47/scores_file.h"
 #include "zengl/zengl.h"
 
 namespace loco_z47 {
