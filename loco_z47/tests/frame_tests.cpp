@@ -50,10 +50,10 @@ int RunSeeded() {
 }
 
 TProgram& P() {
-  return Program();
+  return State();
 }
 TGame& G() {
-  return *Program().game;
+  return *State().play.game;
 }
 
 class Frame : public ::testing::Test {
@@ -72,7 +72,7 @@ class Frame : public ::testing::Test {
   static void StartLevel(GameSession& game, int level) {
     game.Click(kNewGame.x, kNewGame.y);
     game.Advance(600);
-    ASSERT_EQ(P().newGamePanel.alpha, 255);
+    ASSERT_EQ(P().screen.newGamePanel.alpha, 255);
     game.Click(kLevel[level - 1].x, kLevel[level - 1].y);
     ASSERT_EQ(G().gameState, GameState::Play);
   }
@@ -133,7 +133,7 @@ TEST_F(Frame, OpensItsWindowAndShowsTheLogoUntilTimeKeyOrClick) {
 
     game.Advance(2540);
     EXPECT_EQ(G().gameState, GameState::Logo);
-    EXPECT_EQ(P().logoTimer, 1);
+    EXPECT_EQ(P().screen.logoTimer, 1);
     game.Advance(10);
     EXPECT_EQ(G().gameState, GameState::Menu);
     EXPECT_EQ(game.Quit(), 0);
@@ -153,10 +153,10 @@ TEST_F(Frame, OpensItsWindowAndShowsTheLogoUntilTimeKeyOrClick) {
     else
       game.Click(kNewGame.x, kNewGame.y);  // on a button of the menu to come
     EXPECT_EQ(G().gameState, GameState::Menu) << skip.what;
-    EXPECT_GT(P().logoTimer, 190) << skip.what;
+    EXPECT_GT(P().screen.logoTimer, 190) << skip.what;
     // The tick that left the logo took the input with it.
     game.Advance(100);
-    EXPECT_FALSE(P().buttons[kNewGameButton].toggled) << skip.what;
+    EXPECT_FALSE(P().screen.buttons[kNewGameButton].toggled) << skip.what;
     EXPECT_FALSE(G().paused) << skip.what;
     EXPECT_EQ(game.Quit(), 0);
   }
@@ -166,34 +166,34 @@ TEST_F(Frame, MenuPanelsAnswerTheirButtonsAndLevelsWaitForTheirPanel) {
   GameSession game(RunSeeded);
   ASSERT_TRUE(game.Start());
   ToMenu(game);
-  EXPECT_TRUE(P().buttons[kContinueButton].disabled);
-  EXPECT_EQ(P().topLines[0].name, "Stoker");
-  EXPECT_EQ(P().topLines[4].points, 500);
+  EXPECT_TRUE(P().screen.buttons[kContinueButton].disabled);
+  EXPECT_EQ(P().run.topLines[0].name, "Stoker");
+  EXPECT_EQ(P().run.topLines[4].points, 500);
 
   // A level button does nothing while its panel is hidden or still fading in.
   game.Click(kLevel[0].x, kLevel[0].y);
   EXPECT_EQ(G().gameState, GameState::Menu);
   game.Click(kNewGame.x, kNewGame.y);
-  EXPECT_TRUE(P().newGamePanel.visible);
-  EXPECT_LT(P().newGamePanel.alpha, 255);
+  EXPECT_TRUE(P().screen.newGamePanel.visible);
+  EXPECT_LT(P().screen.newGamePanel.alpha, 255);
   game.Click(kLevel[0].x, kLevel[0].y);
   EXPECT_EQ(G().gameState, GameState::Menu);
   game.Advance(600);
-  EXPECT_EQ(P().newGamePanel.alpha, 255);
+  EXPECT_EQ(P().screen.newGamePanel.alpha, 255);
 
   // Scores takes over from the level panel; Continue is greyed and does nothing.
   game.Click(320, 426);
-  EXPECT_FALSE(P().buttons[kNewGameButton].toggled);
-  EXPECT_TRUE(P().buttons[kScoresButton].toggled);
+  EXPECT_FALSE(P().screen.buttons[kNewGameButton].toggled);
+  EXPECT_TRUE(P().screen.buttons[kScoresButton].toggled);
   game.Advance(600);
-  EXPECT_EQ(P().newGamePanel.alpha, 0);
-  EXPECT_EQ(P().scoresPanel.alpha, 255);
+  EXPECT_EQ(P().screen.newGamePanel.alpha, 0);
+  EXPECT_EQ(P().screen.scoresPanel.alpha, 255);
   game.Click(kContinue.x, kContinue.y);
   EXPECT_EQ(G().gameState, GameState::Menu);
   game.Click(450, 426);
-  EXPECT_TRUE(P().buttons[kCreditsButton].toggled);
-  EXPECT_FALSE(P().buttons[kScoresButton].toggled);
-  EXPECT_GT(P().aboutLines[1].width, 0);
+  EXPECT_TRUE(P().screen.buttons[kCreditsButton].toggled);
+  EXPECT_FALSE(P().screen.buttons[kScoresButton].toggled);
+  EXPECT_GT(P().screen.aboutLines[1].width, 0);
   EXPECT_EQ(game.Quit(), 0);
 }
 
@@ -216,7 +216,7 @@ TEST_F(Frame, AHoveredButtonKeepsItsFaceAndCaption) {
   const auto plain = game.Capture(&w, &h);
   game.MoveMouse(320, 426);
   game.Advance(20);
-  ASSERT_TRUE(P().buttons[kScoresButton].hover);
+  ASSERT_TRUE(P().screen.buttons[kScoresButton].hover);
   const auto hovered = game.Capture(&w, &h);
   EXPECT_GT(green(pixel(plain, kFaceX, kFaceY)), 30);
   EXPECT_GT(green(pixel(hovered, kFaceX, kFaceY)), 30);
@@ -237,8 +237,8 @@ TEST_F(Frame, AGameStartsFromTheMenuAndAnswersClicks) {
   ToMenu(game);
   StartLevel(game, 1);
   EXPECT_EQ(G().lastColumn, 45);
-  EXPECT_EQ(P().newGamePanel.alpha, 0);
-  EXPECT_FALSE(P().buttons[kNewGameButton].toggled);
+  EXPECT_EQ(P().screen.newGamePanel.alpha, 0);
+  EXPECT_FALSE(P().screen.buttons[kNewGameButton].toggled);
   game.Advance(200);
   EXPECT_GE(G().score, 720);  // the open start area
   EXPECT_TRUE(G().bonusesPlaced);
@@ -358,7 +358,7 @@ TEST_F(Frame, EscapeAndFocusLossPauseAndContinueRestoresTheView) {
       game.PressScan(kScanEscape);
     ASSERT_EQ(G().gameState, GameState::Menu) << pause.what;
     EXPECT_TRUE(G().paused) << pause.what;
-    EXPECT_FALSE(P().buttons[kContinueButton].disabled) << pause.what;
+    EXPECT_FALSE(P().screen.buttons[kContinueButton].disabled) << pause.what;
     EXPECT_EQ(G().camera.x, 0) << pause.what;
 
     // Nothing moves while the menu is up, and losing the focus there changes nothing.
@@ -371,7 +371,7 @@ TEST_F(Frame, EscapeAndFocusLossPauseAndContinueRestoresTheView) {
     game.Click(kContinue.x, kContinue.y);
     EXPECT_EQ(G().gameState, GameState::Play) << pause.what;
     EXPECT_FALSE(G().paused) << pause.what;
-    EXPECT_TRUE(P().buttons[kContinueButton].disabled) << pause.what;
+    EXPECT_TRUE(P().screen.buttons[kContinueButton].disabled) << pause.what;
     EXPECT_EQ(G().camera.x, kView) << pause.what;
     EXPECT_GT(G().train.x, train.x) << pause.what;
   }
@@ -402,11 +402,11 @@ TEST_F(Frame, AFinishedGameTakesItsNameAndTheTableIsSavedAtExit) {
     StartLevel(game, 2);
     game.Advance(1000);
     EndWithScore(game, 1500);
-    EXPECT_TRUE(P().buttons[kContinueButton].disabled) << c.what;
-    EXPECT_TRUE(P().buttons[kScoresButton].toggled) << c.what;
-    EXPECT_EQ(P().scoresPanel.alpha, 255) << c.what;
-    ASSERT_TRUE(P().topLines[2].editing) << c.what;
-    EXPECT_EQ(P().topLines[2].points, 1500) << c.what;
+    EXPECT_TRUE(P().screen.buttons[kContinueButton].disabled) << c.what;
+    EXPECT_TRUE(P().screen.buttons[kScoresButton].toggled) << c.what;
+    EXPECT_EQ(P().screen.scoresPanel.alpha, 255) << c.what;
+    ASSERT_TRUE(P().run.topLines[2].editing) << c.what;
+    EXPECT_EQ(P().run.topLines[2].points, 1500) << c.what;
 
     game.Type(c.typed);
     game.Advance(20);
@@ -417,21 +417,21 @@ TEST_F(Frame, AFinishedGameTakesItsNameAndTheTableIsSavedAtExit) {
       case Case::kClick:
         game.Click(kNewGame.x, kNewGame.y);
         // The entry closed before New game opened its panel and closed the scores.
-        EXPECT_TRUE(P().buttons[kNewGameButton].toggled) << c.what;
-        EXPECT_FALSE(P().buttons[kScoresButton].toggled) << c.what;
+        EXPECT_TRUE(P().screen.buttons[kNewGameButton].toggled) << c.what;
+        EXPECT_FALSE(P().screen.buttons[kScoresButton].toggled) << c.what;
         break;
       case Case::kQuit:
         break;
     }
     if (c.finish != Case::kQuit) {
-      EXPECT_FALSE(P().topLines[2].editing) << c.what;
-      std::string shown = P().topLines[2].name;
+      EXPECT_FALSE(P().run.topLines[2].editing) << c.what;
+      std::string shown = P().run.topLines[2].name;
       if (!shown.empty() && shown.back() == kEndMark) shown.pop_back();
       EXPECT_EQ(shown, c.shown) << c.what;
       // Typing on changes nothing any more.
       game.Type("x");
       game.Advance(20);
-      EXPECT_EQ(P().topLines[2].name.find('x'), std::string::npos) << c.what;
+      EXPECT_EQ(P().run.topLines[2].name.find('x'), std::string::npos) << c.what;
     }
     EXPECT_EQ(game.Quit(), 0) << c.what;
     EXPECT_EQ(ReadAll("top.txt"), std::string("Stoker\r\n2400\r\nConductor\r\n1800\r\n") + c.saved +
@@ -462,10 +462,10 @@ TEST_F(Frame, InstalledItKeepsItsTableInThePlayersFolder) {
   {
     GameSession game(GameMain);
     ASSERT_TRUE(game.Start());
-    std::string name = P().topLines[2].name;
+    std::string name = P().run.topLines[2].name;
     if (!name.empty() && name.back() == kEndMark) name.pop_back();
     EXPECT_EQ(name, "Engineer");
-    EXPECT_EQ(P().topLines[2].points, 1500);
+    EXPECT_EQ(P().run.topLines[2].points, 1500);
     EXPECT_EQ(game.Quit(), 0);
   }
   EXPECT_EQ(ReadAll(installed.user() / "top.txt"), table);
