@@ -56,6 +56,36 @@ TGame& G() {
   return *State().play.game;
 }
 
+// The first cell of columns from..to (rows 1..10) that `wanted` takes, or {0, 0}.
+template <typename Wanted>
+std::pair<int, int> FindCell(int from, int to, Wanted wanted) {
+  for (int c = from; c <= to; ++c)
+    for (int r = 1; r <= kPlayRows; ++r)
+      if (wanted(G().Cell(c, r))) return {c, r};
+  return {0, 0};
+}
+
+// The middle of a cell on the screen.
+Point CellCentre(std::pair<int, int> cell) {
+  const TCell& c = G().Cell(cell.first, cell.second);
+  return Point{c.x + 12 - G().camera.x, c.y + 12};
+}
+
+// A captured frame; a pixel reads as 0xRRGGBB.
+struct Shot {
+  std::vector<std::uint32_t> px;
+  int w = 0, h = 0;
+  std::uint32_t operator()(int x, int y) const {
+    return px[static_cast<std::size_t>(y * w + x)] & 0xFFFFFF;
+  }
+};
+
+Shot Capture(GameSession& game) {
+  Shot shot;
+  shot.px = game.Capture(&shot.w, &shot.h);
+  return shot;
+}
+
 class Frame : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -75,6 +105,13 @@ class Frame : public ::testing::Test {
     ASSERT_EQ(P().screen.newGamePanel.alpha, 255);
     game.Click(kLevel[level - 1].x, kLevel[level - 1].y);
     ASSERT_EQ(G().gameState, GameState::Play);
+  }
+
+  // Started, past the logo and playing `level`.
+  static void PlayLevel(GameSession& game, int level) {
+    ASSERT_TRUE(game.Start());
+    ToMenu(game);
+    StartLevel(game, level);
   }
 
   // Takes the mines off the track so that a long run cannot be lost by chance.
@@ -203,28 +240,24 @@ TEST_F(Frame, AHoveredButtonKeepsItsFaceAndCaption) {
   GameSession game(RunSeeded);
   ASSERT_TRUE(game.Start());
   ToMenu(game);
-  int w = 0, h = 0;
-  auto pixel = [&](const std::vector<std::uint32_t>& px, int x, int y) {
-    return px[static_cast<std::size_t>(y * w + x)] & 0xFFFFFF;
-  };
   auto green = [](std::uint32_t p) {
     return static_cast<int>((p >> 8) & 0xFF) - static_cast<int>(std::max(p >> 16, p & 0xFF) & 0xFF);
   };
   constexpr int kFaceX = 320, kFaceY = 460;  // Scores' face, below its caption
   game.MoveMouse(620, 200);
   game.Advance(20);
-  const auto plain = game.Capture(&w, &h);
+  const Shot plain = Capture(game);
   game.MoveMouse(320, 426);
   game.Advance(20);
   ASSERT_TRUE(P().screen.buttons[kScoresButton].hover);
-  const auto hovered = game.Capture(&w, &h);
-  EXPECT_GT(green(pixel(plain, kFaceX, kFaceY)), 30);
-  EXPECT_GT(green(pixel(hovered, kFaceX, kFaceY)), 30);
+  const Shot hovered = Capture(game);
+  EXPECT_GT(green(plain(kFaceX, kFaceY)), 30);
+  EXPECT_GT(green(hovered(kFaceX, kFaceY)), 30);
   // The caption shows through the glass: its letters stay far brighter than the face.
   int bright = 0;
   for (int y = 418; y < 436; ++y)
     for (int x = 290; x < 350; ++x) {
-      const std::uint32_t p = pixel(hovered, x, y);
+      const std::uint32_t p = hovered(x, y);
       bright += ((p >> 16) & 0xFF) > 150 && (p & 0xFF) > 150;
     }
   EXPECT_GT(bright, 60);
@@ -233,9 +266,7 @@ TEST_F(Frame, AHoveredButtonKeepsItsFaceAndCaption) {
 
 TEST_F(Frame, AGameStartsFromTheMenuAndAnswersClicks) {
   GameSession game(RunSeeded);
-  ASSERT_TRUE(game.Start());
-  ToMenu(game);
-  StartLevel(game, 1);
+  ASSERT_NO_FATAL_FAILURE(PlayLevel(game, 1));
   EXPECT_EQ(G().lastColumn, 45);
   EXPECT_EQ(P().screen.newGamePanel.alpha, 0);
   EXPECT_FALSE(P().screen.buttons[kNewGameButton].toggled);
@@ -245,27 +276,20 @@ TEST_F(Frame, AGameStartsFromTheMenuAndAnswersClicks) {
 
   // A closed cell away from the opening, found in the game's state.
   auto closed = [](int from) {
-    for (int c = from; c <= G().lastColumn; ++c)
-      for (int r = 1; r <= kPlayRows; ++r)
-        if (!G().Cell(c, r).opened && !G().Cell(c, r).mined && !G().Cell(c, r).bonus)
-          return std::pair{c, r};
-    return std::pair{0, 0};
-  };
-  auto centre = [](std::pair<int, int> cell) {
-    const TCell& c = G().Cell(cell.first, cell.second);
-    return Point{c.x + 12 - G().camera.x, c.y + 12};
+    return FindCell(from, G().lastColumn,
+                    [](const TCell& c) { return !c.opened && !c.mined && !c.bonus; });
   };
 
   const auto flag = closed(20);
   ASSERT_NE(flag.first, 0);
-  game.Click(centre(flag).x, centre(flag).y, MouseButton::kRight);
+  game.Click(CellCentre(flag).x, CellCentre(flag).y, MouseButton::kRight);
   EXPECT_TRUE(G().Cell(flag.first, flag.second).flagged);
   EXPECT_EQ(G().Cell(flag.first, flag.second).flagOrder, 1);
 
   const auto open = closed(16);
   ASSERT_NE(open, flag);
   const std::int32_t before = G().score;
-  game.Click(centre(open).x, centre(open).y);
+  game.Click(CellCentre(open).x, CellCentre(open).y);
   EXPECT_TRUE(G().Cell(open.first, open.second).opened);
   EXPECT_GT(G().score, before);
   EXPECT_EQ(G().lives, 2);
@@ -279,37 +303,27 @@ TEST_F(Frame, AGameStartsFromTheMenuAndAnswersClicks) {
 
 TEST_F(Frame, TheGameScreenShowsWhatLiesUnderAHeldCellTheFlashAndTheFarEnd) {
   GameSession game(RunSeeded);
-  ASSERT_TRUE(game.Start());
-  ToMenu(game);
-  StartLevel(game, 1);
+  ASSERT_NO_FATAL_FAILURE(PlayLevel(game, 1));
   game.MoveMouse(620, 470);
   game.Advance(300);
 
   // A closed cell without mine or bonus, on the screen.
-  int col = 0, row = 0;
-  for (int c = 20; c <= 26 && !col; ++c)
-    for (int r = 1; r <= kPlayRows && !col; ++r) {
-      const TCell& cell = G().Cell(c, r);
-      if (!cell.opened && !cell.mined && !cell.bonus && !cell.flagged) col = c, row = r;
-    }
+  const auto [col, row] = FindCell(
+      20, 26, [](const TCell& c) { return !c.opened && !c.mined && !c.bonus && !c.flagged; });
   ASSERT_NE(col, 0);
   const TCell& cell = G().Cell(col, row);
   const int cx = static_cast<int>(cell.x) + 12, cy = static_cast<int>(cell.y) + 12;
-  int w = 0, h = 0;
-  auto pixel = [&](const std::vector<std::uint32_t>& px, int x, int y) {
-    return px[static_cast<std::size_t>(y * w + x)] & 0xFFFFFF;
-  };
-  const auto closed = game.Capture(&w, &h);
-  ASSERT_EQ(w, 640);
+  const Shot closed = Capture(game);
+  ASSERT_EQ(closed.w, 640);
   game.MoveMouse(static_cast<float>(cx), static_cast<float>(cy));
   game.Redraw();  // the button goes down where the pointer is once the move has arrived
   game.MouseDown();
   game.Advance(20);
   EXPECT_TRUE(cell.pressed);
-  const auto held = game.Capture(&w, &h);
+  const Shot held = Capture(game);
   int changed = 0;
   for (int y = cy - 10; y < cy + 10; ++y)
-    for (int x = cx - 10; x < cx + 10; ++x) changed += pixel(closed, x, y) != pixel(held, x, y);
+    for (int x = cx - 10; x < cx + 10; ++x) changed += closed(x, y) != held(x, y);
   EXPECT_GT(changed, 200);  // the bricks are gone from most of the cell
   game.MouseUp();
   game.Advance(20);
@@ -317,28 +331,26 @@ TEST_F(Frame, TheGameScreenShowsWhatLiesUnderAHeldCellTheFlashAndTheFarEnd) {
 
   // The flash at its height covers the whole screen, the score included.
   game.InGame([] { G().flashAlpha = 255; });
-  const auto flash = game.Capture(&w, &h);
+  const Shot flash = Capture(game);
   for (auto [x, y] : {std::pair{0, 0}, {20, 20}, {320, 240}, {639, 479}})
-    EXPECT_EQ(pixel(flash, x, y), 0xFFFFFFu) << x << "," << y;
+    EXPECT_EQ(flash(x, y), 0xFFFFFFu) << x << "," << y;
   game.InGame([] { G().flashAlpha = 0; });
 
   // At the far end of the map the last columns are drawn up to the right edge.
   game.InGame([] { G().camera.x = 432; });
-  const auto end = game.Capture(&w, &h);
+  const Shot end = Capture(game);
   // The closed cells of the last column show their bricks (reddish, where the land is green).
   for (int y : {130, 240, 350}) {
-    const std::uint32_t p = pixel(end, 630, y);
+    const std::uint32_t p = end(630, y);
     EXPECT_GT((p >> 16) & 0xFF, (p >> 8) & 0xFF) << y;
   }
-  EXPECT_EQ(pixel(end, 630, 400), 0u);  // below the field
+  EXPECT_EQ(end(630, 400), 0u);  // below the field
   EXPECT_EQ(game.Quit(), 0);
 }
 
 TEST_F(Frame, EscapeAndFocusLossPauseAndContinueRestoresTheView) {
   GameSession game(RunSeeded);
-  ASSERT_TRUE(game.Start());
-  ToMenu(game);
-  StartLevel(game, 3);
+  ASSERT_NO_FATAL_FAILURE(PlayLevel(game, 3));
   ClearTrack(game);
   game.Advance(2000);
   // A view part way along the map, as a scroll that was cut short leaves it.
@@ -397,9 +409,7 @@ TEST_F(Frame, AFinishedGameTakesItsNameAndTheTableIsSavedAtExit) {
   for (const Case& c : cases) {
     RunDir run(LOCO_RUN_DIR);
     GameSession game(RunSeeded);
-    ASSERT_TRUE(game.Start());
-    ToMenu(game);
-    StartLevel(game, 2);
+    ASSERT_NO_FATAL_FAILURE(PlayLevel(game, 2));
     game.Advance(1000);
     EndWithScore(game, 1500);
     EXPECT_TRUE(P().screen.buttons[kContinueButton].disabled) << c.what;
@@ -449,9 +459,7 @@ TEST_F(Frame, InstalledItKeepsItsTableInThePlayersFolder) {
                             "Engineer\r\n1500\r\nSignalman\r\n1300\r\nPorter\r\n900\r\n";
   {
     GameSession game(GameMain);
-    ASSERT_TRUE(game.Start());
-    ToMenu(game);
-    StartLevel(game, 2);
+    ASSERT_NO_FATAL_FAILURE(PlayLevel(game, 2));
     game.Advance(1000);
     EndWithScore(game, 1500);
     game.Type("Engineer");
@@ -592,26 +600,17 @@ TEST_F(Frame, Screenshots) {
   EXPECT_TRUE(game.Screenshot(out / "loco-corner.png"));
 
   // A flag being cleared, then a mine opened by hand.
-  auto centre = [](int c, int r) {
-    const TCell& cell = G().Cell(c, r);
-    return Point{cell.x + 12 - G().camera.x, cell.y + 12};
-  };
   auto find = [](bool mined) {
-    for (int c = 20; c <= 26; ++c)
-      for (int r = 1; r <= kPlayRows; ++r) {
-        const TCell& cell = G().Cell(c, r);
-        if (!cell.opened && !cell.flagged && !cell.onRoute && cell.mined == mined)
-          return std::pair{c, r};
-      }
-    return std::pair{0, 0};
+    return FindCell(20, 26, [mined](const TCell& c) {
+      return !c.opened && !c.flagged && !c.onRoute && c.mined == mined;
+    });
   };
   const auto flag = find(false);
-  game.Click(centre(flag.first, flag.second).x, centre(flag.first, flag.second).y,
-             MouseButton::kRight);
+  game.Click(CellCentre(flag).x, CellCentre(flag).y, MouseButton::kRight);
   const auto mine = find(true);
   ASSERT_NE(mine.first, 0);
   game.Advance(600);
-  game.Click(centre(mine.first, mine.second).x, centre(mine.first, mine.second).y);
+  game.Click(CellCentre(mine).x, CellCentre(mine).y);
   game.MoveMouse(620, 470);
   for (int i = 0; i < 30 && G().flashAlpha < 120; ++i) game.Advance(10);
   EXPECT_TRUE(game.Screenshot(out / "loco-explosion.png"));

@@ -134,32 +134,45 @@ void LoadResources() {
   snd_Play(r.music, true, 0, 0, 0);
 }
 
+namespace {
+
+void PlayTick() {
+  TProgram& p = State();
+  TTickInput in;
+  in.pointerX = p.screen.pointerX;
+  in.pointerY = p.screen.pointerY;
+  in.leftDown = mouse_Down(ZGL_M_BLEFT);
+  in.leftUp = mouse_Up(ZGL_M_BLEFT);
+  in.rightClick = mouse_Click(ZGL_M_BRIGHT);
+  in.leftDoubleClick = mouse_DblClick(ZGL_M_BLEFT);
+  in.escapePressed = key_Press(kKeyEscape);
+  const TTickEvents events = GameTick(*p.play.game, in, p.run.rng);
+  if (events.paused) GamePaused();
+  if (events.ended) GameEnded();
+}
+
+// What each screen does in an update and in a frame, in GameState order.
+struct TScreenCalls {
+  void (*tick)();
+  void (*draw)();
+};
+constexpr TScreenCalls kScreenCalls[] = {
+    {PlayTick, DrawGame},  // GameState::Play
+    {MenuTick, DrawMenu},  // GameState::Menu
+    {LogoTick, DrawLogo},  // GameState::Logo
+};
+
+const TScreenCalls& Shown() {
+  return kScreenCalls[static_cast<std::size_t>(State().play.game->gameState)];
+}
+
+}  // namespace
+
 void UpdateTick() {
   TProgram& p = State();
   p.screen.pointerX = static_cast<float>(mouse_X());
   p.screen.pointerY = static_cast<float>(mouse_Y());
-  switch (p.play.game->gameState) {
-    case GameState::Play: {
-      TTickInput in;
-      in.pointerX = p.screen.pointerX;
-      in.pointerY = p.screen.pointerY;
-      in.leftDown = mouse_Down(ZGL_M_BLEFT);
-      in.leftUp = mouse_Up(ZGL_M_BLEFT);
-      in.rightClick = mouse_Click(ZGL_M_BRIGHT);
-      in.leftDoubleClick = mouse_DblClick(ZGL_M_BLEFT);
-      in.escapePressed = key_Press(kKeyEscape);
-      const TTickEvents events = GameTick(*p.play.game, in, p.run.rng);
-      if (events.paused) GamePaused();
-      if (events.ended) GameEnded();
-      break;
-    }
-    case GameState::Menu:
-      MenuTick();
-      break;
-    case GameState::Logo:
-      LogoTick();
-      break;
-  }
+  Shown().tick();
   key_ClearState();
   mouse_ClearState();
 }
@@ -169,17 +182,7 @@ void OnDraw() {
   const TCamera& c = p.play.game->camera;
   p.play.camera = {c.x, c.y, c.angle, c.zoomX, c.zoomY};
   batch2d_Begin();
-  switch (p.play.game->gameState) {
-    case GameState::Play:
-      DrawGame();
-      break;
-    case GameState::Menu:
-      DrawMenu();
-      break;
-    case GameState::Logo:
-      DrawLogo();
-      break;
-  }
+  Shown().draw();
   batch2d_End();
 }
 

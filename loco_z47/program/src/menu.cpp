@@ -14,28 +14,26 @@ constexpr std::uint32_t kCentred = ZGL_TEXT_HALIGN_CENTER | ZGL_TEXT_VALIGN_CENT
 constexpr std::uint8_t kKeyEnter = 0x1C;
 constexpr float kPanelStep = 5;
 
-TRoundButton LargeButton(const char* caption, float x, float y) {
+// The picture of a round button is size x size; its circle sits 2 pixels left of and 4
+// above the picture's middle.
+TRoundButton RoundButton(const char* caption, float x, float y, float size, float radius) {
   TRoundButton b;
   b.x = x;
   b.y = y;
-  b.w = b.h = 100;
-  b.circleX = x + 48;
-  b.circleY = y + 46;
-  b.radius = 46;
+  b.w = b.h = size;
+  b.circleX = x + (size / 2 - 2);
+  b.circleY = y + (size / 2 - 4);
+  b.radius = radius;
   b.caption = caption;
   return b;
 }
 
+TRoundButton LargeButton(const char* caption, float x, float y) {
+  return RoundButton(caption, x, y, 100, 46);
+}
+
 TRoundButton SmallButton(const char* caption, float x, float y) {
-  TRoundButton b;
-  b.x = x;
-  b.y = y;
-  b.w = b.h = 40;
-  b.circleX = x + 18;
-  b.circleY = y + 16;
-  b.radius = 18;
-  b.caption = caption;
-  return b;
+  return RoundButton(caption, x, y, 40, 18);
 }
 
 std::uint8_t Opacity(float alpha) {
