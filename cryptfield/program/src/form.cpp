@@ -93,6 +93,12 @@ std::uint32_t SteadyTick() {
       duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
+// A panel comes up over whatever else shows.
+void ShowOnTop(QWidget* panel) {
+  panel->show();
+  panel->raise();
+}
+
 }  // namespace
 
 void SetUpApplication(QApplication& app) {
@@ -201,24 +207,28 @@ void TForm1::BuildGameScreen() {
   c_.Image5->setGeometry(0, 0, kMinimapPixels, kMinimapPixels);
   c_.Image5->setPixmap(QPixmap::fromImage(canvas_.minimap));
 
+  // The link at the foot of the victory and the defeat panel; the panel waits hidden.
+  auto leaveLink = [this](QFrame* panel, void (TForm1::*handler)()) {
+    auto* link = MakeLabel<ClickLabel>(panel, "Покинуть кладбище...", 24, 208, kPurple, 16);
+    connect(link, &ClickLabel::clicked, this, handler);
+    panel->hide();
+    return link;
+  };
+
   // Victory.
   c_.Panel2 = MakePanel(this, 224, 160, 225, 249);
   MakeLabel(c_.Panel2, "Победа!", 72, 8, kLime, 19);
   MakeLabel(c_.Panel2, "Еще один отряд ", 40, 72, kLime, 16);
   MakeLabel(c_.Panel2, "готов к войне. Войне за", 16, 104, kLime, 16);
   MakeLabel(c_.Panel2, "темную сторону силы!", 16, 136, kLime, 16);
-  c_.Label8 = MakeLabel<ClickLabel>(c_.Panel2, "Покинуть кладбище...", 24, 208, kPurple, 16);
-  connect(c_.Label8, &ClickLabel::clicked, this, &TForm1::Label8Click);
-  c_.Panel2->hide();
+  c_.Label8 = leaveLink(c_.Panel2, &TForm1::Label8Click);
 
   // Defeat.
   c_.Panel3 = MakePanel(this, 224, 160, 225, 249);
   MakeLabel(c_.Panel3, "Поражение!", 56, 8, kRed, 19);
   c_.Image8 = MakeImage(c_.Panel3, QStringLiteral(":/cryptfield/priest.png"), 40, 40, 151, 115);
   MakeLabel(c_.Panel3, "Изыди!", 80, 160, kRed, 16);
-  c_.Label11 = MakeLabel<ClickLabel>(c_.Panel3, "Покинуть кладбище...", 24, 208, kPurple, 16);
-  connect(c_.Label11, &ClickLabel::clicked, this, &TForm1::Label11Click);
-  c_.Panel3->hide();
+  c_.Label11 = leaveLink(c_.Panel3, &TForm1::Label11Click);
 
   // Name entry.
   c_.Panel5 = MakePanel(this, 224, 160, 225, 249);
@@ -398,11 +408,9 @@ void TForm1::AfterBoardChange() {
     game_.shownOutcome = board_.outcome;
     if (board_.outcome == Outcome::kWon) {
       c_.Edit1->clear();
-      c_.Panel2->show();
-      c_.Panel2->raise();
+      ShowOnTop(c_.Panel2);
     } else if (board_.outcome == Outcome::kLost) {
-      c_.Panel3->show();
-      c_.Panel3->raise();
+      ShowOnTop(c_.Panel3);
     }
   }
   DrawBoard(board_, pictures_, canvas_, game_.viewX, game_.viewY);
@@ -466,8 +474,7 @@ void TForm1::Label8Click() {
   if (entry_.recordPos < 0) {
     c_.Panel1->show();
   } else {
-    c_.Panel5->show();
-    c_.Panel5->raise();
+    ShowOnTop(c_.Panel5);
     c_.Edit1->setFocus();
   }
 }
@@ -496,8 +503,7 @@ void TForm1::WarnRecordsNotSaved(const std::string& error) {
 }
 
 void TForm1::Label37Click() {
-  c_.Panel6->show();
-  c_.Panel6->raise();
+  ShowOnTop(c_.Panel6);
   const Level levels[3] = {Level::kMini, Level::kStandart, Level::kHard};
   std::string failed;
   for (int i = 0; i < 3; ++i) {
@@ -523,8 +529,7 @@ void TForm1::Label57Click() {
 }
 
 void TForm1::Label18Click() {
-  c_.Panel7->show();
-  c_.Panel7->raise();
+  ShowOnTop(c_.Panel7);
 }
 
 void TForm1::Label59Click() {
