@@ -118,18 +118,17 @@ TForm1::TForm1(std::unique_ptr<EditorDialogs> dialogs, QString programFolder, QW
 
   GroupBox1 = new QGroupBox(this);
   GroupBox1->setObjectName("GroupBox1");
-  SpeedButton1 = new QToolButton(GroupBox1);
-  SpeedButton1->setObjectName("SpeedButton1");
-  SpeedButton1->setGeometry(16, 16, 23, 22);
-  SpeedButton1->setIcon(SaveIcon());
-  SpeedButton1->setToolTip("Сохранить карту");
-  SpeedButton1->setAutoRaise(true);
-  SpeedButton2 = new QToolButton(GroupBox1);
-  SpeedButton2->setObjectName("SpeedButton2");
-  SpeedButton2->setGeometry(48, 16, 23, 22);
-  SpeedButton2->setIcon(OpenIcon());
-  SpeedButton2->setToolTip("Открыть карту");
-  SpeedButton2->setAutoRaise(true);
+  auto fileButton = [this](const char* name, int x, const QIcon& icon, const QString& tip) {
+    auto* button = new QToolButton(GroupBox1);
+    button->setObjectName(name);
+    button->setGeometry(x, 16, 23, 22);
+    button->setIcon(icon);
+    button->setToolTip(tip);
+    button->setAutoRaise(true);
+    return button;
+  };
+  SpeedButton1 = fileButton("SpeedButton1", 16, SaveIcon(), "Сохранить карту");
+  SpeedButton2 = fileButton("SpeedButton2", 48, OpenIcon(), "Открыть карту");
 
   GroupBox2 = new QGroupBox(this);
   GroupBox2->setObjectName("GroupBox2");
