@@ -21,10 +21,10 @@
 #include "common/files.h"
 #include "common/ini.h"
 #include "common/scratch_dir.h"
-#include "cryptfield/records.h"
+#include "cryptfield/records_file.h"
 #include "krt/setup.h"
 #include "map/map.h"
-#include "loco_z47/scores.h"
+#include "loco_z47/scores_file.h"
 #include "minebot/settings.h"
 #include "sparkfuse/best_times.h"
 

@@ -6,9 +6,9 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QScrollArea>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTest>
 #include <cstdio>
 #include <fstream>
@@ -36,6 +36,32 @@ double PeakMb() {
   return 0;
 }
 
+// A shown editor window whose size fields say w x h; its open dialog answers `openAnswer`.
+std::unique_ptr<krt_zodud::TForm1> ShownForm(int w, int h, const QString& openAnswer = {}) {
+  auto dialogs = std::make_unique<Silent>();
+  dialogs->openAnswer = openAnswer;
+  auto form = std::make_unique<krt_zodud::TForm1>(std::move(dialogs), "/tmp");
+  form->show();
+  form->Edit1->setText(QString::number(w));
+  form->Edit2->setText(QString::number(h));
+  return form;
+}
+
+// Times `act` alone, with the events it posts, on a fresh window from `make` each time.
+template <class Make, class Act>
+void TimeOnFreshForms(benchmark::State& state, Make make, Act act) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::unique_ptr<krt_zodud::TForm1> form = make();
+    state.ResumeTiming();
+    act(*form);
+    QApplication::processEvents();
+    state.PauseTiming();
+    form.reset();
+    state.ResumeTiming();
+  }
+}
+
 // "Задать" with W x H in a shown window until the grid is on the screen, then a click on
 // the last cell until it shows its new caption.
 void ApplyAndClick(benchmark::State& state) {
@@ -44,11 +70,8 @@ void ApplyAndClick(benchmark::State& state) {
   double click_ms = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    auto form = std::make_unique<krt_zodud::TForm1>(std::make_unique<Silent>(), "/tmp");
-    form->show();
+    auto form = ShownForm(w, h);
     QApplication::processEvents();
-    form->Edit1->setText(QString::number(w));
-    form->Edit2->setText(QString::number(h));
     state.ResumeTiming();
     QTest::mouseClick(form->Button1, Qt::LeftButton);
     form->repaint();
@@ -81,45 +104,29 @@ BENCHMARK(ApplyAndClick)
 
 void BuildGrid(benchmark::State& state) {
   const int side = static_cast<int>(state.range(0));
-  for (auto _ : state) {
-    state.PauseTiming();
-    auto form = std::make_unique<krt_zodud::TForm1>(std::make_unique<Silent>(), "/tmp");
-    form->show();
-    form->Edit1->setText(QString::number(side));
-    form->Edit2->setText(QString::number(side));
-    state.ResumeTiming();
-    form->Button1Click();
-    QApplication::processEvents();
-    state.PauseTiming();
-    form.reset();
-    state.ResumeTiming();
-  }
+  TimeOnFreshForms(
+      state, [side] { return ShownForm(side, side); },
+      [](krt_zodud::TForm1& form) { form.Button1Click(); });
   state.counters["cells"] = side * side;
 }
 BENCHMARK(BuildGrid)->Arg(40)->Arg(128)->Arg(256)->Unit(benchmark::kMillisecond)->Iterations(2);
 
-// Shrinking a large grid to one cell destroys every other button.
+// Shrinking a large grid to one cell.
 void ShrinkGrid(benchmark::State& state) {
   const int side = static_cast<int>(state.range(0));
-  for (auto _ : state) {
-    state.PauseTiming();
-    auto form = std::make_unique<krt_zodud::TForm1>(std::make_unique<Silent>(), "/tmp");
-    form->show();
-    form->Edit1->setText(QString::number(side));
-    form->Edit2->setText(QString::number(side));
-    form->Button1Click();
-    QApplication::processEvents();
-    form->Edit1->setText("1");
-    form->Edit2->setText("1");
-    state.ResumeTiming();
-    form->Button1Click();
-    QApplication::processEvents();
-    state.PauseTiming();
-    form.reset();
-    state.ResumeTiming();
-  }
+  TimeOnFreshForms(
+      state,
+      [side] {
+        auto form = ShownForm(side, side);
+        form->Button1Click();
+        QApplication::processEvents();
+        form->Edit1->setText("1");
+        form->Edit2->setText("1");
+        return form;
+      },
+      [](krt_zodud::TForm1& form) { form.Button1Click(); });
 }
-// Opening a map also gives every button its caption and colours.
+// Opening a map paints every cell with its caption and colours.
 void OpenMap(benchmark::State& state) {
   const int side = static_cast<int>(state.range(0));
   map::TMapFile file;
@@ -128,19 +135,9 @@ void OpenMap(benchmark::State& state) {
   for (std::size_t i = 0; i < file.Holes.size(); i += 5) file.Holes[i] = 1;
   const std::string path = "/tmp/bench_krt_zodud_" + std::to_string(side) + ".map";
   map::WriteMapFile(path, file);
-  for (auto _ : state) {
-    state.PauseTiming();
-    auto dialogs = std::make_unique<Silent>();
-    dialogs->openAnswer = QString::fromStdString(path);
-    auto form = std::make_unique<krt_zodud::TForm1>(std::move(dialogs), "/tmp");
-    form->show();
-    state.ResumeTiming();
-    form->SpeedButton2Click();
-    QApplication::processEvents();
-    state.PauseTiming();
-    form.reset();
-    state.ResumeTiming();
-  }
+  TimeOnFreshForms(
+      state, [&path] { return ShownForm(1, 1, QString::fromStdString(path)); },
+      [](krt_zodud::TForm1& form) { form.SpeedButton2Click(); });
   std::remove(path.c_str());
 }
 BENCHMARK(OpenMap)->Arg(128)->Arg(256)->Unit(benchmark::kMillisecond)->Iterations(2);

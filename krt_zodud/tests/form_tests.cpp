@@ -8,10 +8,10 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QPainter>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
@@ -22,8 +22,8 @@
 #include "krt_zodud/form.h"
 #include "map/map.h"
 
+using krt_zodud::CellGrid;
 using krt_zodud::TForm1;
-using krt_zodud::TSButton;
 
 namespace {
 
@@ -54,11 +54,14 @@ void WriteAll(const QString& path, const QByteArray& bytes) {
   f.write(bytes);
 }
 
-int ButtonCount(const TForm1& form) {
-  int n = 0;
-  for (const auto& column : form.Buttons)
-    for (TSButton* b : column) n += b ? 1 : 0;
-  return n;
+int CellCount(const TForm1& form) {
+  return form.Grid->Columns() * form.Grid->Rows();
+}
+
+// Where a cell's button stands in `to`.
+QRect CellIn(const TForm1& form, QWidget* to, int x, int y) {
+  const QRect cell = form.Grid->CellRect(x, y);
+  return {form.Grid->mapTo(to, cell.topLeft()), cell.size()};
 }
 
 }  // namespace
@@ -85,7 +88,9 @@ class FormTests : public QObject {
     SetFields(w, h);
     QTest::mouseClick(form->Button1, Qt::LeftButton);
   }
-  void ClickCell(int x, int y) { QTest::mouseClick(form->Buttons[x][y], Qt::LeftButton); }
+  void ClickCell(int x, int y) {
+    QTest::mouseClick(form->Grid, Qt::LeftButton, {}, form->Grid->CellRect(x, y).center());
+  }
   QString SaveAs(const QString& name) {
     dialogs->saveAnswer = dir().filePath(name);
     QTest::mouseClick(form->SpeedButton1, Qt::LeftButton);
@@ -156,33 +161,32 @@ class FormTests : public QObject {
   }
 
   void startsEmptyAndApplyMakesOneCell() {
-    QCOMPARE(ButtonCount(*form), 0);
+    QCOMPARE(CellCount(*form), 0);
     // Saving before anything was applied writes the 1 x 1 map of the default fields.
     QCOMPARE(ReadAll(SaveAs("start.map")), QByteArray(23, '\0'));
     QTest::mouseClick(form->Button1, Qt::LeftButton);
-    QCOMPARE(ButtonCount(*form), 1);
-    TSButton* b = form->Buttons[0][0];
+    QCOMPARE(CellCount(*form), 1);
     // Placed in the grid's group box, whatever frame and scrolling surface lie between.
-    QCOMPARE(b->mapTo(form->GroupBox2, QPoint(0, 0)), QPoint(10, 10));
-    QCOMPARE(b->size(), QSize(20, 20));
-    QCOMPARE(b->parentWidget(), form->GridSurface);
-    QCOMPARE(b->text(), QString());
+    QCOMPARE(CellIn(*form, form->GroupBox2, 0, 0).topLeft(), QPoint(10, 10));
+    QCOMPARE(form->Grid->CellRect(0, 0).size(), QSize(20, 20));
+    QCOMPARE(static_cast<QWidget*>(form->Grid), form->GridSurface);
+    QCOMPARE(form->Grid->Caption(0, 0), QString());
     QVERIFY(dialogs->messages.isEmpty());
   }
 
   void clickingACellTogglesItsHole() {
     Apply("3", "2");
     ClickCell(2, 1);
-    QCOMPARE(form->Buttons[2][1]->text(), QString("#"));
+    QCOMPARE(form->Grid->Caption(2, 1), QString("#"));
     QCOMPARE(form->EditorMap.Cells[2][1].Hole, 1);
     ClickCell(2, 1);
-    QCOMPARE(form->Buttons[2][1]->text(), QString());
+    QCOMPARE(form->Grid->Caption(2, 1), QString());
     QCOMPARE(form->EditorMap.Cells[2][1].Hole, 0);
     // Only the lowest bit flips: a byte of 6 from a file becomes 7, still a hole.
     form->EditorMap.Cells[0][0].Hole = 6;
     ClickCell(0, 0);
     QCOMPARE(form->EditorMap.Cells[0][0].Hole, 7);
-    QCOMPARE(form->Buttons[0][0]->text(), QString("#"));
+    QCOMPARE(form->Grid->Caption(0, 0), QString("#"));
   }
 
   void growingAndShrinkingKeepTheCommonCells() {
@@ -190,15 +194,15 @@ class FormTests : public QObject {
     ClickCell(1, 1);
     ClickCell(2, 0);
     Apply("5", "4");
-    QCOMPARE(ButtonCount(*form), 20);
-    QCOMPARE(form->Buttons[1][1]->text(), QString("#"));
-    QCOMPARE(form->Buttons[2][0]->text(), QString("#"));
-    QCOMPARE(form->Buttons[4][3]->mapTo(form->GroupBox2, QPoint(0, 0)), QPoint(90, 70));
+    QCOMPARE(CellCount(*form), 20);
+    QCOMPARE(form->Grid->Caption(1, 1), QString("#"));
+    QCOMPARE(form->Grid->Caption(2, 0), QString("#"));
+    QCOMPARE(CellIn(*form, form->GroupBox2, 4, 3).topLeft(), QPoint(90, 70));
     QCOMPARE(form->EditorMap.PlayableCells(), 18);
     Apply("2", "2");
-    QCOMPARE(ButtonCount(*form), 4);
-    QCOMPARE(form->GridSurface->findChildren<TSButton*>().size(), 4);
-    QCOMPARE(form->Buttons[1][1]->text(), QString("#"));
+    QCOMPARE(CellCount(*form), 4);
+    QCOMPARE(form->GridSurface->findChildren<QWidget*>().size(), 0);  // no widget per cell
+    QCOMPARE(form->Grid->Caption(1, 1), QString("#"));
     QCOMPARE(form->EditorMap.MaxX, 1);
     QCOMPARE(form->EditorMap.MaxY, 1);
   }
@@ -228,7 +232,7 @@ class FormTests : public QObject {
       QCOMPARE(dialogs->messages, QStringList{text + " не явялется числом! "});
     else
       QVERIFY(dialogs->messages.isEmpty());
-    QCOMPARE(ButtonCount(*form), 4);  // the operation goes on with the partial value
+    QCOMPARE(CellCount(*form), 4);  // the operation goes on with the partial value
   }
 
   void everyInvalidFieldComplainsInOrder() {
@@ -237,7 +241,7 @@ class FormTests : public QObject {
     QTest::mouseClick(form->Button1, Qt::LeftButton);
     QCOMPARE(dialogs->messages, (QStringList{"2a не явялется числом! ", "b не явялется числом! ",
                                              "c не явялется числом! "}));
-    QCOMPARE(ButtonCount(*form), 4);
+    QCOMPARE(CellCount(*form), 4);
   }
 
   void sizesOutsideTheGridAreRefused_data() {
@@ -265,8 +269,8 @@ class FormTests : public QObject {
     QVERIFY(dialogs->messages.last().contains("от 1 до 256"));
     QCOMPARE(form->EditorMap.Width(), 2);
     QCOMPARE(form->EditorMap.Height(), 2);
-    QCOMPARE(ButtonCount(*form), 4);
-    QCOMPARE(form->Buttons[1][0]->text(), QString("#"));
+    QCOMPARE(CellCount(*form), 4);
+    QCOMPARE(form->Grid->Caption(1, 0), QString("#"));
     QCOMPARE(int(form->MapOptions.Items[map::kBomb].Count), 0);  // nothing applied
   }
 
@@ -312,11 +316,11 @@ class FormTests : public QObject {
     Apply("10", "10");
     ClickCell(9, 9);
     Open(path);
-    QCOMPARE(ButtonCount(*form), 12);
-    QCOMPARE(form->GridSurface->findChildren<TSButton*>().size(), 12);
-    QCOMPARE(form->Buttons[0][2]->text(), QString("#"));
-    QCOMPARE(form->Buttons[3][0]->text(), QString("#"));
-    QCOMPARE(form->Buttons[3][2]->text(), QString());
+    QCOMPARE(CellCount(*form), 12);
+    QCOMPARE(form->GridSurface->findChildren<QWidget*>().size(), 0);
+    QCOMPARE(form->Grid->Caption(0, 2), QString("#"));
+    QCOMPARE(form->Grid->Caption(3, 0), QString("#"));
+    QCOMPARE(form->Grid->Caption(3, 2), QString());
     QCOMPARE(form->Edit1->text(), QString("4"));
     QCOMPARE(form->Edit2->text(), QString("3"));
     QCOMPARE(form->Edit3->text(), QString("5"));
@@ -354,7 +358,7 @@ class FormTests : public QObject {
     Open(mine + "/mine.map");
     QCOMPARE(dialogs->openAskedIn, QString::fromStdString(installed.data().string()));
     QCOMPARE(form->Edit1->text(), QString("4"));
-    QCOMPARE(form->Buttons[3][0]->text(), QString("#"));
+    QCOMPARE(form->Grid->Caption(3, 0), QString("#"));
     form.reset();
     QCOMPARE(QString::fromStdString(installed.Changes()), QString());
   }
@@ -369,7 +373,7 @@ class FormTests : public QObject {
     QCOMPARE(form->Edit2->text(), QString("2"));
     QCOMPARE(form->Edit3->text(), QString("4"));
     QVERIFY(!form->CheckBox3->isChecked());
-    QCOMPARE(ButtonCount(*form), 6);
+    QCOMPARE(CellCount(*form), 6);
   }
 
   void foundBytesOfAnOpenedFileAreSavedAgain() {
@@ -412,7 +416,7 @@ class FormTests : public QObject {
     QCOMPARE(form->EditorMap.Width(), 3);
     QCOMPARE(form->EditorMap.Cells[1][2].Hole, 1);
     QCOMPARE(int(form->MapOptions.Items[map::kBomb].Count), 6);
-    QCOMPARE(ButtonCount(*form), 9);
+    QCOMPARE(CellCount(*form), 9);
   }
 
   void failedSaveSaysSoAndCancelledDialogsDoNothing() {
@@ -441,21 +445,19 @@ class FormTests : public QObject {
 
   void aLargeGridScrollsToEveryCell() {
     Apply("40", "30");
-    QCOMPARE(ButtonCount(*form), 1200);
+    QCOMPARE(CellCount(*form), 1200);
     QScrollArea* area = form->GridScroll;
-    TSButton* last = form->Buttons[39][29];
+    const QRect last = form->Grid->CellRect(39, 29);
     // Scrolled to its end, the grid keeps the same margin past the last cell.
-    QCOMPARE(form->GridSurface->size(),
-             QSize(last->geometry().right() + 1 + 10, last->geometry().bottom() + 1 + 10));
+    QCOMPARE(form->GridSurface->size(), QSize(last.right() + 1 + 10, last.bottom() + 1 + 10));
     QVERIFY(area->horizontalScrollBar()->maximum() > 0);
     QVERIFY(area->verticalScrollBar()->maximum() > 0);
-    auto visible = [&](QWidget* w) {
-      const QRect r(w->mapTo(area->viewport(), QPoint(0, 0)), w->size());
-      return area->viewport()->rect().contains(r);
+    auto visible = [&] {
+      return area->viewport()->rect().contains(CellIn(*form, area->viewport(), 39, 29));
     };
-    QVERIFY(!visible(last));
-    area->ensureWidgetVisible(last);
-    QVERIFY(visible(last));
+    QVERIFY(!visible());
+    area->ensureVisible(last.center().x(), last.center().y());
+    QVERIFY(visible());
     ClickCell(39, 29);
     QCOMPARE(form->EditorMap.Cells[39][29].Hole, 1);
     // A larger window shows more of the grid.
@@ -485,16 +487,14 @@ class FormTests : public QObject {
     QFETCH(int, holes);
     Apply("40", "30");
     QWidget* grid = form->GridSurface;
-    auto centre = [&](QPoint cell) {
-      return form->Buttons[cell.x()][cell.y()]->geometry().center();
-    };
+    auto centre = [&](QPoint cell) { return form->Grid->CellRect(cell.x(), cell.y()).center(); };
     const auto b = static_cast<Qt::MouseButton>(button);
     QTest::mousePress(grid, b, {}, centre(press));
     QTest::mouseMove(grid, centre(release));
     QTest::mouseRelease(grid, b, {}, centre(release));
     QCOMPARE(40 * 30 - form->EditorMap.PlayableCells(), holes);
     QCOMPARE(form->EditorMap.Cells[press.x()][press.y()].Hole, holes);
-    QCOMPARE(form->Buttons[press.x()][press.y()]->text(), QString(holes ? "#" : ""));
+    QCOMPARE(form->Grid->Caption(press.x(), press.y()), QString(holes ? "#" : ""));
   }
 
   // Each cell of the painted grid looks exactly as a tool button of its own with the
@@ -502,26 +502,30 @@ class FormTests : public QObject {
   void cellsPaintAsToolButtons() {
     Apply("3", "2");
     ClickCell(1, 0);
+    // The pointer that clicked leaves the grid: no cell is drawn hovered.
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(form->Grid, &leave);
     QWidget* surface = form->GridSurface;
     const QImage grid = surface->grab().toImage();
     for (int x = 0; x < 3; ++x)
       for (int y = 0; y < 2; ++y) {
-        TSButton* cell = form->Buttons[x][y];
+        const CellGrid* cells = form->Grid;
+        const QRect cell = cells->CellRect(x, y);
         // A button of its own in the same window, never shown, painted over the grid's
         // background.
         QToolButton alone(form.get());
         alone.hide();
         alone.setFocusPolicy(Qt::NoFocus);
-        alone.setFont(cell->font());
-        alone.setPalette(cell->palette());
-        alone.setText(cell->text());
-        alone.resize(cell->size());
-        QImage drawn(cell->size(), grid.format());
+        alone.setFont(cells->font());
+        alone.setPalette(cells->CellPalette(cells->IsHole(x, y)));
+        alone.setText(cells->Caption(x, y));
+        alone.resize(cell.size());
+        QImage drawn(cell.size(), grid.format());
         drawn.fill(surface->palette().brush(surface->backgroundRole()).color());
         QPainter painter(&drawn);
         alone.render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
         painter.end();
-        QCOMPARE(grid.copy(cell->geometry()), drawn);
+        QCOMPARE(grid.copy(cell), drawn);
       }
   }
 
@@ -539,10 +543,11 @@ class FormTests : public QObject {
         QVERIFY2(dialogs->messages.isEmpty(), qPrintable(path));
         const int w = form->Edit1->text().toInt();
         const int h = form->Edit2->text().toInt();
-        QCOMPARE(ButtonCount(*form), w * h);
+        QCOMPARE(CellCount(*form), w * h);
         int holes = 0;
-        for (const auto& column : form->Buttons)
-          for (TSButton* b : column) holes += b->text() == "#" ? 1 : 0;
+        for (int x = 0; x < form->Grid->Columns(); ++x)
+          for (int y = 0; y < form->Grid->Rows(); ++y)
+            holes += form->Grid->Caption(x, y) == "#" ? 1 : 0;
         QCOMPARE(holes, w * h - form->EditorMap.PlayableCells());
         QVERIFY(holes > 0);
         const QByteArray original = ReadAll(path);
@@ -575,7 +580,7 @@ class FormTests : public QObject {
           const QModelIndex name = model->index(path);
           return model->data(name.siblingAtColumn(2)).toString();
         };
-        QTest::qWaitFor([&] { return !type(program).isEmpty(); }, 5000);
+        static_cast<void>(QTest::qWaitFor([&] { return !type(program).isEmpty(); }, 5000));
         folderType = type(folder.filePath("Maps"));
         programType = type(program);
       }

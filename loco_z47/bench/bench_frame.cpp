@@ -24,7 +24,7 @@ void Level3(benchmark::State& state, bool unchanged) {
   // Mid play: the opening spread, a few cells flagged, the train under way.
   game.Advance(3000);
   game.InGame([] {
-    loco_z47::TGame& g = *loco_z47::Program().game;
+    loco_z47::TGame& g = *loco_z47::State().play.game;
     int flags = 0;
     for (int c = 14; c <= 26 && flags < 8; c += 3)
       for (int r = 2; r <= 9 && flags < 8; r += 4)
@@ -35,7 +35,7 @@ void Level3(benchmark::State& state, bool unchanged) {
         }
   });
   game.Advance(500);
-  if (loco_z47::Program().game->gameState != loco_z47::GameState::Play) {
+  if (loco_z47::State().play.game->gameState != loco_z47::GameState::Play) {
     state.SkipWithError("the game is not being played");
     return;
   }

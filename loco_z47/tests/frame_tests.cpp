@@ -51,10 +51,40 @@ int RunSeeded() {
 }
 
 TProgram& P() {
-  return Program();
+  return State();
 }
 TGame& G() {
-  return *Program().game;
+  return *State().play.game;
+}
+
+// The first cell of columns from..to (rows 1..10) that `wanted` takes, or {0, 0}.
+template <typename Wanted>
+std::pair<int, int> FindCell(int from, int to, Wanted wanted) {
+  for (int c = from; c <= to; ++c)
+    for (int r = 1; r <= kPlayRows; ++r)
+      if (wanted(G().Cell(c, r))) return {c, r};
+  return {0, 0};
+}
+
+// The middle of a cell on the screen.
+Point CellCentre(std::pair<int, int> cell) {
+  const TCell& c = G().Cell(cell.first, cell.second);
+  return Point{c.x + 12 - G().camera.x, c.y + 12};
+}
+
+// A captured frame; a pixel reads as 0xRRGGBB.
+struct Shot {
+  std::vector<std::uint32_t> px;
+  int w = 0, h = 0;
+  std::uint32_t operator()(int x, int y) const {
+    return px[static_cast<std::size_t>(y * w + x)] & 0xFFFFFF;
+  }
+};
+
+Shot Capture(GameSession& game) {
+  Shot shot;
+  shot.px = game.Capture(&shot.w, &shot.h);
+  return shot;
 }
 
 class Frame : public ::testing::Test {
@@ -73,9 +103,16 @@ class Frame : public ::testing::Test {
   static void StartLevel(GameSession& game, int level) {
     game.Click(kNewGame.x, kNewGame.y);
     game.Advance(600);
-    ASSERT_EQ(P().newGamePanel.alpha, 255);
+    ASSERT_EQ(P().screen.newGamePanel.alpha, 255);
     game.Click(kLevel[level - 1].x, kLevel[level - 1].y);
     ASSERT_EQ(G().gameState, GameState::Play);
+  }
+
+  // Started, past the logo and playing `level`.
+  static void PlayLevel(GameSession& game, int level) {
+    ASSERT_TRUE(game.Start());
+    ToMenu(game);
+    StartLevel(game, level);
   }
 
   // Takes the mines off the track so that a long run cannot be lost by chance.
@@ -134,7 +171,7 @@ TEST_F(Frame, OpensItsWindowAndShowsTheLogoUntilTimeKeyOrClick) {
 
     game.Advance(2540);
     EXPECT_EQ(G().gameState, GameState::Logo);
-    EXPECT_EQ(P().logoTimer, 1);
+    EXPECT_EQ(P().screen.logoTimer, 1);
     game.Advance(10);
     EXPECT_EQ(G().gameState, GameState::Menu);
     EXPECT_EQ(game.Quit(), 0);
@@ -154,10 +191,10 @@ TEST_F(Frame, OpensItsWindowAndShowsTheLogoUntilTimeKeyOrClick) {
     else
       game.Click(kNewGame.x, kNewGame.y);  // on a button of the menu to come
     EXPECT_EQ(G().gameState, GameState::Menu) << skip.what;
-    EXPECT_GT(P().logoTimer, 190) << skip.what;
+    EXPECT_GT(P().screen.logoTimer, 190) << skip.what;
     // The tick that left the logo took the input with it.
     game.Advance(100);
-    EXPECT_FALSE(P().buttons[kNewGameButton].toggled) << skip.what;
+    EXPECT_FALSE(P().screen.buttons[kNewGameButton].toggled) << skip.what;
     EXPECT_FALSE(G().paused) << skip.what;
     EXPECT_EQ(game.Quit(), 0);
   }
@@ -167,34 +204,34 @@ TEST_F(Frame, MenuPanelsAnswerTheirButtonsAndLevelsWaitForTheirPanel) {
   GameSession game(RunSeeded);
   ASSERT_TRUE(game.Start());
   ToMenu(game);
-  EXPECT_TRUE(P().buttons[kContinueButton].disabled);
-  EXPECT_EQ(P().topLines[0].name, "Stoker");
-  EXPECT_EQ(P().topLines[4].points, 500);
+  EXPECT_TRUE(P().screen.buttons[kContinueButton].disabled);
+  EXPECT_EQ(P().run.topLines[0].name, "Stoker");
+  EXPECT_EQ(P().run.topLines[4].points, 500);
 
   // A level button does nothing while its panel is hidden or still fading in.
   game.Click(kLevel[0].x, kLevel[0].y);
   EXPECT_EQ(G().gameState, GameState::Menu);
   game.Click(kNewGame.x, kNewGame.y);
-  EXPECT_TRUE(P().newGamePanel.visible);
-  EXPECT_LT(P().newGamePanel.alpha, 255);
+  EXPECT_TRUE(P().screen.newGamePanel.visible);
+  EXPECT_LT(P().screen.newGamePanel.alpha, 255);
   game.Click(kLevel[0].x, kLevel[0].y);
   EXPECT_EQ(G().gameState, GameState::Menu);
   game.Advance(600);
-  EXPECT_EQ(P().newGamePanel.alpha, 255);
+  EXPECT_EQ(P().screen.newGamePanel.alpha, 255);
 
   // Scores takes over from the level panel; Continue is greyed and does nothing.
   game.Click(320, 426);
-  EXPECT_FALSE(P().buttons[kNewGameButton].toggled);
-  EXPECT_TRUE(P().buttons[kScoresButton].toggled);
+  EXPECT_FALSE(P().screen.buttons[kNewGameButton].toggled);
+  EXPECT_TRUE(P().screen.buttons[kScoresButton].toggled);
   game.Advance(600);
-  EXPECT_EQ(P().newGamePanel.alpha, 0);
-  EXPECT_EQ(P().scoresPanel.alpha, 255);
+  EXPECT_EQ(P().screen.newGamePanel.alpha, 0);
+  EXPECT_EQ(P().screen.scoresPanel.alpha, 255);
   game.Click(kContinue.x, kContinue.y);
   EXPECT_EQ(G().gameState, GameState::Menu);
   game.Click(450, 426);
-  EXPECT_TRUE(P().buttons[kCreditsButton].toggled);
-  EXPECT_FALSE(P().buttons[kScoresButton].toggled);
-  EXPECT_GT(P().aboutLines[1].width, 0);
+  EXPECT_TRUE(P().screen.buttons[kCreditsButton].toggled);
+  EXPECT_FALSE(P().screen.buttons[kScoresButton].toggled);
+  EXPECT_GT(P().screen.aboutLines[1].width, 0);
   EXPECT_EQ(game.Quit(), 0);
 }
 
@@ -204,28 +241,24 @@ TEST_F(Frame, AHoveredButtonKeepsItsFaceAndCaption) {
   GameSession game(RunSeeded);
   ASSERT_TRUE(game.Start());
   ToMenu(game);
-  int w = 0, h = 0;
-  auto pixel = [&](const std::vector<std::uint32_t>& px, int x, int y) {
-    return px[static_cast<std::size_t>(y * w + x)] & 0xFFFFFF;
-  };
   auto green = [](std::uint32_t p) {
     return static_cast<int>((p >> 8) & 0xFF) - static_cast<int>(std::max(p >> 16, p & 0xFF) & 0xFF);
   };
   constexpr int kFaceX = 320, kFaceY = 460;  // Scores' face, below its caption
   game.MoveMouse(620, 200);
   game.Advance(20);
-  const auto plain = game.Capture(&w, &h);
+  const Shot plain = Capture(game);
   game.MoveMouse(320, 426);
   game.Advance(20);
-  ASSERT_TRUE(P().buttons[kScoresButton].hover);
-  const auto hovered = game.Capture(&w, &h);
-  EXPECT_GT(green(pixel(plain, kFaceX, kFaceY)), 30);
-  EXPECT_GT(green(pixel(hovered, kFaceX, kFaceY)), 30);
+  ASSERT_TRUE(P().screen.buttons[kScoresButton].hover);
+  const Shot hovered = Capture(game);
+  EXPECT_GT(green(plain(kFaceX, kFaceY)), 30);
+  EXPECT_GT(green(hovered(kFaceX, kFaceY)), 30);
   // The caption shows through the glass: its letters stay far brighter than the face.
   int bright = 0;
   for (int y = 418; y < 436; ++y)
     for (int x = 290; x < 350; ++x) {
-      const std::uint32_t p = pixel(hovered, x, y);
+      const std::uint32_t p = hovered(x, y);
       bright += ((p >> 16) & 0xFF) > 150 && (p & 0xFF) > 150;
     }
   EXPECT_GT(bright, 60);
@@ -234,39 +267,30 @@ TEST_F(Frame, AHoveredButtonKeepsItsFaceAndCaption) {
 
 TEST_F(Frame, AGameStartsFromTheMenuAndAnswersClicks) {
   GameSession game(RunSeeded);
-  ASSERT_TRUE(game.Start());
-  ToMenu(game);
-  StartLevel(game, 1);
+  ASSERT_NO_FATAL_FAILURE(PlayLevel(game, 1));
   EXPECT_EQ(G().lastColumn, 45);
-  EXPECT_EQ(P().newGamePanel.alpha, 0);
-  EXPECT_FALSE(P().buttons[kNewGameButton].toggled);
+  EXPECT_EQ(P().screen.newGamePanel.alpha, 0);
+  EXPECT_FALSE(P().screen.buttons[kNewGameButton].toggled);
   game.Advance(200);
   EXPECT_GE(G().score, 720);  // the open start area
   EXPECT_TRUE(G().bonusesPlaced);
 
   // A closed cell away from the opening, found in the game's state.
   auto closed = [](int from) {
-    for (int c = from; c <= G().lastColumn; ++c)
-      for (int r = 1; r <= kPlayRows; ++r)
-        if (!G().Cell(c, r).opened && !G().Cell(c, r).mined && !G().Cell(c, r).bonus)
-          return std::pair{c, r};
-    return std::pair{0, 0};
-  };
-  auto centre = [](std::pair<int, int> cell) {
-    const TCell& c = G().Cell(cell.first, cell.second);
-    return Point{c.x + 12 - G().camera.x, c.y + 12};
+    return FindCell(from, G().lastColumn,
+                    [](const TCell& c) { return !c.opened && !c.mined && !c.bonus; });
   };
 
   const auto flag = closed(20);
   ASSERT_NE(flag.first, 0);
-  game.Click(centre(flag).x, centre(flag).y, MouseButton::kRight);
+  game.Click(CellCentre(flag).x, CellCentre(flag).y, MouseButton::kRight);
   EXPECT_TRUE(G().Cell(flag.first, flag.second).flagged);
   EXPECT_EQ(G().Cell(flag.first, flag.second).flagOrder, 1);
 
   const auto open = closed(16);
   ASSERT_NE(open, flag);
   const std::int32_t before = G().score;
-  game.Click(centre(open).x, centre(open).y);
+  game.Click(CellCentre(open).x, CellCentre(open).y);
   EXPECT_TRUE(G().Cell(open.first, open.second).opened);
   EXPECT_GT(G().score, before);
   EXPECT_EQ(G().lives, 2);
@@ -280,37 +304,27 @@ TEST_F(Frame, AGameStartsFromTheMenuAndAnswersClicks) {
 
 TEST_F(Frame, TheGameScreenShowsWhatLiesUnderAHeldCellTheFlashAndTheFarEnd) {
   GameSession game(RunSeeded);
-  ASSERT_TRUE(game.Start());
-  ToMenu(game);
-  StartLevel(game, 1);
+  ASSERT_NO_FATAL_FAILURE(PlayLevel(game, 1));
   game.MoveMouse(620, 470);
   game.Advance(300);
 
   // A closed cell without mine or bonus, on the screen.
-  int col = 0, row = 0;
-  for (int c = 20; c <= 26 && !col; ++c)
-    for (int r = 1; r <= kPlayRows && !col; ++r) {
-      const TCell& cell = G().Cell(c, r);
-      if (!cell.opened && !cell.mined && !cell.bonus && !cell.flagged) col = c, row = r;
-    }
+  const auto [col, row] = FindCell(
+      20, 26, [](const TCell& c) { return !c.opened && !c.mined && !c.bonus && !c.flagged; });
   ASSERT_NE(col, 0);
   const TCell& cell = G().Cell(col, row);
   const int cx = static_cast<int>(cell.x) + 12, cy = static_cast<int>(cell.y) + 12;
-  int w = 0, h = 0;
-  auto pixel = [&](const std::vector<std::uint32_t>& px, int x, int y) {
-    return px[static_cast<std::size_t>(y * w + x)] & 0xFFFFFF;
-  };
-  const auto closed = game.Capture(&w, &h);
-  ASSERT_EQ(w, 640);
+  const Shot closed = Capture(game);
+  ASSERT_EQ(closed.w, 640);
   game.MoveMouse(static_cast<float>(cx), static_cast<float>(cy));
   game.Redraw();  // the button goes down where the pointer is once the move has arrived
   game.MouseDown();
   game.Advance(20);
   EXPECT_TRUE(cell.pressed);
-  const auto held = game.Capture(&w, &h);
+  const Shot held = Capture(game);
   int changed = 0;
   for (int y = cy - 10; y < cy + 10; ++y)
-    for (int x = cx - 10; x < cx + 10; ++x) changed += pixel(closed, x, y) != pixel(held, x, y);
+    for (int x = cx - 10; x < cx + 10; ++x) changed += closed(x, y) != held(x, y);
   EXPECT_GT(changed, 200);  // the bricks are gone from most of the cell
   game.MouseUp();
   game.Advance(20);
@@ -318,28 +332,26 @@ TEST_F(Frame, TheGameScreenShowsWhatLiesUnderAHeldCellTheFlashAndTheFarEnd) {
 
   // The flash at its height covers the whole screen, the score included.
   game.InGame([] { G().flashAlpha = 255; });
-  const auto flash = game.Capture(&w, &h);
+  const Shot flash = Capture(game);
   for (auto [x, y] : {std::pair{0, 0}, {20, 20}, {320, 240}, {639, 479}})
-    EXPECT_EQ(pixel(flash, x, y), 0xFFFFFFu) << x << "," << y;
+    EXPECT_EQ(flash(x, y), 0xFFFFFFu) << x << "," << y;
   game.InGame([] { G().flashAlpha = 0; });
 
   // At the far end of the map the last columns are drawn up to the right edge.
   game.InGame([] { G().camera.x = 432; });
-  const auto end = game.Capture(&w, &h);
+  const Shot end = Capture(game);
   // The closed cells of the last column show their bricks (reddish, where the land is green).
   for (int y : {130, 240, 350}) {
-    const std::uint32_t p = pixel(end, 630, y);
+    const std::uint32_t p = end(630, y);
     EXPECT_GT((p >> 16) & 0xFF, (p >> 8) & 0xFF) << y;
   }
-  EXPECT_EQ(pixel(end, 630, 400), 0u);  // below the field
+  EXPECT_EQ(end(630, 400), 0u);  // below the field
   EXPECT_EQ(game.Quit(), 0);
 }
 
 TEST_F(Frame, EscapeAndFocusLossPauseAndContinueRestoresTheView) {
   GameSession game(RunSeeded);
-  ASSERT_TRUE(game.Start());
-  ToMenu(game);
-  StartLevel(game, 3);
+  ASSERT_NO_FATAL_FAILURE(PlayLevel(game, 3));
   ClearTrack(game);
   game.Advance(2000);
   // A view part way along the map, as a scroll that was cut short leaves it.
@@ -359,7 +371,7 @@ TEST_F(Frame, EscapeAndFocusLossPauseAndContinueRestoresTheView) {
       game.PressScan(kScanEscape);
     ASSERT_EQ(G().gameState, GameState::Menu) << pause.what;
     EXPECT_TRUE(G().paused) << pause.what;
-    EXPECT_FALSE(P().buttons[kContinueButton].disabled) << pause.what;
+    EXPECT_FALSE(P().screen.buttons[kContinueButton].disabled) << pause.what;
     EXPECT_EQ(G().camera.x, 0) << pause.what;
 
     // Nothing moves while the menu is up, and losing the focus there changes nothing.
@@ -372,7 +384,7 @@ TEST_F(Frame, EscapeAndFocusLossPauseAndContinueRestoresTheView) {
     game.Click(kContinue.x, kContinue.y);
     EXPECT_EQ(G().gameState, GameState::Play) << pause.what;
     EXPECT_FALSE(G().paused) << pause.what;
-    EXPECT_TRUE(P().buttons[kContinueButton].disabled) << pause.what;
+    EXPECT_TRUE(P().screen.buttons[kContinueButton].disabled) << pause.what;
     EXPECT_EQ(G().camera.x, kView) << pause.what;
     EXPECT_GT(G().train.x, train.x) << pause.what;
   }
@@ -398,16 +410,14 @@ TEST_F(Frame, AFinishedGameTakesItsNameAndTheTableIsSavedAtExit) {
   for (const Case& c : cases) {
     RunDir run(LOCO_RUN_DIR);
     GameSession game(RunSeeded);
-    ASSERT_TRUE(game.Start());
-    ToMenu(game);
-    StartLevel(game, 2);
+    ASSERT_NO_FATAL_FAILURE(PlayLevel(game, 2));
     game.Advance(1000);
     EndWithScore(game, 1500);
-    EXPECT_TRUE(P().buttons[kContinueButton].disabled) << c.what;
-    EXPECT_TRUE(P().buttons[kScoresButton].toggled) << c.what;
-    EXPECT_EQ(P().scoresPanel.alpha, 255) << c.what;
-    ASSERT_TRUE(P().topLines[2].editing) << c.what;
-    EXPECT_EQ(P().topLines[2].points, 1500) << c.what;
+    EXPECT_TRUE(P().screen.buttons[kContinueButton].disabled) << c.what;
+    EXPECT_TRUE(P().screen.buttons[kScoresButton].toggled) << c.what;
+    EXPECT_EQ(P().screen.scoresPanel.alpha, 255) << c.what;
+    ASSERT_TRUE(P().run.topLines[2].editing) << c.what;
+    EXPECT_EQ(P().run.topLines[2].points, 1500) << c.what;
 
     game.Type(c.typed);
     game.Advance(20);
@@ -418,21 +428,21 @@ TEST_F(Frame, AFinishedGameTakesItsNameAndTheTableIsSavedAtExit) {
       case Case::kClick:
         game.Click(kNewGame.x, kNewGame.y);
         // The entry closed before New game opened its panel and closed the scores.
-        EXPECT_TRUE(P().buttons[kNewGameButton].toggled) << c.what;
-        EXPECT_FALSE(P().buttons[kScoresButton].toggled) << c.what;
+        EXPECT_TRUE(P().screen.buttons[kNewGameButton].toggled) << c.what;
+        EXPECT_FALSE(P().screen.buttons[kScoresButton].toggled) << c.what;
         break;
       case Case::kQuit:
         break;
     }
     if (c.finish != Case::kQuit) {
-      EXPECT_FALSE(P().topLines[2].editing) << c.what;
-      std::string shown = P().topLines[2].name;
+      EXPECT_FALSE(P().run.topLines[2].editing) << c.what;
+      std::string shown = P().run.topLines[2].name;
       if (!shown.empty() && shown.back() == kEndMark) shown.pop_back();
       EXPECT_EQ(shown, c.shown) << c.what;
       // Typing on changes nothing any more.
       game.Type("x");
       game.Advance(20);
-      EXPECT_EQ(P().topLines[2].name.find('x'), std::string::npos) << c.what;
+      EXPECT_EQ(P().run.topLines[2].name.find('x'), std::string::npos) << c.what;
     }
     EXPECT_EQ(game.Quit(), 0) << c.what;
     EXPECT_EQ(ReadAll("top.txt"), std::string("Stoker\r\n2400\r\nConductor\r\n1800\r\n") + c.saved +
@@ -450,9 +460,7 @@ TEST_F(Frame, InstalledItKeepsItsTableInThePlayersFolder) {
                             "Engineer\r\n1500\r\nSignalman\r\n1300\r\nPorter\r\n900\r\n";
   {
     GameSession game(GameMain);
-    ASSERT_TRUE(game.Start());
-    ToMenu(game);
-    StartLevel(game, 2);
+    ASSERT_NO_FATAL_FAILURE(PlayLevel(game, 2));
     game.Advance(1000);
     EndWithScore(game, 1500);
     game.Type("Engineer");
@@ -463,10 +471,10 @@ TEST_F(Frame, InstalledItKeepsItsTableInThePlayersFolder) {
   {
     GameSession game(GameMain);
     ASSERT_TRUE(game.Start());
-    std::string name = P().topLines[2].name;
+    std::string name = P().run.topLines[2].name;
     if (!name.empty() && name.back() == kEndMark) name.pop_back();
     EXPECT_EQ(name, "Engineer");
-    EXPECT_EQ(P().topLines[2].points, 1500);
+    EXPECT_EQ(P().run.topLines[2].points, 1500);
     EXPECT_EQ(game.Quit(), 0);
   }
   EXPECT_EQ(ReadAll(installed.user() / "top.txt"), table);
@@ -593,26 +601,17 @@ TEST_F(Frame, Screenshots) {
   EXPECT_TRUE(game.Screenshot(out / "loco-corner.png"));
 
   // A flag being cleared, then a mine opened by hand.
-  auto centre = [](int c, int r) {
-    const TCell& cell = G().Cell(c, r);
-    return Point{cell.x + 12 - G().camera.x, cell.y + 12};
-  };
   auto find = [](bool mined) {
-    for (int c = 20; c <= 26; ++c)
-      for (int r = 1; r <= kPlayRows; ++r) {
-        const TCell& cell = G().Cell(c, r);
-        if (!cell.opened && !cell.flagged && !cell.onRoute && cell.mined == mined)
-          return std::pair{c, r};
-      }
-    return std::pair{0, 0};
+    return FindCell(20, 26, [mined](const TCell& c) {
+      return !c.opened && !c.flagged && !c.onRoute && c.mined == mined;
+    });
   };
   const auto flag = find(false);
-  game.Click(centre(flag.first, flag.second).x, centre(flag.first, flag.second).y,
-             MouseButton::kRight);
+  game.Click(CellCentre(flag).x, CellCentre(flag).y, MouseButton::kRight);
   const auto mine = find(true);
   ASSERT_NE(mine.first, 0);
   game.Advance(600);
-  game.Click(centre(mine.first, mine.second).x, centre(mine.first, mine.second).y);
+  game.Click(CellCentre(mine).x, CellCentre(mine).y);
   game.MoveMouse(620, 470);
   for (int i = 0; i < 30 && G().flashAlpha < 120; ++i) game.Advance(10);
   EXPECT_TRUE(game.Screenshot(out / "loco-explosion.png"));

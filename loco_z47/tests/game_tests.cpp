@@ -17,40 +17,33 @@ using test::SetMine;
 TEST(Steering, StepEaseAndTurn) {
   struct Case {
     const char* what;
+    bool (*steer)(float& value, float target, float step);
     float value, target, step;
     float expected;
     bool arrived;
   };
-  const Case steps[] = {
-      {"step up", 0, 10, 1, 1, false},
-      {"step down", 10, 0, 1, 9, false},
-      {"lands when within", 9.5f, 10, 1, 10, true},
-      {"exact step lands", 9, 10, 1, 10, true},
-      {"already there", 5, 5, 0.5f, 5, true},
+  const Case cases[] = {
+      {"step up", StepToward, 0, 10, 1, 1, false},
+      {"step down", StepToward, 10, 0, 1, 9, false},
+      {"lands when within", StepToward, 9.5f, 10, 1, 10, true},
+      {"exact step lands", StepToward, 9, 10, 1, 10, true},
+      {"already there", StepToward, 5, 5, 0.5f, 5, true},
+      // Turning takes the short way round and never wraps the angle.
+      {"right to down", TurnToward, 0, 90, 0.5f, 0.5f, false},
+      {"right to up goes through -90", TurnToward, 0, 270, 0.5f, -0.5f, false},
+      {"up (as -90) stays up", TurnToward, -90, 270, 0.5f, -90, true},
+      {"up back to right", TurnToward, -90, 0, 0.5f, -89.5f, false},
+      {"near 360 turns on past it", TurnToward, 350, 0, 0.5f, 350.5f, false},
+      {"half way round keeps the target", TurnToward, 0, 180, 0.5f, 0.5f, false},
   };
-  for (const Case& c : steps) {
+  for (const Case& c : cases) {
     float v = c.value;
-    EXPECT_EQ(StepToward(v, c.target, c.step), c.arrived) << c.what;
+    EXPECT_EQ(c.steer(v, c.target, c.step), c.arrived) << c.what;
     EXPECT_FLOAT_EQ(v, c.expected) << c.what;
   }
   float cam = 0;
   EXPECT_FALSE(EaseToward(cam, 216, 0.01f));
   EXPECT_FLOAT_EQ(cam, 2.16f);
-
-  // Turning takes the short way round and never wraps the angle.
-  const Case turns[] = {
-      {"right to down", 0, 90, 0.5f, 0.5f, false},
-      {"right to up goes through -90", 0, 270, 0.5f, -0.5f, false},
-      {"up (as -90) stays up", -90, 270, 0.5f, -90, true},
-      {"up back to right", -90, 0, 0.5f, -89.5f, false},
-      {"near 360 turns on past it", 350, 0, 0.5f, 350.5f, false},
-      {"half way round keeps the target", 0, 180, 0.5f, 0.5f, false},
-  };
-  for (const Case& c : turns) {
-    float v = c.value;
-    EXPECT_EQ(TurnToward(v, c.target, c.step), c.arrived) << c.what;
-    EXPECT_FLOAT_EQ(v, c.expected) << c.what;
-  }
 
   const std::pair<float, int> rounding[] = {{0.5f, 0},   {1.5f, 2},   {2.5f, 2},    {-0.5f, 0},
                                             {-1.5f, -2}, {89.5f, 90}, {44.49f, 44}, {-89.6f, -90}};

@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Small helpers shared by the rule tests: games built from a seed, the track walked
-// from its start, and the input of a pointer resting on a cell.
+// from its start, the input of a pointer resting on a cell, and score tables.
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "loco_z47/game.h"
+#include "loco_z47/scores.h"
 
 namespace loco_z47::test {
 
@@ -79,6 +82,18 @@ inline TTickInput Idle() {
   in.pointerX = -1000;
   in.pointerY = -1000;
   return in;
+}
+
+// Lines "P0", "P1", ... with these points, in this order.
+inline TTopLines Table(std::initializer_list<int> points) {
+  TTopLines lines;
+  std::size_t i = 0;
+  for (int p : points) {
+    lines[i].name = "P" + std::to_string(i);
+    lines[i].points = p;
+    ++i;
+  }
+  return lines;
 }
 
 }  // namespace loco_z47::test

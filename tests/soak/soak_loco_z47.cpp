@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The monkey player on loco_z47.
 #include "loco_z47/frame.h"
-#include "loco_z47/scores.h"
+#include "loco_z47/scores_file.h"
 #include "soak.h"
 
 TEST(Soak, LocoZ47) {

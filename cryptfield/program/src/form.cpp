@@ -17,6 +17,7 @@
 
 #include "common/paths.h"
 #include "cryptfield/music.h"
+#include "cryptfield/records_file.h"
 #include "help_text.h"
 
 namespace cryptfield {
@@ -91,6 +92,12 @@ std::uint32_t SteadyTick() {
   using namespace std::chrono;
   return static_cast<std::uint32_t>(
       duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+// A panel comes up over whatever else shows.
+void ShowOnTop(QWidget* panel) {
+  panel->show();
+  panel->raise();
 }
 
 }  // namespace
@@ -201,24 +208,28 @@ void TForm1::BuildGameScreen() {
   c_.Image5->setGeometry(0, 0, kMinimapPixels, kMinimapPixels);
   c_.Image5->setPixmap(QPixmap::fromImage(canvas_.minimap));
 
+  // The link at the foot of the victory and the defeat panel; the panel waits hidden.
+  auto leaveLink = [this](QFrame* panel, void (TForm1::*handler)()) {
+    auto* link = MakeLabel<ClickLabel>(panel, "Покинуть кладбище...", 24, 208, kPurple, 16);
+    connect(link, &ClickLabel::clicked, this, handler);
+    panel->hide();
+    return link;
+  };
+
   // Victory.
   c_.Panel2 = MakePanel(this, 224, 160, 225, 249);
   MakeLabel(c_.Panel2, "Победа!", 72, 8, kLime, 19);
   MakeLabel(c_.Panel2, "Еще один отряд ", 40, 72, kLime, 16);
   MakeLabel(c_.Panel2, "готов к войне. Войне за", 16, 104, kLime, 16);
   MakeLabel(c_.Panel2, "темную сторону силы!", 16, 136, kLime, 16);
-  c_.Label8 = MakeLabel<ClickLabel>(c_.Panel2, "Покинуть кладбище...", 24, 208, kPurple, 16);
-  connect(c_.Label8, &ClickLabel::clicked, this, &TForm1::Label8Click);
-  c_.Panel2->hide();
+  c_.Label8 = leaveLink(c_.Panel2, &TForm1::Label8Click);
 
   // Defeat.
   c_.Panel3 = MakePanel(this, 224, 160, 225, 249);
   MakeLabel(c_.Panel3, "Поражение!", 56, 8, kRed, 19);
   c_.Image8 = MakeImage(c_.Panel3, QStringLiteral(":/cryptfield/priest.png"), 40, 40, 151, 115);
   MakeLabel(c_.Panel3, "Изыди!", 80, 160, kRed, 16);
-  c_.Label11 = MakeLabel<ClickLabel>(c_.Panel3, "Покинуть кладбище...", 24, 208, kPurple, 16);
-  connect(c_.Label11, &ClickLabel::clicked, this, &TForm1::Label11Click);
-  c_.Panel3->hide();
+  c_.Label11 = leaveLink(c_.Panel3, &TForm1::Label11Click);
 
   // Name entry.
   c_.Panel5 = MakePanel(this, 224, 160, 225, 249);
@@ -361,20 +372,20 @@ void TForm1::Timer1Timer() {
   if (board_.running) c_.Label1->setText(QString::fromStdString(ElapsedText(board_, Now())));
   AdvanceAnimation(board_);
   const int W = board_.columnCount, H = board_.rowCount;
-  if (hoverLeft_ && viewX_ < 0) viewX_ += 10;
-  if (hoverRight_ && viewX_ > kViewPixels - kCellPixels * W) viewX_ -= 10;
-  if (hoverUp_ && viewY_ < 0) viewY_ += 10;
-  if (hoverDown_ && viewY_ > kViewPixels - kCellPixels * H) viewY_ -= 10;
-  DrawBoard(board_, pictures_, canvas_, viewX_, viewY_);
+  if (game_.hoverLeft && game_.viewX < 0) game_.viewX += 10;
+  if (game_.hoverRight && game_.viewX > kViewPixels - kCellPixels * W) game_.viewX -= 10;
+  if (game_.hoverUp && game_.viewY < 0) game_.viewY += 10;
+  if (game_.hoverDown && game_.viewY > kViewPixels - kCellPixels * H) game_.viewY -= 10;
+  DrawBoard(board_, pictures_, canvas_, game_.viewX, game_.viewY);
   c_.Image1->SetImage(canvas_.view);
   c_.Image5->setPixmap(QPixmap::fromImage(canvas_.minimap));
 }
 
 void TForm1::Image1MouseMove(int x, int y) {
-  hoverLeft_ = x < 50;
-  hoverRight_ = x > 450;
-  hoverUp_ = y < 50;
-  hoverDown_ = y > 450;
+  game_.hoverLeft = x < 50;
+  game_.hoverRight = x > 450;
+  game_.hoverUp = y < 50;
+  game_.hoverDown = y > 450;
 }
 
 void TForm1::Image1MouseUp(Qt::MouseButton button, int x, int y) {
@@ -382,7 +393,7 @@ void TForm1::Image1MouseUp(Qt::MouseButton button, int x, int y) {
   // A press on the board that is dragged off and released elsewhere reports a point
   // outside the view, which names no grave on the screen.
   if (x < 0 || y < 0 || x >= kViewPixels || y >= kViewPixels) return;
-  const int cx = (x - viewX_) / kCellPixels + 1, cy = (y - viewY_) / kCellPixels + 1;
+  const int cx = (x - game_.viewX) / kCellPixels + 1, cy = (y - game_.viewY) / kCellPixels + 1;
   if (button == Qt::LeftButton)
     LeftClickCell(board_, cx, cy, common::ProgramRng());
   else if (button == Qt::RightButton)
@@ -394,18 +405,16 @@ void TForm1::Image1MouseUp(Qt::MouseButton button, int x, int y) {
 
 void TForm1::AfterBoardChange() {
   c_.Label2->setText(QString::number(board_.conesLeft));
-  if (board_.outcome != shownOutcome_) {
-    shownOutcome_ = board_.outcome;
+  if (board_.outcome != game_.shownOutcome) {
+    game_.shownOutcome = board_.outcome;
     if (board_.outcome == Outcome::kWon) {
       c_.Edit1->clear();
-      c_.Panel2->show();
-      c_.Panel2->raise();
+      ShowOnTop(c_.Panel2);
     } else if (board_.outcome == Outcome::kLost) {
-      c_.Panel3->show();
-      c_.Panel3->raise();
+      ShowOnTop(c_.Panel3);
     }
   }
-  DrawBoard(board_, pictures_, canvas_, viewX_, viewY_);
+  DrawBoard(board_, pictures_, canvas_, game_.viewX, game_.viewY);
   c_.Image1->SetImage(canvas_.view);
   c_.Image5->setPixmap(QPixmap::fromImage(canvas_.minimap));
 }
@@ -432,10 +441,8 @@ void TForm1::Label17Click() {
       W = c_.SpinEdit1->value(), H = c_.SpinEdit2->value(), N = c_.SpinEdit3->value();
       break;
   }
-  viewX_ = viewY_ = 0;
-  hoverLeft_ = hoverRight_ = hoverUp_ = hoverDown_ = false;
+  game_ = GameView{};
   NewGame(board_, W, H, N, common::ProgramRng(), Now());
-  shownOutcome_ = Outcome::kNone;
   c_.Label1->setText(QStringLiteral("0"));
   AfterBoardChange();
 }
@@ -460,29 +467,29 @@ void TForm1::Label8Click() {
     c_.Panel1->show();
     return;
   }
-  memo1_ = LoadRecords(level);
-  recordScoreText_ = ScoreTextFromDisplay(c_.Label1->text().toStdString());
+  entry_.memo1 = LoadRecords(level);
+  entry_.recordScoreText = ScoreTextFromDisplay(c_.Label1->text().toStdString());
   int score;
-  if (!LeadingNumber(recordScoreText_, &score)) score = INT_MAX;
-  recordPos_ = RecordPosition(memo1_, score);
-  if (recordPos_ < 0) {
+  if (!LeadingNumber(entry_.recordScoreText, &score)) score = INT_MAX;
+  entry_.recordPos = RecordPosition(entry_.memo1, score);
+  if (entry_.recordPos < 0) {
     c_.Panel1->show();
   } else {
-    c_.Panel5->show();
-    c_.Panel5->raise();
+    ShowOnTop(c_.Panel5);
     c_.Edit1->setFocus();
   }
 }
 
 void TForm1::Label34Click() {
-  if (c_.Edit1->text().isEmpty() || recordPos_ < 0) return;
+  if (c_.Edit1->text().isEmpty() || entry_.recordPos < 0) return;
   const Level level = SelectedLevel();
-  InsertRecord(memo1_, recordPos_, recordScoreText_, c_.Edit1->text().toStdString());
-  recordPos_ = -1;
+  InsertRecord(entry_.memo1, entry_.recordPos, entry_.recordScoreText,
+               c_.Edit1->text().toStdString());
+  entry_.recordPos = -1;
   // Written even when the file was missing: the table then starts from the defaults
   // that the check compared against, so the record that was earned is kept.
   std::string error;
-  if (!SaveRecords(level, memo1_, &error)) WarnRecordsNotSaved(error);
+  if (!SaveRecords(level, entry_.memo1, &error)) WarnRecordsNotSaved(error);
   c_.Panel5->hide();
   c_.Panel1->show();
 }
@@ -497,8 +504,7 @@ void TForm1::WarnRecordsNotSaved(const std::string& error) {
 }
 
 void TForm1::Label37Click() {
-  c_.Panel6->show();
-  c_.Panel6->raise();
+  ShowOnTop(c_.Panel6);
   const Level levels[3] = {Level::kMini, Level::kStandart, Level::kHard};
   std::string failed;
   for (int i = 0; i < 3; ++i) {
@@ -524,8 +530,7 @@ void TForm1::Label57Click() {
 }
 
 void TForm1::Label18Click() {
-  c_.Panel7->show();
-  c_.Panel7->raise();
+  ShowOnTop(c_.Panel7);
 }
 
 void TForm1::Label59Click() {

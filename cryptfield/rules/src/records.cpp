@@ -2,11 +2,8 @@
 #include "cryptfield/records.h"
 
 #include <algorithm>
-#include <filesystem>
 
 #include "common/cp1251.h"
-#include "common/files.h"
-#include "common/paths.h"
 
 namespace cryptfield {
 
@@ -89,20 +86,6 @@ std::string SerializeRecords(const std::vector<std::string>& lines) {
     out += "\r\n";
   }
   return out;
-}
-
-std::vector<std::string> LoadRecords(Level level, bool* exists) {
-  const common::FileLoad file = common::LoadFile(common::ResolveRead(RecordsFileName(level)));
-  if (exists) *exists = file.loaded();
-  if (!file.loaded()) return DefaultRecordLines(level);
-  return ParseRecords(file.bytes, level);
-}
-
-bool SaveRecords(Level level, const std::vector<std::string>& lines, std::string* error) {
-  std::filesystem::path path = common::ResolveWrite(RecordsFileName(level));
-  std::error_code ec;
-  if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
-  return common::WriteFileAtomic(path, SerializeRecords(lines), error);
 }
 
 std::string ScoreTextFromDisplay(std::string_view display) {

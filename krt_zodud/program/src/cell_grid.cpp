@@ -18,7 +18,7 @@ int FloorDiv(int a, int b) {
 
 }  // namespace
 
-CellGrid::CellGrid(QWidget* parent) : QWidget(parent) {
+CellGrid::CellGrid(const map::TEditorMap& map, QWidget* parent) : QWidget(parent), map_(map) {
   setMouseTracking(true);
 }
 
@@ -37,13 +37,6 @@ CellGrid::Face* CellGrid::EnsureFace() {
 }
 
 void CellGrid::SetLayout(QPoint origin, int pitch, int columns, int rows) {
-  // Cells on both the old and the new grid keep their marks, as their buttons did.
-  std::vector<std::uint8_t> marked(static_cast<std::size_t>(columns) * rows, 0);
-  for (int x = 0; x < std::min(columns, columns_); ++x)
-    for (int y = 0; y < std::min(rows, rows_); ++y)
-      marked[static_cast<std::size_t>(x) * rows + y] =
-          marked_[static_cast<std::size_t>(x) * rows_ + y];
-  marked_ = std::move(marked);
   origin_ = origin;
   pitch_ = pitch;
   columns_ = columns;
@@ -54,30 +47,26 @@ void CellGrid::SetLayout(QPoint origin, int pitch, int columns, int rows) {
   update();
 }
 
+void CellGrid::CellChanged(int x, int y) {
+  if (x >= 0 && y >= 0 && x < columns_ && y < rows_) update(CellRect(x, y));
+}
+
 QRect CellGrid::CellRect(int x, int y) const {
   return {origin_.x() + x * pitch_, origin_.y() + y * pitch_, pitch_, pitch_};
 }
 
-void CellGrid::SetMarked(int x, int y, bool marked) {
-  if (x < 0 || y < 0 || x >= columns_ || y >= rows_) return;
-  const int index = x * rows_ + y;
-  if (marked_[index] == marked) return;
-  marked_[index] = marked;
-  UpdateCell(index);
-}
-
-bool CellGrid::Marked(int x, int y) const {
-  return x >= 0 && y >= 0 && x < columns_ && y < rows_ && marked_[x * rows_ + y] != 0;
+bool CellGrid::IsHole(int x, int y) const {
+  return x >= 0 && y >= 0 && x < columns_ && y < rows_ && map_.IsHole(x, y);
 }
 
 QString CellGrid::Caption(int x, int y) const {
-  return Marked(x, y) ? QStringLiteral("#") : QString();
+  return IsHole(x, y) ? QStringLiteral("#") : QString();
 }
 
-QPalette CellGrid::CellPalette(bool marked) const {
+QPalette CellGrid::CellPalette(bool hole) const {
   // A hole is drawn sunk into the dark rock, so the map's shape reads at a glance.
   QPalette p = palette();
-  if (marked) {
+  if (hole) {
     p.setColor(QPalette::Button, QColor(0x4a, 0x44, 0x3c));
     p.setColor(QPalette::ButtonText, QColor(0xf0, 0xe6, 0xc8));
   }
@@ -113,15 +102,15 @@ void CellGrid::paintEvent(QPaintEvent* event) {
   const int x1 = std::min(columns_ - 1, FloorDiv(area.right() - origin_.x(), pitch_));
   const int y1 = std::min(rows_ - 1, FloorDiv(area.bottom() - origin_.y(), pitch_));
   QPainter painter(this);
-  int faceMarked = -1;  // what the face shows now
+  int faceHole = -1;  // what the face shows now
   for (int x = x0; x <= x1; ++x)
     for (int y = y0; y <= y1; ++y) {
       const int index = x * rows_ + y;
-      const int marked = marked_[index];
-      if (marked != faceMarked) {
-        face->setText(marked ? QStringLiteral("#") : QString());
-        face->setPalette(CellPalette(marked));
-        faceMarked = marked;
+      const int hole = map_.IsHole(x, y) ? 1 : 0;
+      if (hole != faceHole) {
+        face->setText(Caption(x, y));
+        face->setPalette(CellPalette(hole));
+        faceHole = hole;
       }
       face->setDown(index == pressed_ && down_);
       QStyleOptionToolButton option;
@@ -135,7 +124,8 @@ void CellGrid::paintEvent(QPaintEvent* event) {
       const QRect cell = CellRect(x, y);
       painter.save();
       painter.translate(cell.topLeft());
-      painter.setClipRect(QRect(0, 0, pitch_, pitch_).intersected(area.translated(-cell.topLeft())));
+      painter.setClipRect(
+          QRect(0, 0, pitch_, pitch_).intersected(area.translated(-cell.topLeft())));
       painter.setFont(face->font());
       painter.setPen(face->palette().color(face->foregroundRole()));
       painter.setBrush(Qt::NoBrush);

@@ -119,18 +119,17 @@ TForm1::TForm1(std::unique_ptr<EditorDialogs> dialogs, QString programFolder, QW
 
   GroupBox1 = new QGroupBox(this);
   GroupBox1->setObjectName("GroupBox1");
-  SpeedButton1 = new QToolButton(GroupBox1);
-  SpeedButton1->setObjectName("SpeedButton1");
-  SpeedButton1->setGeometry(16, 16, 23, 22);
-  SpeedButton1->setIcon(SaveIcon());
-  SpeedButton1->setToolTip("Сохранить карту");
-  SpeedButton1->setAutoRaise(true);
-  SpeedButton2 = new QToolButton(GroupBox1);
-  SpeedButton2->setObjectName("SpeedButton2");
-  SpeedButton2->setGeometry(48, 16, 23, 22);
-  SpeedButton2->setIcon(OpenIcon());
-  SpeedButton2->setToolTip("Открыть карту");
-  SpeedButton2->setAutoRaise(true);
+  auto fileButton = [this](const char* name, int x, const QIcon& icon, const QString& tip) {
+    auto* button = new QToolButton(GroupBox1);
+    button->setObjectName(name);
+    button->setGeometry(x, 16, 23, 22);
+    button->setIcon(icon);
+    button->setToolTip(tip);
+    button->setAutoRaise(true);
+    return button;
+  };
+  SpeedButton1 = fileButton("SpeedButton1", 16, SaveIcon(), "Сохранить карту");
+  SpeedButton2 = fileButton("SpeedButton2", 48, OpenIcon(), "Открыть карту");
 
   GroupBox2 = new QGroupBox(this);
   GroupBox2->setObjectName("GroupBox2");
@@ -138,8 +137,8 @@ TForm1::TForm1(std::unique_ptr<EditorDialogs> dialogs, QString programFolder, QW
   GridScroll->setObjectName("GridScroll");
   GridScroll->setFrameShape(QFrame::NoFrame);
   GridScroll->setBackgroundRole(QPalette::Button);
-  Grid = new CellGrid;
-  Grid->onClick = [this](int x, int y) { CellClick(x, y); };
+  Grid = new CellGrid(EditorMap);
+  Grid->onClick = [this](int x, int y) { ButtClick(x, y); };
   GridSurface = Grid;
   GridSurface->setObjectName("GridSurface");
   GridSurface->resize(0, 0);
@@ -287,7 +286,6 @@ void TForm1::Button1Click() {
   MapOptions.WinKillEnemies = CheckBox3->isChecked() ? 1 : 0;
   MapOptions.WinKillDragons = CheckBox4->isChecked() ? 1 : 0;
 
-  DropButtonsOutside(w, h);
   EditorMap.Resize(w, h);
   LayOutGrid();
 }
@@ -302,22 +300,7 @@ void TForm1::Button2Click() {
   CheckBox3->setChecked(MapOptions.WinKillEnemies != 0);
   CheckBox4->setChecked(MapOptions.WinKillDragons != 0);
 
-  DropButtonsOutside(EditorMap.Width(), EditorMap.Height());
   LayOutGrid();
-  for (int x = 0; x < Grid->Columns(); ++x)
-    for (int y = 0; y < Grid->Rows(); ++y) ShowCellCaption(x, y);
-}
-
-void TForm1::DropButtonsOutside(int w, int h) {
-  auto& buttons = cellButtons_;
-  for (int x = 0; x < static_cast<int>(buttons.size()); ++x)
-    for (int y = 0; y < static_cast<int>(buttons[x].size()); ++y)
-      if ((x > w - 1 || y > h - 1) && buttons[x][y]) {
-        delete buttons[x][y];
-        buttons[x][y] = nullptr;
-      }
-  buttons.resize(static_cast<std::size_t>(w));
-  for (auto& column : buttons) column.resize(static_cast<std::size_t>(h), nullptr);
 }
 
 void TForm1::LayOutGrid() {
@@ -329,56 +312,14 @@ void TForm1::LayOutGrid() {
   const int top = kGridMargin - frame.y();
   GridSurface->resize(left + EditorMap.Width() * kCellPitch + kGridMargin,
                       top + EditorMap.Height() * kCellPitch + kGridMargin);
-  // Cells kept from the old grid keep their captions; new cells start blank.
+  // Cells kept from the old map keep their holes; new cells start blank.
   Grid->SetLayout(QPoint(left, top), kCellPitch, EditorMap.Width(), EditorMap.Height());
 }
 
-void TForm1::ShowCellCaption(int x, int y) {
-  const bool hole = EditorMap.Cells[x][y].Hole != 0;
-  Grid->SetMarked(x, y, hole);
-  if (TSButton* b = cellButtons_[x][y]) {
-    b->setText(Grid->Caption(x, y));
-    b->setPalette(Grid->CellPalette(hole));
-  }
-}
-
-TSButton* TForm1::CellButton(int x, int y) {
-  if (x < 0 || y < 0 || x >= Grid->Columns() || y >= Grid->Rows()) return nullptr;
-  TSButton*& b = cellButtons_[x][y];
-  if (!b) {
-    b = new TSButton(GridSurface);
-    b->hide();
-    b->setGeometry(Grid->CellRect(x, y));
-    b->setFocusPolicy(Qt::NoFocus);
-    b->Col = x;
-    b->Row = y;
-    b->setText(Grid->Caption(x, y));
-    if (Grid->Marked(x, y)) b->setPalette(Grid->CellPalette(true));
-    connect(b, &QToolButton::clicked, this, [this, b] { ButtClick(b); });
-  }
-  return b;
-}
-
-TSButton* CellButtons::Column::operator[](int y) const {
-  return form_->CellButton(x_, y);
-}
-
-int CellButtons::Column::size() const {
-  return x_ < form_->Grid->Columns() ? form_->Grid->Rows() : 0;
-}
-
-int CellButtons::size() const {
-  return form_->Grid->Columns();
-}
-
-void TForm1::ButtClick(TSButton* sender) {
-  CellClick(sender->Col, sender->Row);
-}
-
-void TForm1::CellClick(int x, int y) {
+void TForm1::ButtClick(int x, int y) {
   std::uint8_t& hole = EditorMap.Cells[x][y].Hole;
   hole ^= 1;
-  ShowCellCaption(x, y);
+  Grid->CellChanged(x, y);
 }
 
 void TForm1::SpeedButton1Click() {

@@ -26,6 +26,20 @@ QIcon Render(Draw draw) {
   return icon;
 }
 
+// A brush that runs from `start` at `from` to `end` at `to`.
+QBrush Gradient(QPointF from, QPointF to, QColor start, QColor end) {
+  QLinearGradient gradient(from, to);
+  gradient.setColorAt(0, start);
+  gradient.setColorAt(1, end);
+  return gradient;
+}
+
+void DrawOutlined(QPainter& p, const QPainterPath& shape, const QBrush& fill, const QPen& outline) {
+  p.setBrush(fill);
+  p.setPen(outline);
+  p.drawPath(shape);
+}
+
 }  // namespace
 
 QIcon SaveIcon() {
@@ -36,9 +50,6 @@ QIcon SaveIcon() {
     p.setBrush(QColor(0, 0, 0, 60));
     p.drawRoundedRect(QRectF(9, 9, 52, 52), 6, 6);
     // Body.
-    QLinearGradient body(0, 4, 0, 58);
-    body.setColorAt(0, QColor(0x4f, 0x7c, 0xc4));
-    body.setColorAt(1, QColor(0x24, 0x45, 0x86));
     QPainterPath shape;
     shape.moveTo(6, 10);
     shape.quadTo(6, 5, 11, 5);
@@ -49,24 +60,18 @@ QIcon SaveIcon() {
     shape.lineTo(11, 58);
     shape.quadTo(6, 58, 6, 53);
     shape.closeSubpath();
-    p.setBrush(body);
-    p.setPen(QPen(outline, 3));
-    p.drawPath(shape);
+    DrawOutlined(p, shape,
+                 Gradient({0, 4}, {0, 58}, QColor(0x4f, 0x7c, 0xc4), QColor(0x24, 0x45, 0x86)),
+                 QPen(outline, 3));
     // Metal shutter with its slot.
-    QLinearGradient metal(16, 0, 44, 0);
-    metal.setColorAt(0, QColor(0xe8, 0xec, 0xf2));
-    metal.setColorAt(1, QColor(0x9a, 0xa4, 0xb4));
-    p.setBrush(metal);
+    p.setBrush(Gradient({16, 0}, {44, 0}, QColor(0xe8, 0xec, 0xf2), QColor(0x9a, 0xa4, 0xb4)));
     p.setPen(QPen(outline, 2));
     p.drawRect(QRectF(17, 6, 28, 17));
     p.setBrush(QColor(0x2a, 0x34, 0x48));
     p.setPen(Qt::NoPen);
     p.drawRect(QRectF(35, 9, 6, 11));
     // Paper label.
-    QLinearGradient label(0, 32, 0, 56);
-    label.setColorAt(0, QColor(0xff, 0xfd, 0xf4));
-    label.setColorAt(1, QColor(0xe0, 0xdc, 0xcc));
-    p.setBrush(label);
+    p.setBrush(Gradient({0, 32}, {0, 56}, QColor(0xff, 0xfd, 0xf4), QColor(0xe0, 0xdc, 0xcc)));
     p.setPen(QPen(outline, 2));
     p.drawRoundedRect(QRectF(13, 32, 38, 23), 2, 2);
     p.setPen(QPen(QColor(0xb0, 0x3a, 0x2e), 2.5));
@@ -97,12 +102,9 @@ QIcon OpenIcon() {
     back.lineTo(54, 54);
     back.lineTo(4, 54);
     back.closeSubpath();
-    QLinearGradient backFill(0, 10, 0, 54);
-    backFill.setColorAt(0, QColor(0xd9, 0xa2, 0x3c));
-    backFill.setColorAt(1, QColor(0xa8, 0x72, 0x1c));
-    p.setBrush(backFill);
-    p.setPen(QPen(outline, 3));
-    p.drawPath(back);
+    DrawOutlined(p, back,
+                 Gradient({0, 10}, {0, 54}, QColor(0xd9, 0xa2, 0x3c), QColor(0xa8, 0x72, 0x1c)),
+                 QPen(outline, 3));
     // A sheet of paper sticking out.
     p.setBrush(QColor(0xfb, 0xf8, 0xee));
     p.setPen(QPen(QColor(0x8a, 0x80, 0x6c), 2));
@@ -114,12 +116,9 @@ QIcon OpenIcon() {
     front.lineTo(61, 28);
     front.lineTo(53, 54);
     front.closeSubpath();
-    QLinearGradient frontFill(0, 28, 0, 54);
-    frontFill.setColorAt(0, QColor(0xff, 0xd6, 0x6e));
-    frontFill.setColorAt(1, QColor(0xe0, 0x9a, 0x2a));
-    p.setBrush(frontFill);
-    p.setPen(QPen(outline, 3));
-    p.drawPath(front);
+    DrawOutlined(p, front,
+                 Gradient({0, 28}, {0, 54}, QColor(0xff, 0xd6, 0x6e), QColor(0xe0, 0x9a, 0x2a)),
+                 QPen(outline, 3));
     p.setPen(QPen(QColor(255, 255, 255, 140), 2));
     p.drawLine(QPointF(15, 31), QPointF(57, 31));
   });

@@ -7,6 +7,7 @@
 
 #include "common/random.h"
 #include "core/message.h"
+#include "loco_z47/scores_file.h"
 #include "zengl/zengl.h"
 
 namespace loco_z47 {
@@ -16,10 +17,8 @@ namespace {
 constexpr std::uint32_t kTextureFlags = 0x2112;
 constexpr std::uint8_t kKeySpace = 0x39, kKeyEnter = 0x1C, kKeyEscape = 0x01;
 
-std::unique_ptr<TProgram>& Instance() {
-  static std::unique_ptr<TProgram> program = std::make_unique<TProgram>();
-  return program;
-}
+// Made afresh by every run: tests run the program several times in one process.
+std::unique_ptr<TProgram> state = std::make_unique<TProgram>();
 
 std::uint64_t ClockSeed() {
   return common::ClockSeed();
@@ -35,8 +34,14 @@ void ShowError(const std::string& text) {
 
 }  // namespace
 
-TProgram& Program() {
-  return *Instance();
+TProgram& State() {
+  return *state;
+}
+
+void NewPlay() {
+  TProgram& p = State();
+  p.play = TProgram::TPlay{};
+  p.play.game->mineSeed = p.run.mineSeed;
 }
 
 namespace {
@@ -45,11 +50,10 @@ namespace {
 int Run(std::uint64_t seed, std::uint64_t (*mineSeed)()) {
   if (!LoadZenGL("ZenGL.dll")) return 1;
 
-  // Every run starts from nothing: tests run the program several times in one process.
-  Instance() = std::make_unique<TProgram>();
-  TProgram& p = Program();
-  p.rng.Seed(seed);
-  p.game->mineSeed = mineSeed;
+  state = std::make_unique<TProgram>();
+  state->run.rng.Seed(seed);
+  state->run.mineSeed = mineSeed;
+  NewPlay();
 
   timer_Add(UpdateTick, 10);
   zgl_Reg(ZGL_EVENT_DRAW, reinterpret_cast<void*>(&OnDraw));
@@ -63,7 +67,7 @@ int Run(std::uint64_t seed, std::uint64_t (*mineSeed)()) {
   // stop the update, or the pause would never be seen.
   zgl_Disable(ZGL_APP_AUTOPAUSE);
   zgl_Init(0, 0);
-  return Program().failed ? 1 : 0;
+  return State().run.failed ? 1 : 0;
 }
 
 }  // namespace
@@ -77,13 +81,13 @@ int RunLoco(std::uint64_t seed) {
 }
 
 void OnLoad() {
-  Program().game->gameState = GameState::Logo;
+  State().play.game->gameState = GameState::Logo;
   LoadResources();
 }
 
 void LoadResources() {
-  TProgram& p = Program();
-  TResources& r = p.res;
+  TProgram& p = State();
+  TResources& r = p.run.res;
   r.logo = LoadTexture("data/logo.png");
   r.bricks = LoadTexture("data/bricks.png");
   r.path = LoadTexture("data/path.png");
@@ -107,23 +111,23 @@ void LoadResources() {
   r.font->pages[0] = LoadTexture("data\\font\\font.png");
 
   wnd_SetCaption("Loco Z47");
-  p.logoTimer = 255;
-  p.game->camera.zoomX = 1;
-  p.game->camera.zoomY = 1;
-  p.camera = {p.game->camera.x, p.game->camera.y, p.game->camera.angle, 1, 1};
-  cam2d_Set(&p.camera);
+  p.screen.logoTimer = 255;
+  p.play.game->camera.zoomX = 1;
+  p.play.game->camera.zoomY = 1;
+  p.play.camera = {p.play.game->camera.x, p.play.game->camera.y, p.play.game->camera.angle, 1, 1};
+  cam2d_Set(&p.play.camera);
 
   SetUpMenu();
   std::string error;
-  if (!LoadScores(p.topLines, &error)) {
+  if (!LoadScores(p.run.topLines, &error)) {
     // Nothing may run on a table that was not read: an exit would write the defaults
     // over the player's file.
     ShowError("Input/output error: the score table cannot be read.\n" + error);
-    p.failed = true;
+    p.run.failed = true;
     zgl_Exit();
     return;
   }
-  p.scoresLoaded = true;
+  p.run.scoresLoaded = true;
   SetUpCredits();
 
   snd_Init();
@@ -131,86 +135,89 @@ void LoadResources() {
   snd_Play(r.music, true, 0, 0, 0);
 }
 
+namespace {
+
+void PlayTick() {
+  TProgram& p = State();
+  TTickInput in;
+  in.pointerX = p.screen.pointerX;
+  in.pointerY = p.screen.pointerY;
+  in.leftDown = mouse_Down(ZGL_M_BLEFT);
+  in.leftUp = mouse_Up(ZGL_M_BLEFT);
+  in.rightClick = mouse_Click(ZGL_M_BRIGHT);
+  in.leftDoubleClick = mouse_DblClick(ZGL_M_BLEFT);
+  in.escapePressed = key_Press(kKeyEscape);
+  const TTickEvents events = GameTick(*p.play.game, in, p.run.rng);
+  if (events.paused) GamePaused();
+  if (events.ended) GameEnded();
+}
+
+// What each screen does in an update and in a frame, in GameState order.
+struct TScreenCalls {
+  void (*tick)();
+  void (*draw)();
+};
+constexpr TScreenCalls kScreenCalls[] = {
+    {PlayTick, DrawGame},  // GameState::Play
+    {MenuTick, DrawMenu},  // GameState::Menu
+    {LogoTick, DrawLogo},  // GameState::Logo
+};
+
+const TScreenCalls& Shown() {
+  return kScreenCalls[static_cast<std::size_t>(State().play.game->gameState)];
+}
+
+}  // namespace
+
 void UpdateTick() {
-  TProgram& p = Program();
-  p.pointerX = static_cast<float>(mouse_X());
-  p.pointerY = static_cast<float>(mouse_Y());
-  switch (p.game->gameState) {
-    case GameState::Play: {
-      TTickInput in;
-      in.pointerX = p.pointerX;
-      in.pointerY = p.pointerY;
-      in.leftDown = mouse_Down(ZGL_M_BLEFT);
-      in.leftUp = mouse_Up(ZGL_M_BLEFT);
-      in.rightClick = mouse_Click(ZGL_M_BRIGHT);
-      in.leftDoubleClick = mouse_DblClick(ZGL_M_BLEFT);
-      in.escapePressed = key_Press(kKeyEscape);
-      const TTickEvents events = GameTick(*p.game, in, p.rng);
-      if (events.paused) GamePaused();
-      if (events.ended) GameEnded();
-      break;
-    }
-    case GameState::Menu:
-      MenuTick();
-      break;
-    case GameState::Logo:
-      LogoTick();
-      break;
-  }
+  TProgram& p = State();
+  p.screen.pointerX = static_cast<float>(mouse_X());
+  p.screen.pointerY = static_cast<float>(mouse_Y());
+  Shown().tick();
   key_ClearState();
   mouse_ClearState();
 }
 
 void OnDraw() {
-  TProgram& p = Program();
-  const TCamera& c = p.game->camera;
-  p.camera = {c.x, c.y, c.angle, c.zoomX, c.zoomY};
+  TProgram& p = State();
+  const TCamera& c = p.play.game->camera;
+  p.play.camera = {c.x, c.y, c.angle, c.zoomX, c.zoomY};
   batch2d_Begin();
-  switch (p.game->gameState) {
-    case GameState::Play:
-      DrawGame();
-      break;
-    case GameState::Menu:
-      DrawMenu();
-      break;
-    case GameState::Logo:
-      DrawLogo();
-      break;
-  }
+  Shown().draw();
   batch2d_End();
 }
 
 void OnExit() {
-  TProgram& p = Program();
-  if (!p.scoresLoaded) return;
+  TProgram& p = State();
+  if (!p.run.scoresLoaded) return;
   // Letters typed since the last update belong to the name as well.
-  for (TTopLine& line : p.topLines)
+  for (TTopLine& line : p.run.topLines)
     if (line.editing) line.name = key_EndReadText();
   std::string error;
-  if (!SaveScores(p.topLines, &error)) {
+  if (!SaveScores(p.run.topLines, &error)) {
     ShowError("Input/output error: the score table cannot be saved.\n" + error);
-    p.failed = true;
+    p.run.failed = true;
   }
 }
 
 void OnActivate(bool active) {
-  TProgram& p = Program();
-  if (!active && p.game->gameState == GameState::Play) {
-    PauseGame(*p.game);
+  TProgram& p = State();
+  if (!active && p.play.game->gameState == GameState::Play) {
+    PauseGame(*p.play.game);
     GamePaused();
   }
 }
 
 void LogoTick() {
-  TProgram& p = Program();
-  p.logoTimer -= 1;
-  if (p.logoTimer <= 0 || key_Press(kKeySpace) || key_Press(kKeyEnter) || key_Press(kKeyEscape) ||
-      mouse_Up(ZGL_M_BLEFT))
-    p.game->gameState = GameState::Menu;
+  TProgram& p = State();
+  p.screen.logoTimer -= 1;
+  if (p.screen.logoTimer <= 0 || key_Press(kKeySpace) || key_Press(kKeyEnter) ||
+      key_Press(kKeyEscape) || mouse_Up(ZGL_M_BLEFT))
+    p.play.game->gameState = GameState::Menu;
 }
 
 void DrawLogo() {
-  ssprite2d_Draw(Program().res.logo, 120, 40, 400, 400, 0, 255, ZGL_FX_BLEND);
+  ssprite2d_Draw(State().run.res.logo, 120, 40, 400, 400, 0, 255, ZGL_FX_BLEND);
 }
 
 }  // namespace loco_z47

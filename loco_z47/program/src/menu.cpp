@@ -15,28 +15,26 @@ constexpr std::uint32_t kCentred = ZGL_TEXT_HALIGN_CENTER | ZGL_TEXT_VALIGN_CENT
 constexpr std::uint8_t kKeyEnter = 0x1C;
 constexpr float kPanelStep = 5;
 
-TRoundButton LargeButton(const char* caption, float x, float y) {
+// The picture of a round button is size x size; its circle sits 2 pixels left of and 4
+// above the picture's middle.
+TRoundButton RoundButton(const char* caption, float x, float y, float size, float radius) {
   TRoundButton b;
   b.x = x;
   b.y = y;
-  b.w = b.h = 100;
-  b.circleX = x + 48;
-  b.circleY = y + 46;
-  b.radius = 46;
+  b.w = b.h = size;
+  b.circleX = x + (size / 2 - 2);
+  b.circleY = y + (size / 2 - 4);
+  b.radius = radius;
   b.caption = caption;
   return b;
 }
 
+TRoundButton LargeButton(const char* caption, float x, float y) {
+  return RoundButton(caption, x, y, 100, 46);
+}
+
 TRoundButton SmallButton(const char* caption, float x, float y) {
-  TRoundButton b;
-  b.x = x;
-  b.y = y;
-  b.w = b.h = 40;
-  b.circleX = x + 18;
-  b.circleY = y + 16;
-  b.radius = 18;
-  b.caption = caption;
-  return b;
+  return RoundButton(caption, x, y, 40, 18);
 }
 
 std::uint8_t Opacity(float alpha) {
@@ -49,11 +47,11 @@ void Fade(TFadePanel& panel) {
 }
 
 float NameWidth(const std::string& name) {
-  return text_GetWidth(Program().res.font, name.c_str(), 0);
+  return text_GetWidth(State().run.res.font, name.c_str(), 0);
 }
 
 void Text(float x, float y, float scale, const std::string& text, std::uint8_t alpha) {
-  text_DrawEx(Program().res.font, x, y, scale, 1, text.c_str(), alpha, kWhite, 0);
+  text_DrawEx(State().run.res.font, x, y, scale, 1, text.c_str(), alpha, kWhite, 0);
 }
 
 // The caption and the face of a button; large and small ones differ in picture, place
@@ -61,7 +59,7 @@ void Text(float x, float y, float scale, const std::string& text, std::uint8_t a
 void DrawRound(const TRoundButton& b, zglPTexture tex, float x, float y, float size,
                std::uint8_t opacity, std::uint8_t dimmed) {
   const zglTRect box{b.x, b.y, b.w, b.h};
-  zglPFont font = Program().res.font;
+  zglPFont font = State().run.res.font;
   if (b.disabled) {
     asprite2d_Draw(tex, x, y, size, size, 0, 1, dimmed, ZGL_FX_BLEND);
     text_DrawInRectEx(font, &box, b.captionScale, b.captionStep, b.caption.c_str(), dimmed, kWhite,
@@ -78,24 +76,24 @@ void DrawRound(const TRoundButton& b, zglPTexture tex, float x, float y, float s
 }  // namespace
 
 void SetUpMenu() {
-  TProgram& p = Program();
-  p.buttons[kNewGameButton] = LargeButton("New\ngame", 12, 380);
-  p.buttons[kContinueButton] = LargeButton("Continue", 142, 380);
+  TProgram& p = State();
+  p.screen.buttons[kNewGameButton] = LargeButton("New\ngame", 12, 380);
+  p.screen.buttons[kContinueButton] = LargeButton("Continue", 142, 380);
   // The longest word of the menu: at the others' size it would cover the brass rim.
-  p.buttons[kContinueButton].captionScale = 0.62f;
-  p.buttons[kContinueButton].captionStep = -1;
-  p.buttons[kScoresButton] = LargeButton("Scores", 272, 380);
-  p.buttons[kCreditsButton] = LargeButton("Credits", 402, 380);
-  p.buttons[kExitButton] = LargeButton("Exit", 532, 380);
-  p.buttons[kLevel1Button] = SmallButton("1", 43, 263);
-  p.buttons[kLevel2Button] = SmallButton("2", 43, 303);
-  p.buttons[kLevel3Button] = SmallButton("3", 43, 343);
-  p.buttons[kContinueButton].disabled = true;
-  p.newGamePanel = p.scoresPanel = p.creditsPanel = TFadePanel{};
+  p.screen.buttons[kContinueButton].captionScale = 0.62f;
+  p.screen.buttons[kContinueButton].captionStep = -1;
+  p.screen.buttons[kScoresButton] = LargeButton("Scores", 272, 380);
+  p.screen.buttons[kCreditsButton] = LargeButton("Credits", 402, 380);
+  p.screen.buttons[kExitButton] = LargeButton("Exit", 532, 380);
+  p.screen.buttons[kLevel1Button] = SmallButton("1", 43, 263);
+  p.screen.buttons[kLevel2Button] = SmallButton("2", 43, 303);
+  p.screen.buttons[kLevel3Button] = SmallButton("3", 43, 343);
+  p.screen.buttons[kContinueButton].disabled = true;
+  p.screen.newGamePanel = p.screen.scoresPanel = p.screen.creditsPanel = TFadePanel{};
 }
 
 void SetUpCredits() {
-  TProgram& p = Program();
+  TProgram& p = State();
   const std::array<TAboutLine, 7> lines{{
       {"programming", 0, 0.6f, 95},
       {"Pavel Shpalin", 0, 1.0f, 182},
@@ -105,8 +103,8 @@ void SetUpCredits() {
       {"Lev Kolev", 0, 1.0f, 240},
       {"Railyard 2024", 0, 0.6f, 280},
   }};
-  p.aboutLines = lines;
-  for (TAboutLine& line : p.aboutLines) line.width = NameWidth(line.text);
+  p.screen.aboutLines = lines;
+  for (TAboutLine& line : p.screen.aboutLines) line.width = NameWidth(line.text);
 }
 
 void UpdateButton(TRoundButton& b) {
@@ -119,33 +117,35 @@ void UpdateButton(TRoundButton& b) {
 }
 
 void MenuTick() {
-  TProgram& p = Program();
-  auto& bt = p.buttons;
-  p.newGamePanel.visible = bt[kNewGameButton].toggled;
-  p.scoresPanel.visible = bt[kScoresButton].toggled;
-  p.creditsPanel.visible = bt[kCreditsButton].toggled;
-  Fade(p.newGamePanel);
-  Fade(p.scoresPanel);
-  Fade(p.creditsPanel);
+  TProgram& p = State();
+  auto& bt = p.screen.buttons;
+  p.screen.newGamePanel.visible = bt[kNewGameButton].toggled;
+  p.screen.scoresPanel.visible = bt[kScoresButton].toggled;
+  p.screen.creditsPanel.visible = bt[kCreditsButton].toggled;
+  Fade(p.screen.newGamePanel);
+  Fade(p.screen.scoresPanel);
+  Fade(p.screen.creditsPanel);
 
   for (ButtonId id : {kNewGameButton, kContinueButton, kScoresButton, kExitButton, kCreditsButton,
                       kLevel3Button, kLevel2Button, kLevel1Button})
     UpdateButton(bt[id]);
 
   if (mouse_Up(ZGL_M_BLEFT)) {
-    FinishEditing(p.topLines);
+    FinishEditing(p.run.topLines);
     for (int level = 1; level <= 3; ++level) {
-      if (bt[kLevel1Button + level - 1].hover && p.newGamePanel.alpha == 255) {
-        StartGame(*p.game, level, p.rng);
+      if (bt[kLevel1Button + level - 1].hover && p.screen.newGamePanel.alpha == 255) {
+        NewPlay();
+        StartGame(*p.play.game, level, p.run.rng);
         bt[kNewGameButton].toggled = false;
-        p.newGamePanel.alpha = 0;
+        p.screen.newGamePanel.alpha = 0;
       }
     }
     if (bt[kNewGameButton].hover) {
       bt[kScoresButton].toggled = false;
       bt[kCreditsButton].toggled = false;
     }
-    if (bt[kContinueButton].hover && ContinueGame(*p.game)) bt[kContinueButton].disabled = true;
+    if (bt[kContinueButton].hover && ContinueGame(*p.play.game))
+      bt[kContinueButton].disabled = true;
     if (bt[kScoresButton].hover) {
       bt[kNewGameButton].toggled = false;
       bt[kCreditsButton].toggled = false;
@@ -157,11 +157,11 @@ void MenuTick() {
     if (bt[kExitButton].hover) zgl_Exit();
   }
 
-  for (TTopLine& line : p.topLines) {
+  for (TTopLine& line : p.run.topLines) {
     if (line.editing) continue;
     line.nameWidth = NameWidth(line.name) + static_cast<float>(line.name.size()) - 1;
   }
-  for (TTopLine& line : p.topLines) {
+  for (TTopLine& line : p.run.topLines) {
     if (!line.editing) continue;
     line.name = key_EndReadText();
     line.nameWidth = NameWidth(line.name) + static_cast<float>(line.name.size());
@@ -170,68 +170,70 @@ void MenuTick() {
       line.name += kEndMark;
     }
   }
-  p.caretAlpha = static_cast<std::uint8_t>(p.caretAlpha - 5);
-  for (TTopLine& line : p.topLines)
+  p.screen.caretAlpha = static_cast<std::uint8_t>(p.screen.caretAlpha - 5);
+  for (TTopLine& line : p.run.topLines)
     if (!line.editing && line.name == std::string(1, kEndMark)) line.name = "Anonymous";
 }
 
 void DrawButton(const TRoundButton& b) {
-  DrawRound(b, Program().res.button, b.x - 2, b.y - 4, 100, 255, 130);
+  DrawRound(b, State().run.res.button, b.x - 2, b.y - 4, 100, 255, 130);
 }
 
 void DrawSmallButton(const TRoundButton& b) {
-  const float p = Program().newGamePanel.alpha;
-  DrawRound(b, Program().res.buttonSmall, b.x - 3, b.y - 5, 40, Opacity(p), Opacity(p / 2));
+  const float p = State().screen.newGamePanel.alpha;
+  DrawRound(b, State().run.res.buttonSmall, b.x - 3, b.y - 5, 40, Opacity(p), Opacity(p / 2));
 }
 
 void DrawMenu() {
-  TProgram& p = Program();
-  const TResources& r = p.res;
+  TProgram& p = State();
+  const TResources& r = p.run.res;
   ssprite2d_Draw(r.gameLogo, 20, 40, 600, 126, 0, 255, ZGL_FX_BLEND);
   for (ButtonId id : {kNewGameButton, kContinueButton, kScoresButton, kExitButton, kCreditsButton})
-    DrawButton(p.buttons[id]);
-  for (ButtonId id : {kLevel1Button, kLevel2Button, kLevel3Button}) DrawSmallButton(p.buttons[id]);
+    DrawButton(p.screen.buttons[id]);
+  for (ButtonId id : {kLevel1Button, kLevel2Button, kLevel3Button})
+    DrawSmallButton(p.screen.buttons[id]);
 
-  const float a = p.scoresPanel.alpha;
+  const float a = p.screen.scoresPanel.alpha;
   for (int i = 0; i < 5; ++i) {
-    const TTopLine& line = p.topLines[static_cast<std::size_t>(i)];
+    const TTopLine& line = p.run.topLines[static_cast<std::size_t>(i)];
     const float t = 178 + 40 * static_cast<float>(i);
     asprite2d_Draw(r.buttonSmall, 300, t, 40, 40, 0, 1, Opacity(a / 2), ZGL_FX_BLEND);
     Text(320 - line.nameWidth - 28, t + 13, 1, line.name, Opacity(a));
     Text(316, t + 14, 0.8f, std::to_string(i + 1), Opacity(a));
     Text(344, t + 13, 1, std::to_string(line.points), Opacity(a));
-    if (line.editing) pr2d_Rect(295, t + 8, 2, 25, kWhite, p.caretAlpha, ZGL_PR2D_FILL);
+    if (line.editing) pr2d_Rect(295, t + 8, 2, 25, kWhite, p.screen.caretAlpha, ZGL_PR2D_FILL);
   }
 
-  const float c = p.creditsPanel.alpha;
+  const float c = p.screen.creditsPanel.alpha;
   ssprite2d_Draw(r.head, 407, 190, 140, 140, 0, Opacity(c), ZGL_FX_BLEND);
   for (int i = 0; i < 7; ++i) {
-    const TAboutLine& line = p.aboutLines[static_cast<std::size_t>(i)];
+    const TAboutLine& line = p.screen.aboutLines[static_cast<std::size_t>(i)];
     Text(line.x, 178 + 20 * static_cast<float>(i) + (2 - line.scale) * 13, line.scale, line.text,
          Opacity(c * line.scale));
   }
 
-  if (p.game->paused) Text(290, 156, 1, "Pause", 255);
+  if (p.play.game->paused) Text(290, 156, 1, "Pause", 255);
 }
 
 void InsertScore(std::int32_t score) {
-  TProgram& p = Program();
-  const int entered = InsertScore(p.topLines, score);
+  TProgram& p = State();
+  const int entered = InsertScore(p.run.topLines, score);
   if (entered >= 0)
-    key_BeginReadText(p.topLines[static_cast<std::size_t>(entered)].name.c_str(), kNameMaxChars);
+    key_BeginReadText(p.run.topLines[static_cast<std::size_t>(entered)].name.c_str(),
+                      kNameMaxChars);
 }
 
 void GamePaused() {
-  Program().buttons[kContinueButton].disabled = false;
+  State().screen.buttons[kContinueButton].disabled = false;
 }
 
 void GameEnded() {
-  TProgram& p = Program();
-  p.buttons[kContinueButton].disabled = true;
-  p.buttons[kScoresButton].toggled = true;
-  p.scoresPanel.visible = true;
-  p.scoresPanel.alpha = 255;
-  InsertScore(p.game->score);
+  TProgram& p = State();
+  p.screen.buttons[kContinueButton].disabled = true;
+  p.screen.buttons[kScoresButton].toggled = true;
+  p.screen.scoresPanel.visible = true;
+  p.screen.scoresPanel.alpha = 255;
+  InsertScore(p.play.game->score);
 }
 
 }  // namespace loco_z47

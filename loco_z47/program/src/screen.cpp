@@ -73,9 +73,9 @@ void DrawCell(const TResources& r, const TCell& cell) {
 }  // namespace
 
 void DrawGame() {
-  const TProgram& p = Program();
-  const TGame& g = *p.game;
-  const TResources& r = p.res;
+  const TProgram& p = State();
+  const TGame& g = *p.play.game;
+  const TResources& r = p.run.res;
 
   // The engine only reads the tiles; the record just cannot say so.
   const zglTTiles2D land{g.landTiles.countX, g.landTiles.countY, g.landTiles.tileWidth,

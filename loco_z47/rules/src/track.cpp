@@ -64,50 +64,40 @@ void BuildRoute(TGame& game, common::Rng& rng) {
   int row = 3 + rng.Below(6);
   int column = 1;
   Heading heading = Heading::Right;
+  // A vertical leg, down for `step` 1 and up for -1: it runs on or turns right through
+  // `corner` (by chance; always near the edge; never while the track behind lies beside
+  // it), and the last column ends it.
+  auto vertical = [&](TCell& here, int step, bool nearEdge, std::uint8_t corner) {
+    int d = rng.Below(2);
+    if (nearEdge && d == 0) d = 1;
+    if (hasPiece(column - 1, row - step) || hasPiece(column - 1, row - 2 * step)) d = 0;
+    if (column == last) d = 2;
+    TCell& before = game.Cell(column, row - step);
+    if (d == 0) {
+      here.piece = 1;
+      before.nextPiece = 1;
+      row += step;
+    } else if (d == 1) {
+      here.piece = corner;
+      before.nextPiece = corner;
+      column += 1;
+      heading = Heading::Right;
+    } else {
+      heading = Heading::Right;
+    }
+  };
   for (int i = 0; i < kRouteIterations; ++i) {
     if (column > last) continue;
     TCell& here = game.Cell(column, row);
     here.onRoute = true;
     here.piece = 1;
     switch (heading) {
-      case Heading::Down: {
-        int d = rng.Below(2);
-        if (row > 7 && d == 0) d = 1;
-        if (hasPiece(column - 1, row - 1) || hasPiece(column - 1, row - 2)) d = 0;
-        if (column == last) d = 2;
-        if (d == 0) {
-          here.piece = 1;
-          game.Cell(column, row - 1).nextPiece = 1;
-          row += 1;
-        } else if (d == 1) {
-          here.piece = 6;
-          game.Cell(column, row - 1).nextPiece = 6;
-          column += 1;
-          heading = Heading::Right;
-        } else {
-          heading = Heading::Right;
-        }
+      case Heading::Down:
+        vertical(here, 1, row > 7, 6);
         break;
-      }
-      case Heading::Up: {
-        int d = rng.Below(2);
-        if (row < 4 && d == 0) d = 1;
-        if (hasPiece(column - 1, row + 1) || hasPiece(column - 1, row + 2)) d = 0;
-        if (column == last) d = 2;
-        if (d == 0) {
-          here.piece = 1;
-          game.Cell(column, row + 1).nextPiece = 1;
-          row -= 1;
-        } else if (d == 1) {
-          here.piece = 5;
-          game.Cell(column, row + 1).nextPiece = 5;
-          column += 1;
-          heading = Heading::Right;
-        } else {
-          heading = Heading::Right;
-        }
+      case Heading::Up:
+        vertical(here, -1, row < 4, 5);
         break;
-      }
       case Heading::Right: {
         const int v = rng.Below(100);
         int d = v < 20 ? 0 : (v < 40 ? 1 : 2);

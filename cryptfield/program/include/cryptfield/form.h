@@ -140,8 +140,8 @@ class TForm1 : public QWidget {
   };
   const Controls& controls() const { return c_; }
   const Board& board() const { return board_; }
-  int viewX() const { return viewX_; }
-  int viewY() const { return viewY_; }
+  int viewX() const { return game_.viewX; }
+  int viewY() const { return game_.viewY; }
   bool musicPlaying() const;
   Level SelectedLevel() const;
 
@@ -155,6 +155,7 @@ class TForm1 : public QWidget {
   void WarnRecordsNotSaved(const std::string& error);
   std::uint32_t Now() const;
 
+  // For the whole run: the options, the controls, the board and what draws it, the music.
   FormOptions options_;
   Controls c_;
   Board board_;
@@ -162,13 +163,23 @@ class TForm1 : public QWidget {
   BoardCanvas canvas_;
   QTimer* timer_ = nullptr;
   std::unique_ptr<MusicPlayer> music_;
-  int viewX_ = 0, viewY_ = 0;
-  bool hoverLeft_ = false, hoverRight_ = false, hoverUp_ = false, hoverDown_ = false;
-  Outcome shownOutcome_ = Outcome::kNone;
-  // The working list of records lines and where the new one goes.
-  std::vector<std::string> memo1_;
-  std::string recordScoreText_;
-  int recordPos_ = -1;
+
+  // Per game: where the view has scrolled, the edges the pointer rests on, and the
+  // outcome whose panel is up; made afresh by every game started.
+  struct GameView {
+    int viewX = 0, viewY = 0;
+    bool hoverLeft = false, hoverRight = false, hoverUp = false, hoverDown = false;
+    Outcome shownOutcome = Outcome::kNone;
+  };
+  GameView game_;
+
+  // Per name entry: the working list of records lines and where the new one goes.
+  struct RecordEntry {
+    std::vector<std::string> memo1;
+    std::string recordScoreText;
+    int recordPos = -1;
+  };
+  RecordEntry entry_;
 };
 
 }  // namespace cryptfield

@@ -27,11 +27,6 @@ bool LeadingNumber(std::string_view line, int* number);
 std::vector<std::string> ParseRecords(std::string_view bytes, Level level);
 std::string SerializeRecords(const std::vector<std::string>& lines);
 
-// Loads the table from its file; `exists` tells whether the file was there. The file is
-// never written here.
-std::vector<std::string> LoadRecords(Level level, bool* exists = nullptr);
-bool SaveRecords(Level level, const std::vector<std::string>& lines, std::string* error = nullptr);
-
 // "12.3" -> "123": the time display without its decimal point.
 std::string ScoreTextFromDisplay(std::string_view display);
 // 0-based line that a time of `score` tenths takes, or -1 when it does not enter the

@@ -8,7 +8,6 @@
 #include <QWidget>
 #include <array>
 #include <memory>
-#include <vector>
 
 #include "krt_zodud/cell_grid.h"
 #include "map/map.h"
@@ -50,64 +49,6 @@ void SetUpApplication(QApplication& app);
 // The real dialogs: no filter, no default extension, an OK box for messages.
 std::unique_ptr<EditorDialogs> MakeQtDialogs();
 
-// One cell of the grid as a button object: it stands where its cell is drawn, carries
-// the cell's caption and clicks the cell. The grid itself draws and answers the pointer;
-// these objects are never shown.
-class TSButton : public QToolButton {
- public:
-  explicit TSButton(QWidget* parent) : QToolButton(parent) {}
-  int Col = 0;
-  int Row = 0;
-};
-
-class TForm1;
-
-// The cells' buttons by [x][y], one column per map column. A cell's button object is
-// made the first time code asks for it, so the largest map costs no widget per cell.
-class CellButtons {
- public:
-  class Column {
-   public:
-    struct iterator {
-      const Column* column;
-      int y;
-      TSButton* operator*() const { return (*column)[y]; }
-      iterator& operator++() {
-        ++y;
-        return *this;
-      }
-      bool operator!=(const iterator& o) const { return y != o.y; }
-    };
-    Column(TForm1* form, int x) : form_(form), x_(x) {}
-    TSButton* operator[](int y) const;
-    int size() const;
-    iterator begin() const { return {this, 0}; }
-    iterator end() const { return {this, size()}; }
-
-   private:
-    TForm1* form_;
-    int x_;
-  };
-  struct iterator {
-    TForm1* form;
-    int x;
-    Column operator*() const { return Column(form, x); }
-    iterator& operator++() {
-      ++x;
-      return *this;
-    }
-    bool operator!=(const iterator& o) const { return x != o.x; }
-  };
-  explicit CellButtons(TForm1* form) : form_(form) {}
-  Column operator[](int x) const { return Column(form_, x); }
-  int size() const;
-  iterator begin() const { return {form_, 0}; }
-  iterator end() const { return {form_, size()}; }
-
- private:
-  TForm1* form_;
-};
-
 // Sides the editor accepts: larger maps cannot be played in full by the game, whose
 // pointer addresses cells with 8-bit coordinates.
 inline constexpr int kMaxEditorSide = 256;
@@ -129,7 +70,7 @@ class TForm1 : public QWidget {
   void Button1Click();  // "Задать": fields -> map
   void Button2Click();  // "Отмена": map -> fields, grid rebuilt
   // A cell button: the cell becomes a hole, or a hole a cell again.
-  void ButtClick(TSButton* sender);
+  void ButtClick(int x, int y);
   void SpeedButton1Click();  // "Сохранить карту": asks for a file and writes the map
   void SpeedButton2Click();  // "Открыть карту": asks for a file and shows the map it holds
 
@@ -171,14 +112,14 @@ class TForm1 : public QWidget {
   QPushButton* Button1 = nullptr;  // "Задать"
   QPushButton* Button2 = nullptr;  // "Отмена"
 
-  // The scrolled area inside GroupBox2 and the surface that draws the cell buttons.
+  // The scrolled area inside GroupBox2 and the surface that draws the cell buttons, a
+  // view of EditorMap: a cell is reached, looked at and clicked through the grid.
   QScrollArea* GridScroll = nullptr;
   QWidget* GridSurface = nullptr;
   CellGrid* Grid = nullptr;  // the same widget
 
   map::TEditorMap EditorMap;  // starts as the 1 x 1 map the default fields describe
   map::TMapOptions MapOptions;
-  CellButtons Buttons{this};  // [x][y]
 
   QString SaveFolder;  // where the file dialogs start
   QString OpenFolder;
@@ -190,15 +131,8 @@ class TForm1 : public QWidget {
   // The form's creation: the strips aligned, the file dialogs' folders.
   void FormCreate(const QString& programFolder);
   void AlignGroups();
-  // Destroys the buttons outside w x h and resizes `Buttons` to it.
-  void DropButtonsOutside(int w, int h);
-  // Creates the missing buttons of the current map size.
+  // The grid laid out for the map's size and painted again.
   void LayOutGrid();
-  void ShowCellCaption(int x, int y);
-  void CellClick(int x, int y);
-  friend class CellButtons;
-  TSButton* CellButton(int x, int y);
-  std::vector<std::vector<TSButton*>> cellButtons_;  // [x][y]; made on demand
   std::array<QLineEdit*, 7> CountEdits() const;
 
   std::unique_ptr<EditorDialogs> dialogs_;

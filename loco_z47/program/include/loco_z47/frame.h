@@ -67,31 +67,45 @@ struct TResources {
 
 struct TProgram {
   // For the whole run: the generator, what was loaded at the start, the score table.
-  common::Rng rng;
-  TResources res;
-  TTopLines topLines{};
-  // The table came from the file; only then may the exit write it back.
-  bool scoresLoaded = false;
-  // What ended the program early (a message box said why); GameMain returns 1.
-  bool failed = false;
+  struct TRun {
+    common::Rng rng;
+    // Where each game's mines draw a fresh seed from (TGame::mineSeed), or none.
+    std::uint64_t (*mineSeed)() = nullptr;
+    TResources res;
+    TTopLines topLines{};
+    // The table came from the file; only then may the exit write it back.
+    bool scoresLoaded = false;
+    // What ended the program early (a message box said why); GameMain returns 1.
+    bool failed = false;
+  };
 
   // Per game: the rules' record of it (its gameState also says which screen shows),
-  // set up again by every level started.
-  std::unique_ptr<TGame> game = std::make_unique<TGame>();  // 110 KB: never on a stack
-  zglTCamera2D camera{0, 0, 0, 1, 1};  // the engine's copy of game->camera
+  // made afresh by every game started.
+  struct TPlay {
+    std::unique_ptr<TGame> game = std::make_unique<TGame>();  // 110 KB: never on a stack
+    zglTCamera2D camera{0, 0, 0, 1, 1};                       // the engine's copy of game->camera
+  };
 
   // Per screen: the logo's countdown, the menu's buttons, panels, credits and caret, and
   // the pointer as the last update read it.
-  float logoTimer = 255;
-  std::array<TRoundButton, kButtonCount> buttons{};
-  TFadePanel newGamePanel, scoresPanel, creditsPanel;
-  std::array<TAboutLine, 7> aboutLines{};
-  std::uint8_t caretAlpha = 0;
-  float pointerX = 0, pointerY = 0;
+  struct TScreens {
+    float logoTimer = 255;
+    std::array<TRoundButton, kButtonCount> buttons{};
+    TFadePanel newGamePanel, scoresPanel, creditsPanel;
+    std::array<TAboutLine, 7> aboutLines{};
+    std::uint8_t caretAlpha = 0;
+    float pointerX = 0, pointerY = 0;
+  };
+
+  TRun run;
+  TPlay play;
+  TScreens screen;
 };
 
 // The running program's state (a fresh one at every GameMain).
-TProgram& Program();
+TProgram& State();
+// A game about to start: a fresh per-game record, its mines seeded as the run says.
+void NewPlay();
 
 // The program entry: returns when the window has closed; 1 when the engine library or
 // the score table could not be loaded (a message box has said so), else 0. Games are

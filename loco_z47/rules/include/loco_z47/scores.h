@@ -31,15 +31,9 @@ int InsertScore(TTopLines& lines, std::int32_t score);
 void FinishEditing(TTopLines& lines);
 
 // Reads a whole file's text into `lines`. On failure `lines` stay as they were and
-// `error` says what is wrong and where (LoadScores puts the file name before it).
+// `error` says what is wrong and where.
 bool ParseScores(std::string_view text, TTopLines& lines, std::string* error = nullptr);
 // Stops any entry first, then writes names without their end mark.
 std::string SerializeScores(TTopLines& lines);
-
-// The file itself; `path` in the game's own form, resolved like every game path.
-bool LoadScores(TTopLines& lines, std::string* error = nullptr,
-                std::string_view path = kScoresFile);
-bool SaveScores(TTopLines& lines, std::string* error = nullptr,
-                std::string_view path = kScoresFile);
 
 }  // namespace loco_z47
