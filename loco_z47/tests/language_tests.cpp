@@ -12,6 +12,7 @@
 
 #include "common/cp1251.h"
 #include "common/files.h"
+#include "common/paths.h"
 #include "core/core.h"
 #include "core/testing.h"
 #include "loco_z47/frame.h"
@@ -197,6 +198,9 @@ class Russian : public Language {};
 TEST_P(Russian, DrawsNoLatinButItsProperNames) {
   const std::string caption = Play(Shots("ru"));
   EXPECT_EQ(caption, "Локомотив Z47");
+  // The pictures with the game's name in them come from the language's overlay.
+  for (const char* picture : {"data/logo.png", "data/game_logo.png"})
+    EXPECT_EQ(common::ResolveRead(picture), fs::path("lang/ru") / picture);
   const std::set<std::string> names = {"Railyard 2024"};
   bool score_shown = false;
   for (const std::string& text : drawn) {
