@@ -12,6 +12,7 @@
 
 #include "common/cp1251.h"
 #include "common/files.h"
+#include "common/installed_game.h"
 #include "common/paths.h"
 #include "core/core.h"
 #include "core/testing.h"
@@ -233,6 +234,22 @@ TEST_P(Russian, SaysWhyTheScoreTableCannotBeRead) {
     EXPECT_EQ(messages[0].text,
               std::string("Ошибка ввода-вывода: не удаётся прочитать таблицу рекордов.\n") + why);
   }
+}
+
+// Installed, the catalogue is in share/locale, found from the data folder the game runs in.
+TEST_P(Russian, InstalledItFindsItsCatalogueAndPictures) {
+  common::testing::InstalledGame installed("loco_z47");
+  ASSERT_TRUE(installed.ok());
+  const fs::path prefix = common::testing::InstalledCollection::Get().prefix();
+  EXPECT_TRUE(fs::exists(prefix / "share/locale/ru/LC_MESSAGES/loco_z47.mo"));
+  GameSession game(GameMain);
+  ASSERT_TRUE(game.Start());
+  std::string caption;
+  game.InGame([&] { caption = core::Caption(); });
+  EXPECT_EQ(caption, "Локомотив Z47");
+  EXPECT_EQ(common::ResolveRead("data/logo.png"), fs::path("lang/ru/data/logo.png"));
+  EXPECT_EQ(game.Quit(), 0);
+  EXPECT_EQ(installed.Changes(), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Locale, Russian, ::testing::Values("ru_RU.UTF-8"));
