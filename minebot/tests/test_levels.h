@@ -67,4 +67,11 @@ inline FieldSounds Ticks(TField& f, int ticks, const FieldInput& in = Idle()) {
   return all;
 }
 
+// A tile list of `count` textures naming `lines` of them.
+inline std::string TileListText(int count, int lines, const char* eol = "\r\n") {
+  std::string t = std::to_string(count) + eol;
+  for (int i = 0; i < lines; ++i) t += "data\\sprites\\map\\t" + std::to_string(i) + ".tga" + eol;
+  return t;
+}
+
 }  // namespace minebot::testing

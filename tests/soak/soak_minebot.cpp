@@ -1,7 +1,7 @@
 // The monkey player on minebot.
 #include "common/ini.h"
+#include "minebot/files.h"
 #include "minebot/game.h"
-#include "minebot/settings.h"
 #include "soak.h"
 
 TEST(Soak, Minebot) {

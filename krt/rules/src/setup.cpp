@@ -4,8 +4,6 @@
 #include <vector>
 
 #include "common/cp1251.h"
-#include "common/files.h"
-#include "common/paths.h"
 
 namespace krt {
 namespace {
@@ -94,24 +92,6 @@ std::optional<TSettings> ParseSettings(std::string_view bytes) {
   s.SoundVolume = static_cast<std::uint8_t>(numbers[4]);
   s.DevMode = line(18) == "TRUE";
   return s;
-}
-
-TSettingsLoad ReadSettings(std::string_view path) {
-  TSettingsLoad load;
-  const common::FileLoad file = common::LoadFile(common::ResolveRead(path));
-  if (file.loaded()) {
-    if (auto parsed = ParseSettings(file.bytes)) {
-      load.Settings = *parsed;
-      return load;
-    }
-  }
-  load.Rewritten = true;
-  load.WriteFailed = !WriteSettings(load.Settings, path, &load.Error);
-  return load;
-}
-
-bool WriteSettings(const TSettings& settings, std::string_view path, std::string* error) {
-  return common::WriteFileAtomic(common::ResolveWrite(path), SettingsText(settings), error);
 }
 
 }  // namespace krt

@@ -3,9 +3,6 @@
 #include <cstdint>
 #include <optional>
 
-#include "common/files.h"
-#include "common/paths.h"
-
 namespace minebot {
 namespace {
 
@@ -139,14 +136,6 @@ LoadResult LoadLevelFromText(TField& field, std::string_view text) {
   return {};
 }
 
-LoadResult LoadLevel(TField& field, std::string_view path) {
-  auto text = common::ReadFile(common::ResolveRead(path));
-  if (!text) return Fail("не удалось прочитать уровень " + std::string(path));
-  LoadResult r = LoadLevelFromText(field, *text);
-  if (!r) r.message = std::string(path) + ": " + r.message;
-  return r;
-}
-
 LoadResult ParseTileList(std::string_view text, TileList& out) {
   NumberReader in(text);
   std::int32_t count = 0;
@@ -168,14 +157,6 @@ LoadResult ParseTileList(std::string_view text, TileList& out) {
     return Fail("список текстур поля называет меньше " + std::to_string(kTileCount) + " текстур");
   out = std::move(list);
   return {};
-}
-
-LoadResult ReadTileList(std::string_view path, TileList& out) {
-  auto text = common::ReadFile(common::ResolveRead(path));
-  if (!text) return Fail("не удалось прочитать список текстур " + std::string(path));
-  LoadResult r = ParseTileList(*text, out);
-  if (!r) r.message = std::string(path) + ": " + r.message;
-  return r;
 }
 
 }  // namespace minebot

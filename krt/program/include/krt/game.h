@@ -10,6 +10,7 @@
 
 #include "bass/bass.h"
 #include "common/random.h"
+#include "krt/files.h"
 #include "krt/game_map.h"
 #include "krt/setup.h"
 #include "map/levels.h"

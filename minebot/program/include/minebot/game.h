@@ -12,6 +12,7 @@
 #include "minebot/gui_engine.h"
 #include "minebot/campaign.h"
 #include "minebot/field.h"
+#include "minebot/files.h"
 #include "minebot/settings.h"
 #include "minebot/sound.h"
 #include "zetra/zetra_api.h"
