@@ -222,7 +222,7 @@ void InitProc() {
   guiMouse.cursorTexture = st.cursorTexture;
   st.fadeLevel = 0;
   st.guiColours = ReadColours(st.ini);
-  st.game.campaign.eventCount = ReadEventCount(st.ini);
+  st.eventCount = ReadEventCount(st.ini);
   st.scoreTable = ReadScores(st.ini);
   InitSound();
   LoadSound(st.sounds.dig, std::string(kSoundDig), false, 1);
@@ -315,11 +315,10 @@ void PlayIfOn(GameSound& sound) {
 
 void StartSplash() {
   ProgramState& st = State();
-  st.splash.texture = Tex_LoadFromFile("data\\GUI\\logo\\splash1.jpg", -1, kTextureFlags);
-  st.splash.logoStage = 2;
+  st.splash =
+      SplashState{.texture = Tex_LoadFromFile("data\\GUI\\logo\\splash1.jpg", -1, kTextureFlags),
+                  .logoStage = 2};
   st.fadeLevel = 255;
-  st.splash.logoFadingOut = false;
-  st.splash.logoTicks = 0;
 }
 
 void EndSplash() {
@@ -334,13 +333,11 @@ void EndSplash() {
 
 void BuildMainMenu() {
   ProgramState& st = State();
-  st.menu.notice.clear();
-  st.menu.startRequested = st.menu.recordsRequested = false;
+  // No notice, nothing asked for, both panels shut.
+  st.menu = MenuState{};
   const float soundWidth = Tw("Отключить звук");
-  st.menu.bottomPanelHeight = 20;
   st.menu.bottomPanel = {static_cast<float>(W / 2 - Trunc(soundWidth) / 2 - 51), H - 20.0f,
                          soundWidth + 102, 20};
-  st.menu.topPanelHeight = 20;
   st.menu.topPanel = {static_cast<float>(W / 2 - Trunc(st.menu.bottomPanel.w / 2)), -1,
                       st.menu.bottomPanel.w, 20};
   st.gui.Clear();
@@ -397,7 +394,7 @@ void BuildMainMenu() {
 
 void BuildRecords() {
   ProgramState& st = State();
-  st.records.backRequested = false;
+  st.records = RecordsState{};
   st.gui.Clear();
   for (int i = 1; i <= 3; ++i) {
     const tScore& s = st.scoreTable[static_cast<std::size_t>(i - 1)];

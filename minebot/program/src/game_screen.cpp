@@ -3,10 +3,10 @@
 #include <cmath>
 #include <cstdio>
 
+#include "gl/immediate.h"
 #include "minebot/game.h"
 #include "minebot/level_files.h"
 #include "zetra/zetra.h"
-#include "gl/immediate.h"
 
 namespace minebot {
 
@@ -34,10 +34,10 @@ void DrawTile(int tile, float x, float y, float w = kCellSize, float h = kCellSi
 
 void SyncCamera(bool enabled) {
   ProgramState& st = State();
-  if (!st.game.camera) return;
-  st.game.camera->x = st.game.field.fieldCamera.x;
-  st.game.camera->y = st.game.field.fieldCamera.y;
-  st.game.camera->enabled = enabled ? 1 : 0;
+  if (!st.camera) return;
+  st.camera->x = st.game.field.fieldCamera.x;
+  st.camera->y = st.game.field.fieldCamera.y;
+  st.camera->enabled = enabled ? 1 : 0;
 }
 
 // Loads level eventNumber; on failure the game leaves for the menu and says why.
@@ -51,11 +51,9 @@ bool StartGameLevel(bool keepOrigin) {
                     " не загружен: " + r.message);
     return false;
   }
-  // One engine camera serves every level: a fresh one per level would pile up in the
-  // engine for the whole run.
-  if (!st.game.camera) st.game.camera = Cam2D_Create();
+  if (!st.camera) st.camera = Cam2D_Create();
   SyncCamera(true);
-  Cam2D_Set(st.game.camera);
+  Cam2D_Set(st.camera);
   return true;
 }
 
@@ -301,7 +299,7 @@ void DrawField(const TField& f) {
 
 void LeaveGameToMenu(std::string notice) {
   ProgramState& st = State();
-  if (st.game.camera) st.game.camera->enabled = 0;
+  if (st.camera) st.camera->enabled = 0;
   BuildMainMenu();
   st.menu.notice = std::move(notice);
   st.screenState = kMainMenu;
@@ -309,21 +307,10 @@ void LeaveGameToMenu(std::string notice) {
 
 bool EnterGameScreen() {
   ProgramState& st = State();
-  st.game.gamePaused = false;
+  st.game = GameScreenState{};
   ClearColourGrey();
-  const float rects[4][4] = {{10, H - 70, 140, 70},
-                             {160, H - 70, 105, 70},
-                             {275, H - 70, 220, 70},
-                             {895, H - 70, 119, 70}};
-  for (int i = 0; i < 4; ++i)
-    st.game.barButtons[static_cast<std::size_t>(i)] = {
-        {rects[i][0], rects[i][1], rects[i][2], rects[i][3]}, false};
-  st.game.exitToMenu = false;
-  st.game.gameRunning = false;
-  st.game.fadingOut = false;
-  st.game.fadingIn = true;
   st.gui.Clear();
-  StartCampaign(st.game.campaign, st.game.campaign.eventCount);
+  StartCampaign(st.game.campaign, st.eventCount);
   return StartGameLevel(false);
 }
 
