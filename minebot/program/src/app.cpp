@@ -52,6 +52,19 @@ void FadeDown(int step) {
   st.fadeLevel = st.fadeLevel < step + 1 ? 0 : static_cast<std::uint8_t>(st.fadeLevel - step);
 }
 
+// Once a screen has been asked to leave (`requested`), it darkens by 15 a tick; true when
+// it is dark, and the caller moves on to the next screen.
+bool FadedOut(bool requested) {
+  if (!requested) return false;
+  ProgramState& st = State();
+  if (st.fadeLevel >= 240) {
+    st.fadeLevel = 255;
+    return true;
+  }
+  st.fadeLevel += 15;
+  return false;
+}
+
 void ApplyColours(CGUIElement& e) {
   ProgramState& st = State();
   e.colourNormal = st.guiColours[0];
@@ -124,22 +137,14 @@ bool SlidePanel(const ZE_Rect& rect, int& height, int limit) {
 void UpdateMainMenu() {
   ProgramState& st = State();
   FadeDown(7);
-  if (st.menu.startRequested) {
-    if (st.fadeLevel >= 240) {
-      st.fadeLevel = 255;
-      if (EnterGameScreen()) st.screenState = kGame;
-      return;
-    }
-    st.fadeLevel += 15;
+  if (FadedOut(st.menu.startRequested)) {
+    if (EnterGameScreen()) st.screenState = kGame;
+    return;
   }
-  if (st.menu.recordsRequested) {
-    if (st.fadeLevel >= 240) {
-      st.fadeLevel = 255;
-      BuildRecords();
-      st.screenState = kRecords;
-      return;
-    }
-    st.fadeLevel += 15;
+  if (FadedOut(st.menu.recordsRequested)) {
+    BuildRecords();
+    st.screenState = kRecords;
+    return;
   }
   if (SlidePanel(st.menu.topPanel, st.menu.topPanelHeight, 110)) {
     st.menu.topPanel.h = static_cast<float>(st.menu.topPanelHeight);
@@ -188,14 +193,10 @@ void DrawMainMenu() {
 void UpdateRecords() {
   ProgramState& st = State();
   FadeDown(7);
-  if (st.records.backRequested) {
-    if (st.fadeLevel >= 240) {
-      st.fadeLevel = 255;
-      BuildMainMenu();
-      st.screenState = kMainMenu;
-      return;
-    }
-    st.fadeLevel += 15;
+  if (FadedOut(st.records.backRequested)) {
+    BuildMainMenu();
+    st.screenState = kMainMenu;
+    return;
   }
   st.gui.Update();
 }

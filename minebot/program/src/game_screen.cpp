@@ -2,6 +2,8 @@
 // between levels and the campaign; the field's tiles and drawing.
 #include <cmath>
 #include <cstdio>
+#include <utility>
+#include <vector>
 
 #include "gl/immediate.h"
 #include "minebot/game.h"
@@ -26,6 +28,11 @@ ZE_Texture* TileTexture(int i) {
   return i >= 0 && i < static_cast<int>(st.tileSet.size()) ? st.tileSet[static_cast<std::size_t>(i)]
                                                            : nullptr;
 }
+
+// Cells that always look the same; a kind not named here and not ground or a mine is not
+// drawn.
+constexpr std::pair<std::uint8_t, int> kFixedTiles[] = {
+    {kCrater, kTileCrater}, {kPad, kTilePad}, {kExit, kTileExit}, {kWall, kTileWall}};
 
 void DrawTile(int tile, float x, float y, float w = kCellSize, float h = kCellSize,
               std::int32_t alpha = 255, float angle = 0) {
@@ -113,40 +120,36 @@ void DrawBorder(const TField& f) {
   }
 }
 
+// The bar: its two ends, then its body in spans, drawn in that order.
+struct BarSpan {
+  float x, w;
+  bool lit = false;
+};
+struct BarLayout {
+  int right, left;  // pictures of the ends
+  std::vector<BarSpan> body;
+};
+// With the button under the mouse lit (in BarButtonIndex order) and, last, with none lit.
+const BarLayout kBarLayouts[5] = {
+    {kBarRight, kBarLeftFocus, {{64, 86, true}, {150, W - 212}}},
+    {kBarRight, kBarLeft, {{64, 96}, {160, 105, true}, {265, W - 307}}},
+    {kBarRight, kBarLeft, {{64, 211}, {275, 220, true}, {495, W - 558}}},
+    {kBarRightFocus, kBarLeft, {{895, 65, true}, {64, W - 193}}},
+    {kBarRight, kBarLeft, {{64, W - 128}}},
+};
+
 void DrawBar() {
   ProgramState& st = State();
   auto piece = [&st](int picture, float x, float w) {
     SSprite_Draw(st.barPictures[static_cast<std::size_t>(picture)], x, H - 128, w, 128, 255, 0,
                  ZE_FX_BLEND);
   };
-  const auto& b = st.game.barButtons;
-  if (b[kBarMenu].hover) {
-    piece(kBarRight, W - 64, 64);
-    piece(kBarLeftFocus, 0, 64);
-    piece(kBarBodyFocus, 64, 86);
-    piece(kBarBody, 150, W - 212);
-  } else if (b[kBarPause].hover) {
-    piece(kBarRight, W - 64, 64);
-    piece(kBarLeft, 0, 64);
-    piece(kBarBody, 64, 96);
-    piece(kBarBodyFocus, 160, 105);
-    piece(kBarBody, 265, W - 307);
-  } else if (b[kBarRestart].hover) {
-    piece(kBarRight, W - 64, 64);
-    piece(kBarLeft, 0, 64);
-    piece(kBarBody, 64, 211);
-    piece(kBarBodyFocus, 275, 220);
-    piece(kBarBody, 495, W - 558);
-  } else if (b[kBarQuit].hover) {
-    piece(kBarRightFocus, W - 64, 64);
-    piece(kBarLeft, 0, 64);
-    piece(kBarBodyFocus, 895, 65);
-    piece(kBarBody, 64, W - 193);
-  } else {
-    piece(kBarRight, W - 64, 64);
-    piece(kBarLeft, 0, 64);
-    piece(kBarBody, 64, W - 128);
-  }
+  std::size_t lit = 0;
+  while (lit < st.game.barButtons.size() && !st.game.barButtons[lit].hover) ++lit;
+  const BarLayout& bar = kBarLayouts[lit];
+  piece(bar.right, W - 64, 64);
+  piece(bar.left, 0, 64);
+  for (const BarSpan& span : bar.body) piece(span.lit ? kBarBodyFocus : kBarBody, span.x, span.w);
   SSprite_Draw(st.barPictures[kBarLabels], 0, H - 64, W, 64, 255, 0, ZE_FX_BLEND);
 }
 
@@ -229,19 +232,9 @@ void DrawField(const TField& f) {
           DrawTile(c.isOpened ? kTileMine : closed, cx, cy);
           if (c.isFlagged) DrawTile(kTileFlag, cx, cy);
           break;
-        case kCrater:
-          DrawTile(kTileCrater, cx, cy);
-          break;
-        case kPad:
-          DrawTile(kTilePad, cx, cy);
-          break;
-        case kExit:
-          DrawTile(kTileExit, cx, cy);
-          break;
-        case kWall:
-          DrawTile(kTileWall, cx, cy);
-          break;
         default:
+          for (const auto& [kind, tile] : kFixedTiles)
+            if (c.cellKind == kind) DrawTile(tile, cx, cy);
           break;
       }
     }
@@ -258,21 +251,11 @@ void DrawField(const TField& f) {
 
   float rx = px(f.robotX), ry = py(f.robotY);
   if (f.moving) {
-    const float k = f.moveStep;
-    switch (f.moveDir) {
-      case kLeft:
-        rx += 64 - 2 * k;
-        break;
-      case kRight:
-        rx += -64 + 2 * k;
-        break;
-      case kUp:
-        ry += 64 - 2 * k;
-        break;
-      case kDown:
-        ry += -64 + 2 * k;
-        break;
-    }
+    // On its way from the cell it left: `behind` pixels short of its new cell.
+    const CellPos d = StepDelta(f.moveDir);
+    const float behind = 64 - 2 * static_cast<float>(f.moveStep);
+    rx -= d.x * behind;
+    ry += d.y * behind;
   }
   DrawTile(kTileRobot, rx, ry);
 
