@@ -17,6 +17,7 @@
 #include "core/audio.h"
 #include "core/message.h"
 #include "core/testing.h"
+#include "item_layout.h"
 #include "krt/game.h"
 #include "map/map.h"
 
@@ -26,6 +27,7 @@ namespace fs = std::filesystem;
 using core::MouseButton;
 using core::testing::GameSession;
 using core::testing::RunDir;
+using krt::testing::ItemLayout;
 
 constexpr int kEsc = 27;
 constexpr int kEnter = 13;
@@ -62,7 +64,10 @@ std::vector<std::string> Field(int w, int h) {
 
 class KrtGame : public ::testing::Test {
  protected:
-  void SetUp() override {
+  void SetUp() override { FreshRunDir(); }
+  // A fresh copy of the runtime folder without its settings file, no message shown yet.
+  void FreshRunDir() {
+    dir_.reset();  // back to the first folder before a fresh copy is made
     dir_ = std::make_unique<RunDir>(MF_RUN_DIR "/krt");
     ASSERT_TRUE(dir_->ok());
     fs::remove("Setup.ini");
@@ -88,6 +93,16 @@ class KrtGame : public ::testing::Test {
   void Start() {
     game_ = std::make_unique<GameSession>(RunSeeded);
     ASSERT_TRUE(game_->Start());
+  }
+  // Starts the program, which ends at once with 1 after one message that names `mentions`.
+  void StartExpectingAnEndNaming(const std::string& mentions) {
+    game_ = std::make_unique<GameSession>(RunSeeded);
+    game_->Start();
+    ASSERT_TRUE(game_->WaitForExit(2000));
+    EXPECT_EQ(game_->ExitCode(), 1);
+    const auto messages = core::RecordedMessages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].text.find(mentions), std::string::npos) << messages[0].text;
   }
   void StartInMenu() {
     Start();
@@ -131,13 +146,6 @@ class KrtGame : public ::testing::Test {
   std::unique_ptr<RunDir> dir_;
   std::unique_ptr<GameSession> game_;
 };
-
-std::vector<int> ItemLayout(const krt::TMap& map) {
-  std::vector<int> out;
-  for (const auto& column : map.Cells)
-    for (const auto& c : column) out.push_back(c.Empty ? 0 : c.Item);
-  return out;
-}
 
 // ---------------------------------------------------------------------------------------
 // Start-up and the intro
@@ -329,13 +337,7 @@ TEST_F(KrtGame, PointerSpriteHangsFromTheHotSpotOutsideTheIntro) {
 
 TEST_F(KrtGame, NoPlayableLevelEndsWithAClearMessage) {
   ASSERT_TRUE(common::WriteFileAtomic("Data/Maps/Maps.TXT", "Data\\Maps\\Gone.map\r\nПусто\r\n"));
-  game_ = std::make_unique<GameSession>(RunSeeded);
-  game_->Start();
-  ASSERT_TRUE(game_->WaitForExit(2000));
-  EXPECT_EQ(game_->ExitCode(), 1);
-  const auto messages = core::RecordedMessages();
-  ASSERT_EQ(messages.size(), 1u);
-  EXPECT_NE(messages[0].text.find("Maps.TXT"), std::string::npos) << messages[0].text;
+  StartExpectingAnEndNaming("Maps.TXT");
 }
 
 TEST_F(KrtGame, MissingLevelListOrUnreadableMapEndsWithAClearMessage) {
@@ -359,18 +361,9 @@ TEST_F(KrtGame, MissingLevelListOrUnreadableMapEndsWithAClearMessage) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    dir_.reset();  // back to the first folder before a fresh copy is made
-    dir_ = std::make_unique<RunDir>(MF_RUN_DIR "/krt");
-    fs::remove("Setup.ini");
-    core::ClearRecordedMessages();
+    FreshRunDir();
     c.damage();
-    game_ = std::make_unique<GameSession>(RunSeeded);
-    game_->Start();
-    ASSERT_TRUE(game_->WaitForExit(2000));
-    EXPECT_EQ(game_->ExitCode(), 1);
-    const auto messages = core::RecordedMessages();
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_NE(messages[0].text.find(c.mentions), std::string::npos) << messages[0].text;
+    ASSERT_NO_FATAL_FAILURE(StartExpectingAnEndNaming(c.mentions));
     game_.reset();
   }
 }
@@ -394,36 +387,26 @@ TEST_F(KrtGame, WithoutTheEngineLibraryTheProgramSaysSoAndEnds) {
 
 TEST(KrtMenuLayout, ButtonsFollowTheScreenSize) {
   const krt::tMenu m = krt::LayOutMenu(800, 600, 3);
-  const int main[6][4] = {{},
-                          {67, 533, 125, 44},
-                          {200, 533, 125, 44},
-                          {333, 533, 125, 44},
-                          {467, 533, 125, 44},
-                          {600, 533, 125, 44}};
-  for (int i = 1; i <= 5; ++i) {
-    const auto& b = m.MainButtons[i];
-    EXPECT_EQ((std::vector<int>{b.X, b.Y, b.W, b.H}),
-              (std::vector<int>{main[i][0], main[i][1], main[i][2], main[i][3]}))
-        << "main " << i;
-  }
-  const int options[9][4] = {{},
-                             {80, 80, 144, 29},
-                             {240, 80, 144, 29},
-                             {400, 80, 144, 29},
-                             {560, 80, 144, 29},
-                             {218, 132, 348, 36},
-                             {218, 177, 348, 36},
-                             {133, 303, 251, 38},
-                             {416, 303, 251, 38}};
-  for (int i = 1; i <= 8; ++i) {
-    const auto& b = m.OptionButtons[i];
-    EXPECT_EQ((std::vector<int>{b.X, b.Y, b.W, b.H}),
-              (std::vector<int>{options[i][0], options[i][1], options[i][2], options[i][3]}))
-        << "option " << i;
-  }
+  auto rect = [](const krt::tMenuButton& b) { return std::vector<int>{b.X, b.Y, b.W, b.H}; };
+  const std::vector<int> main[6] = {{},
+                                    {67, 533, 125, 44},
+                                    {200, 533, 125, 44},
+                                    {333, 533, 125, 44},
+                                    {467, 533, 125, 44},
+                                    {600, 533, 125, 44}};
+  for (int i = 1; i <= 5; ++i) EXPECT_EQ(rect(m.MainButtons[i]), main[i]) << "main " << i;
+  const std::vector<int> options[9] = {{},
+                                       {80, 80, 144, 29},
+                                       {240, 80, 144, 29},
+                                       {400, 80, 144, 29},
+                                       {560, 80, 144, 29},
+                                       {218, 132, 348, 36},
+                                       {218, 177, 348, 36},
+                                       {133, 303, 251, 38},
+                                       {416, 303, 251, 38}};
+  for (int i = 1; i <= 8; ++i) EXPECT_EQ(rect(m.OptionButtons[i]), options[i]) << "option " << i;
   const auto& l = m.LevelButtons;
-  EXPECT_EQ((std::vector<int>{l[1].X, l[1].Y, l[1].W, l[1].H}),
-            (std::vector<int>{133, 53, 251, 44}));
+  EXPECT_EQ(rect(l[1]), (std::vector<int>{133, 53, 251, 44}));
   EXPECT_EQ((std::vector<int>{l[2].X, l[2].Y}), (std::vector<int>{133, 107}));
   EXPECT_EQ((std::vector<int>{l[3].X, l[3].Y}), (std::vector<int>{408, 53}));
 }

@@ -1,6 +1,7 @@
 #include "krt/setup.h"
 
 #include <charconv>
+#include <utility>
 #include <vector>
 
 #include "common/cp1251.h"
@@ -41,28 +42,19 @@ const char* Bool(bool b) {
 }  // namespace
 
 std::string SettingsText(const TSettings& s) {
-  const std::string lines[kSetupLines] = {
-      std::string(kSetupMarker),
-      "-Опции-",
-      "Ширина:",
-      std::to_string(s.ScreenW),
-      "Высота:",
-      std::to_string(s.ScreenH),
-      "Цвета:",
-      std::to_string(s.ColorDepth),
-      "Полноэкранный режим:",
-      Bool(s.Fullscreen),
-      "Вертикальная синхронизация:",
-      Bool(s.VSync),
-      "Громкость музыки:",
-      std::to_string(s.MusicVolume),
-      "Громкость звуков:",
-      std::to_string(s.SoundVolume),
-      "Режим разработчика:",
-      Bool(s.DevMode),
+  // After the marker and the heading, every value follows its label line.
+  const std::pair<const char*, std::string> values[] = {
+      {"Ширина:", std::to_string(s.ScreenW)},
+      {"Высота:", std::to_string(s.ScreenH)},
+      {"Цвета:", std::to_string(s.ColorDepth)},
+      {"Полноэкранный режим:", Bool(s.Fullscreen)},
+      {"Вертикальная синхронизация:", Bool(s.VSync)},
+      {"Громкость музыки:", std::to_string(s.MusicVolume)},
+      {"Громкость звуков:", std::to_string(s.SoundVolume)},
+      {"Режим разработчика:", Bool(s.DevMode)},
   };
-  std::string text;
-  for (const std::string& line : lines) text += line + "\r\n";
+  std::string text = std::string(kSetupMarker) + "\r\n-Опции-\r\n";
+  for (const auto& [label, value] : values) text += label + std::string("\r\n") + value + "\r\n";
   return common::Utf8ToCp1251(text);
 }
 
