@@ -8,6 +8,7 @@
 #include "common/files.h"
 #include "common/scratch_dir.h"
 #include "minebot/files.h"
+#include "options_check.h"
 #include "test_levels.h"
 
 namespace minebot {
@@ -35,11 +36,7 @@ TEST_F(Settings, SoundAndFullScreenAreOnOnlyForExactlyTrue) {
 }
 
 TEST_F(Settings, MissingOptionsFileMeansSilentWindowAndNoName) {
-  common::IniDocument ini;
-  Options o = ReadOptions(ini);
-  EXPECT_EQ(o.playerName, "");
-  EXPECT_FALSE(o.soundOn);
-  EXPECT_FALSE(o.fullScreen);
+  ExpectOptionsOnDisk("", false, false);
 }
 
 TEST_F(Settings, OptionsAreWrittenToTheFileTheyWereReadFromKeepingOtherKeys) {
@@ -62,10 +59,7 @@ TEST_F(Settings, OptionsAreWrittenToTheFileTheyWereReadFromKeepingOtherKeys) {
     EXPECT_NE(text.find("NAME=\xD0\xEE\xE1\xEE\xF2"), std::string::npos);  // code page 1251
     EXPECT_NE(text.find("KEY=kept"), std::string::npos);
     EXPECT_NE(text.find("; set by the installer"), std::string::npos);
-    Options back = ReadOptions(ini);
-    EXPECT_EQ(back.playerName, "Робот");
-    EXPECT_TRUE(back.soundOn);
-    EXPECT_FALSE(back.fullScreen);
+    ExpectOptionsOnDisk("Робот", true, false);
   }
 }
 
