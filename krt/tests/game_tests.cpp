@@ -388,13 +388,10 @@ TEST_F(KrtGame, WithoutTheEngineLibraryTheProgramSaysSoAndEnds) {
 TEST(KrtMenuLayout, ButtonsFollowTheScreenSize) {
   const krt::tMenu m = krt::LayOutMenu(800, 600, 3);
   auto rect = [](const krt::tMenuButton& b) { return std::vector<int>{b.X, b.Y, b.W, b.H}; };
-  const std::vector<int> main[6] = {{},
-                                    {67, 533, 125, 44},
-                                    {200, 533, 125, 44},
-                                    {333, 533, 125, 44},
-                                    {467, 533, 125, 44},
-                                    {600, 533, 125, 44}};
-  for (int i = 1; i <= 5; ++i) EXPECT_EQ(rect(m.MainButtons[i]), main[i]) << "main " << i;
+  // The five main buttons share one row.
+  const int mainX[6] = {0, 67, 200, 333, 467, 600};
+  for (int i = 1; i <= 5; ++i)
+    EXPECT_EQ(rect(m.MainButtons[i]), (std::vector<int>{mainX[i], 533, 125, 44})) << "main " << i;
   const std::vector<int> options[9] = {{},
                                        {80, 80, 144, 29},
                                        {240, 80, 144, 29},

@@ -41,18 +41,13 @@ inline TField MakeField(const std::vector<std::string>& rows, int robotX, int ro
 
 // Mouse at the middle of cell (x, y), with the camera where it is now.
 inline FieldInput MouseOn(const TField& f, int x, int y) {
-  FieldInput in;
-  in.mouseX = f.originX + kCellSize * x + 32 - static_cast<int>(f.fieldCamera.x);
-  in.mouseY = f.originY - kCellSize * y - 32 - static_cast<int>(f.fieldCamera.y);
-  return in;
+  return {.mouseX = f.originX + kCellSize * x + 32 - static_cast<int>(f.fieldCamera.x),
+          .mouseY = f.originY - kCellSize * y - 32 - static_cast<int>(f.fieldCamera.y)};
 }
 
 // Mouse far outside the field.
 inline FieldInput Idle() {
-  FieldInput in;
-  in.mouseX = -10000;
-  in.mouseY = -10000;
-  return in;
+  return {.mouseX = -10000, .mouseY = -10000};
 }
 
 inline FieldSounds Ticks(TField& f, int ticks, const FieldInput& in = Idle()) {
