@@ -114,25 +114,22 @@ LoadResult LoadLevelFromText(TField& field, std::string_view text) {
     if (x < width && y < height) grid[static_cast<std::size_t>(x * height + y)].isOpened = 1;
   }
 
-  field.grid = std::move(grid);
-  field.gridWidth = width;
-  field.gridHeight = height;
-  field.robotX = robot[0];
-  field.robotY = robot[1];
-  field.moving = false;
-  field.moveStep = 0;
-  field.timeTotal = time;
-  field.timeLeft = time;
-  field.clockTicks = 0;
-  field.blastCells.clear();
-  field.minePending = false;
-  field.exploding = false;
-  field.hoverValid = false;
-  field.digging = false;
-  field.levelOver = false;
-  field.levelSettled = false;
-  ComputeNearMines(field);
-  field.fieldCamera = FieldCamera{};
+  // Everything else starts afresh: the result of the level before and the place of the
+  // field on the screen (a level played again stays where it was) carry over.
+  TField fresh;
+  fresh.grid = std::move(grid);
+  fresh.gridWidth = width;
+  fresh.gridHeight = height;
+  fresh.robotX = robot[0];
+  fresh.robotY = robot[1];
+  fresh.timeTotal = time;
+  fresh.timeLeft = time;
+  fresh.levelWon = field.levelWon;
+  fresh.levelScore = field.levelScore;
+  fresh.originX = field.originX;
+  fresh.originY = field.originY;
+  ComputeNearMines(fresh);
+  field = std::move(fresh);
   return {};
 }
 

@@ -18,8 +18,9 @@ struct LoadResult {
 };
 
 // Reads a level from the text of a level file into `field` (the cells, the robot, the time
-// budget) and resets the per-level state. `levelWon` and `levelScore` keep the values of
-// the previous level. On failure `field` is unchanged.
+// budget) and starts the rest of it afresh, but for `levelWon` and `levelScore`, which keep
+// the values of the previous level, and the field's place on the screen (originX, originY).
+// On failure `field` is unchanged.
 LoadResult LoadLevelFromText(TField& field, std::string_view text);
 
 inline constexpr std::string_view kTileListPath = "data\\sprites\\map_sprites.txt";
