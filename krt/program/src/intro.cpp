@@ -13,10 +13,6 @@ using namespace zetra;
 
 namespace {
 
-constexpr int kEscape = 27;
-constexpr int kSpace = 32;
-constexpr int kEnter = 13;
-
 int RoundInt(float v) {
   return common::RoundHalfEven(v);
 }

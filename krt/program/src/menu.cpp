@@ -11,8 +11,6 @@ using namespace zetra;
 
 namespace {
 
-constexpr int kEscape = 27;
-
 // Layout values are single-precision sums, rounded half to even: a position of 66.5
 // goes to 66, one of 67.5 to 68.
 std::int32_t R(float v) {

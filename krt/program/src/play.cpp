@@ -13,7 +13,6 @@ using map::TMapItem;
 
 namespace {
 
-constexpr int kEscape = 27;
 constexpr int kPanButton = 0;    // the engine's right button
 constexpr int kClickButton = 1;  // the engine's left button
 constexpr float kBarHeight = 64;

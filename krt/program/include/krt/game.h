@@ -29,6 +29,9 @@ int RunKrt(std::uint64_t seed);
 // ---------------------------------------------------------------------------------------
 // Settings and screens
 
+// The engine's virtual keys the game reads.
+enum KeyCode : int { kEnter = 13, kEscape = 27, kSpace = 32 };
+
 enum ScreenKind : std::uint8_t { kIntro = 1, kMenu = 2, kPlay = 3, kWin = 4 };
 enum MenuPageKind : std::uint8_t { kTitlePage = 1, kLevelPage = 2, kOptionsPage = 3 };
 
