@@ -200,6 +200,7 @@ struct TProgram {
   bool GameStarted = false;
   std::int32_t LevelIndex = 1;  // 1..LastLevel
 
+  // Per game and per level: NewGame and StartLevel replace them whole.
   TGame Game;
   TLevelState Level;
 
