@@ -22,10 +22,10 @@
 #include "common/ini.h"
 #include "common/scratch_dir.h"
 #include "cryptfield/records_file.h"
-#include "krt/setup.h"
+#include "krt/files.h"
 #include "map/map.h"
 #include "loco_z47/scores_file.h"
-#include "minebot/settings.h"
+#include "minebot/files.h"
 #include "sparkfuse/best_times.h"
 
 namespace {

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The monkey player on minebot.
 #include "common/ini.h"
+#include "minebot/files.h"
 #include "minebot/game.h"
-#include "minebot/settings.h"
 #include "soak.h"
 
 TEST(Soak, Minebot) {
