@@ -202,7 +202,7 @@ LiveSource& Live() {
 }
 
 // What the loop reads: the live source, or a journal's in its stead.
-detail::Source& In() {
+detail::Source& LoopSource() {
   return journal::detail::Wrap(Live());
 }
 
@@ -377,7 +377,7 @@ bool Open() {
   detail::StartFrameRecord();
   r.draw = {};
   Clear();
-  In().Opened(p.screen.width, p.screen.height);
+  LoopSource().Opened(p.screen.width, p.screen.height);
   return true;
 }
 
@@ -409,7 +409,7 @@ SDL_Renderer* Renderer() {
 // Clock
 
 std::uint64_t NowMs() {
-  return In().Now();
+  return LoopSource().Now();
 }
 
 void UseManualClock() {
@@ -518,7 +518,7 @@ int Run(const LoopCallbacks& callbacks) {
   s.loop = {.running = true};
   if (callbacks.init) callbacks.init();
   // Loading time is not a stall to catch up on.
-  std::uint64_t last = In().Start();
+  std::uint64_t last = LoopSource().Start();
   const detail::Source::Handler dispatch = [&](const SDL_Event& e) { DispatchEvent(e, callbacks); };
   while (!s.run.quit) {
     if (s.process.iteration_hook) {
@@ -526,7 +526,7 @@ int Run(const LoopCallbacks& callbacks) {
       hook();
       if (s.run.quit) break;
     }
-    std::optional<std::uint64_t> now = In().Next(dispatch);
+    std::optional<std::uint64_t> now = LoopSource().Next(dispatch);
     if (!now) s.run.quit = true;  // the source has ended (a journal, perhaps cut short)
     if (s.run.quit) break;
     StepTimers(*now - last);
@@ -540,10 +540,10 @@ int Run(const LoopCallbacks& callbacks) {
     auto captures = std::move(s.run.captures);
     s.run.captures.clear();
     for (auto& c : captures) c();
-    In().Drawn();
+    LoopSource().Drawn();
     bool presented = detail::FinishFrame();
     ++s.loop.frames;
-    In().Wait(presented);
+    LoopSource().Wait(presented);
   }
   if (callbacks.shutdown) callbacks.shutdown();
   s.loop.running = false;

@@ -30,7 +30,7 @@ Affine Translation(float x, float y) {
   return {1, 0, 0, 1, x, y};
 }
 
-detail::Run::Draw& Draw() {
+detail::WindowRun::Draw& Draw() {
   return S().run.draw;
 }
 

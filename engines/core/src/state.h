@@ -160,7 +160,7 @@ struct Audio {
 };
 
 // One run of a window: what Close() ends.
-struct Run {
+struct WindowRun {
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
   bool quit = false;
@@ -222,7 +222,7 @@ struct Frame {
 struct State {
   Process process;
   Audio audio;
-  Run run;
+  WindowRun run;
   Loop loop;
   Frame frame;
 };
@@ -234,9 +234,8 @@ std::int64_t SteadyMicros();
 
 // Current vertex map: camera (when enabled) after the transform stack top.
 Affine CurrentMatrix();
-// Destroy the SDL objects of the run's resources (the run's reset forgets them).
+// Destroys the SDL textures of the run (its reset then forgets them).
 void DestroyTextures();
-void DestroyFonts();
 TextureEntry* FindTexture(TextureId id);
 SDL_Surface* LoadSurface(std::string_view path);  // resolved path; null with a message
 
