@@ -12,11 +12,10 @@
 
 #include "core/app.h"
 #include "core/window_icon.h"
+#include "state.h"
 
 namespace core {
 namespace {
-
-std::string_view g_icon;
 
 // A positive number at the start of `text`, or 0.
 double Number(std::string_view text) {
@@ -70,15 +69,16 @@ std::string XftDpi() {
 }  // namespace
 
 void SetWindowIcon(std::string_view png) {
-  g_icon = png;
+  detail::S().process.icon = png;
   if (SDL_Window* w = Window()) detail::ApplyWindowIcon(w);
 }
 
 namespace detail {
 
 void ApplyWindowIcon(SDL_Window* window) {
-  if (g_icon.empty() || !window) return;
-  SDL_RWops* rw = SDL_RWFromConstMem(g_icon.data(), static_cast<int>(g_icon.size()));
+  const std::string_view png = S().process.icon;
+  if (png.empty() || !window) return;
+  SDL_RWops* rw = SDL_RWFromConstMem(png.data(), static_cast<int>(png.size()));
   SDL_Surface* icon = rw ? IMG_Load_RW(rw, 1) : nullptr;
   if (!icon) return;
   SDL_SetWindowIcon(window, icon);
