@@ -273,7 +273,7 @@ bool Open() {
   auto& s = S();
   if (s.renderer) return true;
   if (!InitVideo()) return false;
-  Uint32 flags = SDL_WINDOW_SHOWN;
+  Uint32 flags = detail::FirstShowFlags();
   if (s.screen.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   const int scale = detail::WindowScale();
   s.window = SDL_CreateWindow(s.caption.c_str(), SdlPosition(s.pos_x), SdlPosition(s.pos_y),
@@ -311,6 +311,7 @@ bool Open() {
   }
   ApplyLogicalSize();
   detail::ApplyWindowIcon(s.window);
+  detail::ShowOnDesktop(s.window);
   SDL_ShowCursor(s.cursor_visible ? SDL_ENABLE : SDL_DISABLE);
   detail::StartFrameRecord();
   detail::ResetDrawState();
