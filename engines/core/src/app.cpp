@@ -336,7 +336,7 @@ bool Open() {
   auto& r = S().run;
   if (r.renderer) return true;
   if (!InitVideo()) return false;
-  Uint32 flags = SDL_WINDOW_SHOWN;
+  Uint32 flags = detail::FirstShowFlags();
   if (p.screen.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   const int scale = detail::WindowScale();
   r.window = SDL_CreateWindow(p.caption.c_str(), SdlPosition(p.pos_x), SdlPosition(p.pos_y),
@@ -374,6 +374,7 @@ bool Open() {
   }
   ApplyLogicalSize();
   detail::ApplyWindowIcon(r.window);
+  detail::ShowOnDesktop(r.window);
   SDL_ShowCursor(p.cursor_visible ? SDL_ENABLE : SDL_DISABLE);
   detail::StartFrameRecord();
   r.draw = {};

@@ -112,7 +112,8 @@ struct Process {
   std::string caption = "";
   int pos_x = kCentered, pos_y = kCentered;
   bool cursor_visible = true;
-  std::string_view icon;  // PNG bytes
+  std::string_view icon;   // PNG bytes
+  std::string desktop_id;  // the launcher's id, the window's class (SetDesktopId)
 
   struct Clock {
     bool manual = false;

@@ -6,6 +6,7 @@
 
 int main() {
   core::SetWindowIcon(common::ProgramIcon());
+  core::SetDesktopId("org.minefieldcollection.Sparkfuse");
   // MF_RECORD / MF_REPLAY; a journal that cannot be replayed here ends the program.
   if (!core::journal::StartFromEnvironment(sparkfuse::JournalProgram())) return 2;
   return sparkfuse::GameMain();
