@@ -77,8 +77,7 @@ const QtProgram kProgram{
                  (kept ? ", record kept" : ", no record");
         }};
 
-INSTANTIATE_TEST_SUITE_P(Cryptfield, DamagedFile,
-                         ::testing::ValuesIn(QtCases(kProgram, "cryptfield")), QtCaseName);
+INSTANTIATE_TEST_SUITE_P(Cryptfield, DamagedFile, ::testing::ValuesIn(Cases(kProgram)), CaseName());
 
 }  // namespace
 }  // namespace damaged

@@ -44,8 +44,7 @@ const QtProgram kProgram{
                  std::to_string(form.EditorMap.Height());
         }};
 
-INSTANTIATE_TEST_SUITE_P(KrtZodud, DamagedFile,
-                         ::testing::ValuesIn(QtCases(kProgram, "krt_zodud")), QtCaseName);
+INSTANTIATE_TEST_SUITE_P(KrtZodud, DamagedFile, ::testing::ValuesIn(Cases(kProgram)), CaseName());
 
 }  // namespace
 }  // namespace damaged
