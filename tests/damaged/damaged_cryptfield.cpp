@@ -9,8 +9,7 @@ namespace {
 
 using cryptfield::TForm1;
 
-const auto* const kApplication = ::testing::AddGlobalTestEnvironment(
-    new qtharness::Application(cryptfield::SetUpApplication));
+const auto* const kApplication = qtharness::AddApplication(cryptfield::SetUpApplication);
 
 std::uint32_t clock_ms = 5000;
 

@@ -10,8 +10,7 @@ namespace {
 
 using krt_zodud::TForm1;
 
-const auto* const kApplication = ::testing::AddGlobalTestEnvironment(
-    new qtharness::Application(krt_zodud::SetUpApplication));
+const auto* const kApplication = qtharness::AddApplication(krt_zodud::SetUpApplication);
 
 // Opens the file, applies the fields, makes a hole and saves the map under a new name.
 void Use(QWidget& window, const std::string&) {
