@@ -8,9 +8,6 @@
 TEST(Soak, Minebot) {
   soak::Run({.name = "minebot",
              .entry = minebot::GameMain,
-             .run_dir = MF_RUN_DIR "/minebot",
-             .width = minebot::W,
-             .height = minebot::H,
              .update_ms = minebot::kUpdateMs,
              .check_files =
                  [] {
