@@ -373,6 +373,7 @@ Analyser::Combined Analyser::Combine(long& budget) {
   const int c = static_cast<int>(groups_.size());
   const int R = left_;
   const int O = static_cast<int>(outside_.size());
+  if (R < 0) return Combined::kInconsistent;  // the deductions proved more mines than left
   // len[i]: how many totals (0..) the groups before i can reach, capped by the mines left.
   std::vector<int> len(c + 1);
   long work = 0;
