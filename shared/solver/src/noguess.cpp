@@ -78,6 +78,7 @@ class Player {
 
   bool IsOpen(int i) const { return view_.cells[i] >= 0; }
   bool IsClosed(int i) const { return view_.cells[i] == kClosed; }
+  bool IsFlagged(int i) const { return view_.cells[i] == kFlag; }
   const std::vector<uint8_t>& mines() const { return mines_; }
   std::vector<uint8_t> TakeMines() { return std::move(mines_); }
 
@@ -137,9 +138,11 @@ NoGuessResult PlaceMinesNoGuess(int width, int height, int count, int first,
     result.fallback = true;
     return result;
   }
-  // Enough moves to take every mine off the frontier a few times over.
+  // Enough moves to take every mine off the frontier a few times over; moves next to the
+  // open region seldom help, a few are worth a try.
   const int maxMoves = 4 * count + 64;
-  std::vector<int> from, to;
+  constexpr int kNearMoves = 8;
+  std::vector<int> from, to, near;
   for (int attempt = 1; attempt <= max_attempts; ++attempt) {
     result.attempts = attempt;
     std::vector<uint8_t> layout(n, 0);
@@ -149,6 +152,7 @@ NoGuessResult PlaceMinesNoGuess(int width, int height, int count, int first,
     }
     Player player(width, height, std::move(layout));
     bool clear = player.Start(first);
+    int nearMoves = 0;
     for (int moves = 0;; ++moves) {
       if (clear) {
         // The moves changed numbers the player had already read: check the layout from the
@@ -163,22 +167,51 @@ NoGuessResult PlaceMinesNoGuess(int width, int height, int count, int first,
       }
       if (moves == maxMoves) break;
       // Mines the open numbers see but the player cannot place, and free cells no open
-      // number sees (a mine there changes nothing the player knows).
+      // number sees: a mine moved there changes what the player reads, not what it knows.
+      // Failing those, a few times free closed cells next to the open region.
       from.clear();
       to.clear();
+      near.clear();
       for (int i = 0; i < n; ++i) {
         if (!player.IsClosed(i)) continue;
         bool seenByOpen = false;
         ForEachNeighbour(width, height, i, [&](int j) { seenByOpen |= player.IsOpen(j); });
         if (seenByOpen && player.mines()[i])
           from.push_back(i);
-        else if (!seenByOpen && !player.mines()[i] && !forbidden[i])
-          to.push_back(i);
+        else if (!player.mines()[i] && !forbidden[i])
+          (seenByOpen ? near : to).push_back(i);
+      }
+      if (to.empty() && nearMoves++ < kNearMoves) to.swap(near);
+      // Otherwise a flag that walls the open region in, or a free cell inside it: the move
+      // then changes what the player knows, and the play starts over on the new layout.
+      bool replay = false;
+      if (from.empty()) {
+        replay = true;
+        for (int i = 0; i < n; ++i) {
+          if (!player.IsFlagged(i)) continue;
+          bool seenByOpen = false;
+          ForEachNeighbour(width, height, i, [&](int j) { seenByOpen |= player.IsOpen(j); });
+          if (seenByOpen) from.push_back(i);
+        }
+      }
+      if (to.empty()) {
+        replay = true;
+        for (int i = 0; i < n; ++i)
+          if (player.IsOpen(i) && !forbidden[i]) to.push_back(i);
       }
       if (from.empty() || to.empty()) break;
-      player.MoveMine(from[below(static_cast<int>(from.size()))],
-                      to[below(static_cast<int>(to.size()))]);
-      clear = player.Play();
+      const int mine = from[below(static_cast<int>(from.size()))];
+      const int cell = to[below(static_cast<int>(to.size()))];
+      if (replay) {
+        std::vector<uint8_t> layout = player.TakeMines();
+        layout[mine] = 0;
+        layout[cell] = 1;
+        player = Player(width, height, std::move(layout));
+        clear = player.Start(first);
+      } else {
+        player.MoveMine(mine, cell);
+        clear = player.Play();
+      }
     }
     result.mines = player.TakeMines();
   }

@@ -1,15 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <bit>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "brute_force.h"
 #include "common/random.h"
 #include "solver/solver.h"
 
 using namespace solver;
+using solver::testing::Around;
 
 namespace {
 
@@ -140,51 +141,6 @@ TEST(Analyse, ContradictionsAndMalformedBoards) {
   }
 }
 
-// Every placement of the closed cells is tried; the counts give the exact probabilities.
-struct BruteForce {
-  bool consistent = false;
-  std::vector<double> probability;
-};
-
-BruteForce Enumerate(const Board& b) {
-  std::vector<int> closed;
-  int flags = 0;
-  for (int i = 0; i < static_cast<int>(b.cells.size()); ++i) {
-    if (b.cells[i] == kClosed) closed.push_back(i);
-    flags += b.cells[i] == kFlag;
-  }
-  const int left = b.mines - flags;
-  std::vector<double> hits(b.cells.size(), 0);
-  double total = 0;
-  std::vector<uint8_t> mine(b.cells.size());
-  for (uint32_t set = 0; set < (1u << closed.size()); ++set) {
-    if (std::popcount(set) != left) continue;
-    for (size_t i = 0; i < b.cells.size(); ++i) mine[i] = b.cells[i] == kFlag;
-    for (size_t k = 0; k < closed.size(); ++k) mine[closed[k]] = (set >> k) & 1;
-    bool fits = true;
-    for (int i = 0; i < static_cast<int>(b.cells.size()) && fits; ++i) {
-      if (b.cells[i] < 0) continue;
-      int around = 0;
-      for (int dy = -1; dy <= 1; ++dy)
-        for (int dx = -1; dx <= 1; ++dx) {
-          const int x = i % b.width + dx, y = i / b.width + dy;
-          if ((dx || dy) && x >= 0 && x < b.width && y >= 0 && y < b.height)
-            around += mine[y * b.width + x];
-        }
-      fits = around == b.cells[i];
-    }
-    if (!fits) continue;
-    ++total;
-    for (int c : closed) hits[c] += mine[c];
-  }
-  BruteForce r;
-  r.consistent = total > 0;
-  r.probability.resize(b.cells.size());
-  for (size_t i = 0; i < b.cells.size(); ++i)
-    r.probability[i] = b.cells[i] == kFlag ? 1.0 : total > 0 ? hits[i] / total : 0.0;
-  return r;
-}
-
 // Small random positions: a random layout, some cells opened, some mines flagged, now and
 // then a number or the count knocked off by one so that many have no placement at all.
 Board RandomPosition(common::Rng& rng) {
@@ -200,11 +156,7 @@ Board RandomPosition(common::Rng& rng) {
     }
     if (rng.Below(100) < 50) continue;
     int around = 0;
-    for (int dy = -1; dy <= 1; ++dy)
-      for (int dx = -1; dx <= 1; ++dx) {
-        const int x = i % w + dx, y = i / w + dy;
-        if ((dx || dy) && x >= 0 && x < w && y >= 0 && y < h) around += mine[y * w + x];
-      }
+    Around(w, h, i, [&](int j) { around += mine[j]; });
     b.cells[i] = static_cast<int8_t>(around);
   }
   if (rng.Below(100) < 15) {
@@ -222,20 +174,10 @@ TEST(Analyse, AgreesWithBruteForceOnSmallBoards) {
     const Board b = RandomPosition(rng);
     SCOPED_TRACE(::testing::Message() << "round " << round);
     const Analysis a = Analyse(b);
-    const BruteForce truth = Enumerate(b);
-    ASSERT_EQ(a.consistent, truth.consistent);
-    if (!truth.consistent) continue;
-    ++consistent;
+    const auto truth = solver::testing::Enumerate(b);
+    ASSERT_EQ(solver::testing::Disagreement(b, a, truth), "");
     ASSERT_TRUE(a.exact);
-    std::vector<int> safe, mines;
-    for (int i = 0; i < static_cast<int>(b.cells.size()); ++i) {
-      ASSERT_NEAR(a.probability[i], truth.probability[i], 1e-9) << "cell " << i;
-      if (b.cells[i] != kClosed) continue;
-      if (truth.probability[i] == 0) safe.push_back(i);
-      if (truth.probability[i] == 1) mines.push_back(i);
-    }
-    ASSERT_EQ(a.safe, safe);
-    ASSERT_EQ(a.mines, mines);
+    consistent += truth.consistent;
   }
   EXPECT_GT(consistent, 1500);  // the comparison must not be all about contradictions
 }

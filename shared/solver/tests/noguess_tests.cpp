@@ -5,10 +5,12 @@
 #include <string_view>
 #include <vector>
 
+#include "brute_force.h"
 #include "common/random.h"
 #include "solver/solver.h"
 
 using namespace solver;
+using solver::testing::Around;
 
 namespace {
 
@@ -34,15 +36,6 @@ Layout LayoutFromText(std::string_view text) {
   l.width = row;
   ++l.height;
   return l;
-}
-
-template <class F>
-void Around(int w, int h, int i, F&& f) {
-  for (int dy = -1; dy <= 1; ++dy)
-    for (int dx = -1; dx <= 1; ++dx) {
-      const int x = i % w + dx, y = i / w + dy;
-      if ((dx || dy) && x >= 0 && x < w && y >= 0 && y < h) f(y * w + x);
-    }
 }
 
 // A second player, written apart from the solver and as plainly as possible: the rule of

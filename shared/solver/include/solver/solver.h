@@ -67,12 +67,14 @@ struct NoGuessResult {
 // Places `count` mines, none where forbidden[i] != 0 (the caller forbids at least the first
 // cell and whatever its rules keep free), so that ClearsWithoutGuess holds from `first`.
 // random(n) returns a uniform integer in [0, n) (the game passes its own generator, so play
-// stays reproducible from its seed). Each attempt starts from a random layout; whenever the
-// deduction stalls, one mine of the undecided frontier moves to a free cell away from the
-// open region and the play goes on, a bounded number of times, and a layout that seems done
-// is checked again from the first opening. At most max_attempts attempts; if none works,
-// returns the last layout with fallback = true. When fewer than `count` cells are allowed,
-// they all get a mine and fallback is true.
+// stays reproducible from its seed). Each attempt starts from a random layout and plays it;
+// whenever the deduction stalls, one mine of the undecided frontier moves to a free cell no
+// open number sees and the play goes on (when there is none, to a free cell next to the open
+// region, or into it, and the play starts over), at most 4 * count + 64 moves; a layout that
+// seems done is checked again from the first opening. At most max_attempts attempts; if none
+// works, returns the last layout with fallback = true. When fewer than `count` cells are
+// allowed, they all get a mine and fallback is true; a malformed call (sizes, `first` off the
+// board) gives no mines and fallback = true.
 NoGuessResult PlaceMinesNoGuess(int width, int height, int count, int first,
                                 const std::vector<uint8_t>& forbidden,
                                 const std::function<int(int)>& random, int max_attempts = 1000);
