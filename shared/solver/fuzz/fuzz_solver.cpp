@@ -32,7 +32,9 @@ void CheckInvariants(const Board& b, const Analysis& a) {
   if (!a.consistent) Check(a.safe.empty() && a.mines.empty());
 }
 
-bool Contains(const std::vector<int>& v, int x) { return std::binary_search(v.begin(), v.end(), x); }
+bool Contains(const std::vector<int>& v, int x) {
+  return std::binary_search(v.begin(), v.end(), x);
+}
 
 }  // namespace
 

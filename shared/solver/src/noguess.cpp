@@ -27,8 +27,8 @@ std::vector<int8_t> Numbers(int width, int height, const std::vector<uint8_t>& m
 // The player who never guesses, on a layout it can be told to change.
 class Player {
  public:
-  Player(int width, int height, std::vector<uint8_t> mines)
-      : width_(width), height_(height), mines_(std::move(mines)) {
+  Player(int width, int height, std::vector<uint8_t> mines, Options options = {})
+      : width_(width), height_(height), mines_(std::move(mines)), options_(options) {
     numbers_ = Numbers(width_, height_, mines_);
     view_.width = width_;
     view_.height = height_;
@@ -47,18 +47,21 @@ class Player {
   }
 
   // Opens what Analyse proves safe, flags what it proves mines, until the board is clear
-  // (true) or nothing more is proved (false).
+  // (true) or nothing more is proved (false). The rule of one number, cheap and local,
+  // goes first, so that Analyse is only asked where it alone can help; everything that
+  // rule proves Analyse proves too, so the outcome is the same.
   bool Play() {
-    while (safeLeft_ > 0) {
-      analyser_.Run(view_, {}, analysis_);
+    while (true) {
+      OneNumberRule();
+      if (safeLeft_ == 0) return true;
+      analyser_.Run(view_, options_, analysis_);
       if (!analysis_.consistent || analysis_.safe.empty()) return false;
-      for (int m : analysis_.mines) view_.cells[m] = kFlag;
+      for (int m : analysis_.mines) Flag(m);
       for (int s : analysis_.safe) {
         if (mines_[s]) return false;  // a wrong proof: never clear on it
         Open(s);
       }
     }
-    return true;
   }
 
   // Moves the mine at `from` (closed, not flagged) to `to` (closed, no mine); the open
@@ -74,6 +77,8 @@ class Player {
     };
     update(from, -1);
     update(to, +1);
+    Recheck(from);
+    Recheck(to);
   }
 
   bool IsOpen(int i) const { return view_.cells[i] >= 0; }
@@ -91,6 +96,7 @@ class Player {
       if (view_.cells[c] != kClosed) continue;
       view_.cells[c] = numbers_[c];
       --safeLeft_;
+      todo_.push_back(c);
       if (numbers_[c] == 0)
         ForEachNeighbour(width_, height_, c, [&](int j) {
           if (view_.cells[j] == kClosed) stack_.push_back(j);
@@ -98,12 +104,49 @@ class Player {
     }
   }
 
+  void Flag(int cell) {
+    view_.cells[cell] = kFlag;
+    Recheck(cell);
+  }
+
+  // The open numbers around `cell` read differently now.
+  void Recheck(int cell) {
+    ForEachNeighbour(width_, height_, cell, [&](int j) {
+      if (view_.cells[j] >= 0) todo_.push_back(j);
+    });
+  }
+
+  // An open number whose flags are all its mines: the rest around it is safe; one with as
+  // many closed cells as mines not flagged: they are all mines.
+  void OneNumberRule() {
+    while (!todo_.empty()) {
+      const int c = todo_.back();
+      todo_.pop_back();
+      int closed = 0, flags = 0;
+      ForEachNeighbour(width_, height_, c, [&](int j) {
+        closed += view_.cells[j] == kClosed;
+        flags += view_.cells[j] == kFlag;
+      });
+      const int left = numbers_[c] - flags;
+      if (closed == 0 || (left != 0 && left != closed)) continue;
+      ForEachNeighbour(width_, height_, c, [&](int j) {
+        if (view_.cells[j] != kClosed) return;
+        if (left == 0)
+          Open(j);
+        else
+          Flag(j);
+      });
+    }
+  }
+
   int width_, height_;
   std::vector<uint8_t> mines_;
+  Options options_;
   std::vector<int8_t> numbers_;
   Board view_;
   int safeLeft_ = 0;
   std::vector<int> stack_;
+  std::vector<int> todo_;  // open numbers to read again
   detail::Analyser analyser_;
   Analysis analysis_;
 };
@@ -142,6 +185,10 @@ NoGuessResult PlaceMinesNoGuess(int width, int height, int count, int first,
   // open region seldom help, a few are worth a try.
   const int maxMoves = 4 * count + 64;
   constexpr int kNearMoves = 8;
+  // A position that needs a long enumeration is better changed than solved: the generator's
+  // player gets a tighter bound. It proves less than ClearsWithoutGuess's, never more, so a
+  // layout it clears, that one clears too.
+  constexpr Options kOptions{100'000};
   std::vector<int> from, to, near;
   for (int attempt = 1; attempt <= max_attempts; ++attempt) {
     result.attempts = attempt;
@@ -150,14 +197,14 @@ NoGuessResult PlaceMinesNoGuess(int width, int height, int count, int first,
       std::swap(free[i], free[i + below(static_cast<int>(free.size()) - i)]);
       layout[free[i]] = 1;
     }
-    Player player(width, height, std::move(layout));
+    Player player(width, height, std::move(layout), kOptions);
     bool clear = player.Start(first);
     int nearMoves = 0;
     for (int moves = 0;; ++moves) {
       if (clear) {
         // The moves changed numbers the player had already read: check the layout from the
         // first opening, and repair on from where that play stalls.
-        Player check(width, height, player.mines());
+        Player check(width, height, player.mines(), kOptions);
         if (check.Start(first)) {
           result.mines = check.TakeMines();
           result.fallback = false;
@@ -206,7 +253,7 @@ NoGuessResult PlaceMinesNoGuess(int width, int height, int count, int first,
         std::vector<uint8_t> layout = player.TakeMines();
         layout[mine] = 0;
         layout[cell] = 1;
-        player = Player(width, height, std::move(layout));
+        player = Player(width, height, std::move(layout), kOptions);
         clear = player.Start(first);
       } else {
         player.MoveMine(mine, cell);

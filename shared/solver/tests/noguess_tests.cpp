@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -51,12 +52,13 @@ class PlainPlayer {
       Around(w, h, i, [&](int j) { number_[i] += mine_[j]; });
       total_ += mine_[i];
     }
+    safeLeft_ = w * h - total_;
   }
 
   bool Clears(int first) {
     if (mine_[first]) return false;
     Open(first);
-    while (safeLeft() > 0)
+    while (safeLeft_ > 0)
       if (!OneNumberRule() && !Search()) return false;
     return true;
   }
@@ -64,42 +66,46 @@ class PlainPlayer {
  private:
   enum : uint8_t { kHidden, kOpen, kFlagged };
 
-  int safeLeft() const {
-    int left = 0;
-    for (int i = 0; i < w_ * h_; ++i) left += state_[i] == kHidden && !mine_[i];
-    return left;
-  }
-
   void Open(int c) {
     if (state_[c] != kHidden) return;
     ASSERT_FALSE(mine_[c]) << "the plain player opened a mine";
     state_[c] = kOpen;
+    --safeLeft_;
+    todo_.push_back(c);
     if (number_[c] == 0) Around(w_, h_, c, [&](int j) { Open(j); });
   }
 
+  // Reads the open numbers in `todo_` (each opened cell, and the open cells around each
+  // new flag, go there) until none is left.
   bool OneNumberRule() {
     bool progress = false;
-    for (int i = 0; i < w_ * h_; ++i) {
-      if (state_[i] != kOpen) continue;
+    while (!todo_.empty()) {
+      const int i = todo_.back();
+      todo_.pop_back();
       int flags = 0, hidden = 0;
       Around(w_, h_, i, [&](int j) {
         flags += state_[j] == kFlagged;
         hidden += state_[j] == kHidden;
       });
-      if (hidden == 0) continue;
-      if (flags == number_[i] || flags + hidden == number_[i]) {
-        const bool safe = flags == number_[i];
-        Around(w_, h_, i, [&](int j) {
-          if (state_[j] != kHidden) return;
-          if (safe)
-            Open(j);
-          else
-            state_[j] = kFlagged;
-        });
-        progress = true;
-      }
+      if (hidden == 0 || (flags != number_[i] && flags + hidden != number_[i])) continue;
+      const bool safe = flags == number_[i];
+      Around(w_, h_, i, [&](int j) {
+        if (state_[j] != kHidden) return;
+        if (safe)
+          Open(j);
+        else
+          Flag(j);
+      });
+      progress = true;
     }
     return progress;
+  }
+
+  void Flag(int c) {
+    state_[c] = kFlagged;
+    Around(w_, h_, c, [&](int j) {
+      if (state_[j] == kOpen) todo_.push_back(j);
+    });
   }
 
   // Is there a placement of the frontier, with `fixed` forced to `value` (fixed < 0: no
@@ -180,7 +186,7 @@ class PlainPlayer {
         return true;
       }
       if (!(seen_[c] & 1) && !Exists(c, 0, left - outside, left)) {
-        state_[c] = kFlagged;
+        Flag(c);
         progress = true;
       }
     }
@@ -196,7 +202,7 @@ class PlainPlayer {
     if (!Exists(-1, 0, left - outside + 1, left)) {
       for (int i = 0; i < n; ++i)
         if (state_[i] == kHidden && std::find(order_.begin(), order_.end(), i) == order_.end())
-          state_[i] = kFlagged;
+          Flag(i);
       return true;
     }
     return false;
@@ -206,8 +212,8 @@ class PlainPlayer {
   std::vector<uint8_t> mine_;
   std::vector<int> number_;
   std::vector<uint8_t> state_;
-  int total_ = 0;
-  std::vector<int> order_;
+  int total_ = 0, safeLeft_ = 0;
+  std::vector<int> order_, todo_;
   std::vector<int8_t> value_, guess_;
   std::vector<uint8_t> seen_;
 };
@@ -223,34 +229,41 @@ struct Mode {
   int width, height, mines;
 };
 
-// The game keeps the first cell's row and column free in every mode.
-TEST(PlaceMinesNoGuess, ThousandBoardsPerModeClearWithoutGuessForAPlainPlayer) {
-  const Mode modes[] = {{"beginner", 9, 9, 10},
-                        {"intermediate", 16, 16, 40},
-                        {"expert", 30, 16, 99},
-                        {"dense", 9, 9, 35}};
-  for (const Mode& m : modes) {
-    SCOPED_TRACE(m.name);
-    int fallbacks = 0;
-    for (int seed = 0; seed < 1000; ++seed) {
-      common::Rng rng(seed);
-      const int first = rng.Below(m.width * m.height);
-      const auto forbidden = RowAndColumn(m.width, m.height, first);
-      const NoGuessResult r = PlaceMinesNoGuess(m.width, m.height, m.mines, first, forbidden,
-                                                [&rng](int n) { return rng.Below(n); });
-      ASSERT_EQ(r.mines.size(), forbidden.size());
-      ASSERT_EQ(std::count(r.mines.begin(), r.mines.end(), 1), m.mines) << "seed " << seed;
-      for (size_t i = 0; i < forbidden.size(); ++i)
-        ASSERT_FALSE(forbidden[i] && r.mines[i]) << "seed " << seed;
-      if (r.fallback) {
-        ++fallbacks;
-        continue;
-      }
-      ASSERT_TRUE(PlainPlayer(m.width, m.height, r.mines).Clears(first)) << "seed " << seed;
+class ThousandBoards : public ::testing::TestWithParam<Mode> {};
+
+// The game keeps the first cell's row and column free in every mode. Each board must be
+// cleared from its first opening by the plain player, and by ClearsWithoutGuess, whose
+// player proves more than the one the generator plays with.
+TEST_P(ThousandBoards, ClearWithoutGuessForAPlainPlayer) {
+  const Mode m = GetParam();
+  int fallbacks = 0;
+  for (int seed = 0; seed < 1000; ++seed) {
+    common::Rng rng(seed);
+    const int first = rng.Below(m.width * m.height);
+    const auto forbidden = RowAndColumn(m.width, m.height, first);
+    const NoGuessResult r = PlaceMinesNoGuess(m.width, m.height, m.mines, first, forbidden,
+                                              [&rng](int n) { return rng.Below(n); });
+    ASSERT_EQ(r.mines.size(), forbidden.size());
+    ASSERT_EQ(std::count(r.mines.begin(), r.mines.end(), 1), m.mines) << "seed " << seed;
+    for (size_t i = 0; i < forbidden.size(); ++i)
+      ASSERT_FALSE(forbidden[i] && r.mines[i]) << "seed " << seed;
+    if (r.fallback) {
+      ++fallbacks;
+      continue;
     }
-    EXPECT_EQ(fallbacks, 0);
+    ASSERT_TRUE(PlainPlayer(m.width, m.height, r.mines).Clears(first)) << "seed " << seed;
+    ASSERT_TRUE(ClearsWithoutGuess(m.width, m.height, r.mines, first)) << "seed " << seed;
   }
+  EXPECT_EQ(fallbacks, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(PlaceMinesNoGuess, ThousandBoards,
+                         ::testing::Values(Mode{"Beginner", 9, 9, 10},
+                                           Mode{"Intermediate", 16, 16, 40},
+                                           Mode{"Expert", 30, 16, 99}, Mode{"Dense", 9, 9, 35}),
+                         [](const ::testing::TestParamInfo<Mode>& info) {
+                           return std::string(info.param.name);
+                         });
 
 TEST(PlaceMinesNoGuess, SameRandomSequenceSameBoard) {
   auto make = [](uint64_t seed) {
