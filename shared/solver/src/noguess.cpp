@@ -84,6 +84,11 @@ class Player {
   bool IsOpen(int i) const { return view_.cells[i] >= 0; }
   bool IsClosed(int i) const { return view_.cells[i] == kClosed; }
   bool IsFlagged(int i) const { return view_.cells[i] == kFlag; }
+  bool SeenByOpen(int i) const {
+    bool seen = false;
+    ForEachNeighbour(width_, height_, i, [&](int j) { seen |= IsOpen(j); });
+    return seen;
+  }
   const std::vector<uint8_t>& mines() const { return mines_; }
   std::vector<uint8_t> TakeMines() { return std::move(mines_); }
 
@@ -165,15 +170,18 @@ NoGuessResult PlaceMinesNoGuess(int width, int height, int count, int first,
   NoGuessResult result;
   if (!ValidLayout(width, height, forbidden) || first < 0 ||
       first >= static_cast<int>(forbidden.size())) {
-    result.mines.assign(std::max(0, width) * std::max(0, height), 0);
     result.fallback = true;
     return result;
   }
   const int n = width * height;
   auto below = [&random](int m) { return std::clamp(random(m), 0, m - 1); };
+  // The first cell never holds a mine, whatever the caller forbids.
+  std::vector<uint8_t> allowed(n);
   std::vector<int> free;
-  for (int i = 0; i < n; ++i)
-    if (!forbidden[i]) free.push_back(i);
+  for (int i = 0; i < n; ++i) {
+    allowed[i] = !forbidden[i] && i != first;
+    if (allowed[i]) free.push_back(i);
+  }
   count = std::max(0, count);
   if (count > static_cast<int>(free.size())) {
     result.mines.assign(n, 0);
@@ -190,7 +198,7 @@ NoGuessResult PlaceMinesNoGuess(int width, int height, int count, int first,
   // layout it clears, that one clears too.
   constexpr Options kOptions{100'000};
   std::vector<int> from, to, near;
-  for (int attempt = 1; attempt <= max_attempts; ++attempt) {
+  for (int attempt = 1; attempt <= std::max(1, max_attempts); ++attempt) {
     result.attempts = attempt;
     std::vector<uint8_t> layout(n, 0);
     for (int i = 0; i < count; ++i) {
@@ -199,18 +207,20 @@ NoGuessResult PlaceMinesNoGuess(int width, int height, int count, int first,
     }
     Player player(width, height, std::move(layout), kOptions);
     bool clear = player.Start(first);
+    bool fromFirst = true;  // the play went from the first opening on the layout as it is
     int nearMoves = 0;
     for (int moves = 0;; ++moves) {
-      if (clear) {
+      if (clear && !fromFirst) {
         // The moves changed numbers the player had already read: check the layout from the
         // first opening, and repair on from where that play stalls.
         Player check(width, height, player.mines(), kOptions);
-        if (check.Start(first)) {
-          result.mines = check.TakeMines();
-          result.fallback = false;
-          return result;
-        }
+        clear = check.Start(first);
         player = std::move(check);
+      }
+      if (clear) {
+        result.mines = player.TakeMines();
+        result.fallback = false;
+        return result;
       }
       if (moves == maxMoves) break;
       // Mines the open numbers see but the player cannot place, and free cells no open
@@ -221,12 +231,11 @@ NoGuessResult PlaceMinesNoGuess(int width, int height, int count, int first,
       near.clear();
       for (int i = 0; i < n; ++i) {
         if (!player.IsClosed(i)) continue;
-        bool seenByOpen = false;
-        ForEachNeighbour(width, height, i, [&](int j) { seenByOpen |= player.IsOpen(j); });
-        if (seenByOpen && player.mines()[i])
+        const bool seen = player.SeenByOpen(i);
+        if (seen && player.mines()[i])
           from.push_back(i);
-        else if (!player.mines()[i] && !forbidden[i])
-          (seenByOpen ? near : to).push_back(i);
+        else if (!player.mines()[i] && allowed[i])
+          (seen ? near : to).push_back(i);
       }
       if (to.empty() && nearMoves++ < kNearMoves) to.swap(near);
       // Otherwise a flag that walls the open region in, or a free cell inside it: the move
@@ -234,17 +243,13 @@ NoGuessResult PlaceMinesNoGuess(int width, int height, int count, int first,
       bool replay = false;
       if (from.empty()) {
         replay = true;
-        for (int i = 0; i < n; ++i) {
-          if (!player.IsFlagged(i)) continue;
-          bool seenByOpen = false;
-          ForEachNeighbour(width, height, i, [&](int j) { seenByOpen |= player.IsOpen(j); });
-          if (seenByOpen) from.push_back(i);
-        }
+        for (int i = 0; i < n; ++i)
+          if (player.IsFlagged(i) && player.SeenByOpen(i)) from.push_back(i);
       }
       if (to.empty()) {
         replay = true;
         for (int i = 0; i < n; ++i)
-          if (player.IsOpen(i) && !forbidden[i]) to.push_back(i);
+          if (player.IsOpen(i) && allowed[i]) to.push_back(i);
       }
       if (from.empty() || to.empty()) break;
       const int mine = from[below(static_cast<int>(from.size()))];
@@ -259,6 +264,7 @@ NoGuessResult PlaceMinesNoGuess(int width, int height, int count, int first,
         player.MoveMine(mine, cell);
         clear = player.Play();
       }
+      fromFirst = replay;
     }
     result.mines = player.TakeMines();
   }

@@ -173,24 +173,25 @@ class PlainPlayer {
     value_.assign(n, -1);
     guess_.assign(n, -1);
     seen_.assign(n, 0);
-    bool progress = false;
+    std::vector<int> safe, mines;
     for (int c : std::vector<int>(order_)) {
+      if (seen_[c] == 3) continue;  // already seen both ways in some placement
       // Start each search at the cell asked about, so that a contradiction near it is
       // found before unrelated cells vary.
       std::stable_sort(order_.begin(), order_.end(), [&](int a, int b) {
         return std::max(std::abs(a % w_ - c % w_), std::abs(a / w_ - c / w_)) <
                std::max(std::abs(b % w_ - c % w_), std::abs(b / w_ - c / w_));
       });
-      if (!(seen_[c] & 2) && !Exists(c, 1, left - outside, left)) {
-        Open(c);
-        return true;
-      }
-      if (!(seen_[c] & 1) && !Exists(c, 0, left - outside, left)) {
-        Flag(c);
-        progress = true;
-      }
+      if (!(seen_[c] & 2) && !Exists(c, 1, left - outside, left))
+        safe.push_back(c);
+      else if (!(seen_[c] & 1) && !Exists(c, 0, left - outside, left))
+        mines.push_back(c);
     }
-    if (progress || outside == 0) return progress;
+    // What was proved from less stays true as more is known.
+    for (int c : safe) Open(c);
+    for (int c : mines) Flag(c);
+    if (!safe.empty() || !mines.empty()) return true;
+    if (outside == 0) return false;
     // The far cells hold left - t mines: none if no placement has t < left, all if none
     // has t > left - outside.
     if (!Exists(-1, 0, left - outside, left - 1)) {
@@ -290,8 +291,15 @@ TEST(PlaceMinesNoGuess, ImpossibleRequestsFallBack) {
   const NoGuessResult full = PlaceMinesNoGuess(3, 1, 5, 0, {1, 0, 0}, random);
   EXPECT_TRUE(full.fallback);
   EXPECT_EQ(full.mines, (std::vector<uint8_t>{0, 1, 1}));
-  EXPECT_TRUE(PlaceMinesNoGuess(3, 1, 1, 7, {1, 0, 0}, random).fallback);  // first off the board
-  EXPECT_TRUE(PlaceMinesNoGuess(3, 2, 1, 0, {1, 0, 0}, random).fallback);  // wrong size
+  // The first cell stays free even when the caller forgets it.
+  const NoGuessResult ring = PlaceMinesNoGuess(3, 3, 8, 4, std::vector<uint8_t>(9, 0), random);
+  EXPECT_FALSE(ring.fallback);
+  EXPECT_EQ(ring.mines, (std::vector<uint8_t>{1, 1, 1, 1, 0, 1, 1, 1, 1}));
+  for (const NoGuessResult& bad : {PlaceMinesNoGuess(3, 1, 1, 7, {1, 0, 0}, random),
+                                   PlaceMinesNoGuess(3, 2, 1, 0, {1, 0, 0}, random)}) {
+    EXPECT_TRUE(bad.fallback);  // first off the board; forbidden not width * height
+    EXPECT_TRUE(bad.mines.empty());
+  }
 }
 
 TEST(ClearsWithoutGuess, SmallLayouts) {

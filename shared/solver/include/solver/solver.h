@@ -24,8 +24,9 @@ struct Board {
 };
 
 struct Options {
-  // Bound on the search over the frontier (nodes of the enumeration plus the steps that
-  // weigh its groups by the remaining count). Past it, Analyse gives the fallback below.
+  // Bound on the work over the frontier, in nodes of its enumeration; the room for each
+  // group's counts and the steps that weigh the groups by the remaining count are paid from
+  // it too. Past it, Analyse gives the fallback below.
   long max_nodes = 2'000'000;
 };
 
@@ -74,7 +75,7 @@ struct NoGuessResult {
 // seems done is checked again from the first opening. At most max_attempts attempts; if none
 // works, returns the last layout with fallback = true. When fewer than `count` cells are
 // allowed, they all get a mine and fallback is true; a malformed call (sizes, `first` off the
-// board) gives no mines and fallback = true.
+// board) gives an empty vector and fallback = true. `first` never gets a mine.
 NoGuessResult PlaceMinesNoGuess(int width, int height, int count, int first,
                                 const std::vector<uint8_t>& forbidden,
                                 const std::function<int(int)>& random, int max_attempts = 1000);
