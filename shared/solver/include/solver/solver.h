@@ -70,9 +70,10 @@ struct NoGuessResult {
 // random(n) returns a uniform integer in [0, n) (the game passes its own generator, so play
 // stays reproducible from its seed). Each attempt starts from a random layout and plays it;
 // whenever the deduction stalls, one mine of the undecided frontier moves to a free cell no
-// open number sees and the play goes on (when there is none, to a free cell next to the open
-// region, or into it, and the play starts over), at most 4 * count + 64 moves; a layout that
-// seems done is checked again from the first opening. At most max_attempts attempts; if none
+// open number sees and the play goes on. Without such a cell the mine goes, a few times, to
+// a free closed cell next to the open region, else into the open region, and the play then
+// starts over from `first`. At most 4 * count + 64 moves per attempt; a layout that seems
+// done after moves is played again from `first`. At most max_attempts attempts; if none
 // works, returns the last layout with fallback = true. When fewer than `count` cells are
 // allowed, they all get a mine and fallback is true; a malformed call (sizes, `first` off the
 // board) gives an empty vector and fallback = true. `first` never gets a mine.
