@@ -226,6 +226,48 @@ TEST(Analyse, NodeBoundFallsBackToDeductionsAndDensity) {
   EXPECT_EQ(again.probability, bounded.probability);
 }
 
+// Whole Expert games, from the first opening to the last cell: at every step what Analyse
+// proves holds on the real layout, and the probabilities add up to the mines not flagged.
+TEST(Analyse, SoundThroughExpertGames) {
+  const int w = 30, h = 16, n = w * h;
+  for (int seed = 0; seed < 40; ++seed) {
+    SCOPED_TRACE(::testing::Message() << "seed " << seed);
+    common::Rng rng(seed);
+    const int first = rng.Below(n);
+    std::vector<uint8_t> forbidden(n, 0);
+    Around(w, h, first, [&](int j) { forbidden[j] = 1; });
+    forbidden[first] = 1;
+    const std::vector<uint8_t> mine =
+        PlaceMinesNoGuess(w, h, 99, first, forbidden, [&rng](int k) { return rng.Below(k); }).mines;
+    Board board{w, h, std::vector<int8_t>(n, kClosed), 99};
+    std::vector<int> stack;
+    auto open = [&](int c) {
+      for (stack.assign(1, c); !stack.empty();) {
+        const int i = stack.back();
+        stack.pop_back();
+        if (board.cells[i] != kClosed) continue;
+        int around = 0;
+        Around(w, h, i, [&](int j) { around += mine[j]; });
+        board.cells[i] = static_cast<int8_t>(around);
+        if (around == 0) Around(w, h, i, [&](int j) { stack.push_back(j); });
+      }
+    };
+    open(first);
+    for (int step = 0;; ++step) {
+      const Analysis a = Analyse(board);
+      ASSERT_TRUE(a.consistent);
+      ASSERT_TRUE(a.exact);
+      for (int c : a.safe) ASSERT_FALSE(mine[c]) << "step " << step;
+      for (int c : a.mines) ASSERT_TRUE(mine[c]) << "step " << step;
+      ASSERT_NEAR(SumClosed(board, a), 99 - Flags(board), 1e-6) << "step " << step;
+      if (a.safe.empty()) break;
+      for (int c : a.mines) board.cells[c] = kFlag;
+      for (int c : a.safe) open(c);
+    }
+    for (int i = 0; i < n; ++i) ASSERT_TRUE(mine[i] || board.cells[i] >= 0) << "cell " << i;
+  }
+}
+
 TEST(BoardFromText, ReadsRowsAndRefusesRagged) {
   const Board b = BoardFromText("1 2 F\n. . 0", 4);
   EXPECT_EQ(b.width, 3);
