@@ -22,10 +22,10 @@
 #include "common/scratch_dir.h"
 #include "cryptfield/records.h"
 #include "krt/setup.h"
-#include "map/map.h"
 #include "loco_z47/scores.h"
+#include "map/map.h"
 #include "minebot/settings.h"
-#include "sparkfuse/best_times.h"
+#include "sparkfuse/files.h"
 
 namespace {
 
@@ -111,10 +111,10 @@ TEST_P(KillDuringSave, FileIsAlwaysWholeOldOrWholeNew) {
   // How long one save takes here, so the kills spread over whole saves.
   auto t0 = std::chrono::steady_clock::now();
   for (int i = 0; i < 20; ++i) ASSERT_TRUE(c.save(i % 2));
-  const auto save_us = std::max<long>(
-      1, std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0)
-                 .count() /
-             20);
+  const auto save_us = std::max<long>(1, std::chrono::duration_cast<std::chrono::microseconds>(
+                                             std::chrono::steady_clock::now() - t0)
+                                                 .count() /
+                                             20);
 
   std::mt19937 random(20261215);
   int inside_a_write = 0, damaged = 0;

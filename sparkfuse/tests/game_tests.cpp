@@ -15,6 +15,7 @@
 #include "core/core.h"
 #include "core/no_sound_device.h"
 #include "core/testing.h"
+#include "driver.h"
 #include "murga/archive.h"
 #include "sparkfuse/game.h"
 
@@ -23,6 +24,7 @@ using core::MouseButton;
 using core::testing::GameSession;
 using core::testing::RunDir;
 using namespace sparkfuse;
+using sparkfuse::testing::Driver;
 
 namespace {
 
@@ -40,27 +42,22 @@ class SparkfuseGame : public ::testing::Test {
   }
   GameSession& game() { return *game_; }
   GameState& g() { return State(); }
-  TMinesField& field() { return State().field; }
+  TMinesField& field() { return Driver::field(); }
+  Driver driver() { return Driver{*game_, scale_}; }
 
-  // The menu's buttons and the field's two text buttons alike.
   template <typename Button>
   void ClickButton(const Button& b) {
-    game().Click((b.x + b.w / 2.0f) * scale_, (b.y + b.h / 2.0f) * scale_);
+    driver().ClickButton(b);
   }
-  float CellX(int col) { return field().originX + 24.0f * col + 12; }
-  float CellY(int row) { return field().originY + 24.0f * row + 12; }
+  float CellX(int col) { return Driver::CellX(col); }
+  float CellY(int row) { return Driver::CellY(row); }
   void ClickCell(int col, int row, MouseButton button = MouseButton::kLeft) {
-    game().Click(CellX(col) * scale_, CellY(row) * scale_, button);
+    driver().ClickCell(col, row, button);
   }
-  // From the main page: "New Game", the mode, and the time the cells take to appear.
   void Play(int mode) {
-    ClickButton(g().menu.newGameButton);
-    const TBtnMode* buttons[] = {&g().menu.beginnerButton, &g().menu.intermediateButton,
-                                 &g().menu.expertButton, &g().menu.loserButton};
-    ClickButton(*buttons[mode]);
-    ASSERT_FALSE(g().inMenu);
+    driver().Play(mode);
+    ASSERT_FALSE(g().screen.inMenu);
     ASSERT_EQ(field().mode, mode);
-    game().Advance(2200);
   }
   int Opened() {
     int n = 0;
@@ -86,9 +83,23 @@ class SparkfuseGame : public ::testing::Test {
         ClickCell(col, row);
       }
   }
+  // Starts the game on damaged files: it ends by itself with exit code 1 and one error
+  // message, whose text is returned.
+  std::string LaunchExpectingFailure() {
+    core::ClearRecordedMessages();
+    if (Launch()) {
+      EXPECT_TRUE(game().WaitForExit(1000));
+    }
+    EXPECT_EQ(game().ExitCode(), 1);
+    const auto messages = core::RecordedMessages();
+    EXPECT_EQ(messages.size(), 1u);
+    if (messages.size() != 1) return "";
+    EXPECT_EQ(messages[0].caption, "Error");
+    return messages[0].text;
+  }
   bool SoundPlaying(SoundId id) {
     bool playing = false;
-    game().InGame([&] { playing = snd_isPlay(g().sounds[static_cast<std::size_t>(id)]); });
+    game().InGame([&] { playing = snd_isPlay(g().run.sounds[static_cast<std::size_t>(id)]); });
     return playing;
   }
 
@@ -117,31 +128,32 @@ TEST_F(SparkfuseGame, OpensItsWindowInTheMenuAndQuitEndsIt) {
   EXPECT_EQ(caption, "Sparkfuse");
   EXPECT_EQ(screen.width, 800);
   EXPECT_EQ(screen.height, 600);
-  EXPECT_TRUE(g().inMenu);
-  EXPECT_EQ(g().menuPage, kPageMain);
-  EXPECT_TRUE(g().soundOn);
-  EXPECT_TRUE(std::all_of(g().sounds.begin(), g().sounds.end(), [](TSound s) { return s; }));
-  EXPECT_GT(FontHeight(g().font), 0);
+  EXPECT_TRUE(g().screen.inMenu);
+  EXPECT_EQ(g().screen.menuPage, kPageMain);
+  EXPECT_TRUE(g().run.soundOn);
+  EXPECT_TRUE(
+      std::all_of(g().run.sounds.begin(), g().run.sounds.end(), [](TSound s) { return s; }));
+  EXPECT_GT(FontHeight(g().run.font), 0);
   // Captions are centred; the icons stay in one column.
-  const TMenu& m = g().menu;
+  const TMenu& m = g().screen.menu;
   EXPECT_LT(m.newGameButton.x, m.helpButton.x);
   EXPECT_EQ(m.helpButton.x, 400 - m.helpButton.w / 2);
   game().Advance(500);
   EXPECT_TRUE(core::RecordedMessages().empty());
 
-  ClickButton(g().menu.quitButton);
+  ClickButton(g().screen.menu.quitButton);
   EXPECT_TRUE(game().WaitForExit(100));
   EXPECT_EQ(game().ExitCode(), 0);
 }
 
 TEST_F(SparkfuseGame, MenuPagesFieldAndBack) {
   ASSERT_TRUE(Launch());
-  TMenu& m = g().menu;
+  TMenu& m = g().screen.menu;
   for (const TBtnSect* b : {&m.newGameButton, &m.bestTimeButton, &m.helpButton, &m.creditsButton}) {
     ClickButton(*b);
-    EXPECT_EQ(g().menuPage, b->page) << b->caption;
+    EXPECT_EQ(g().screen.menuPage, b->page) << b->caption;
     ClickButton(m.backButton);
-    EXPECT_EQ(g().menuPage, kPageMain) << b->caption;
+    EXPECT_EQ(g().screen.menuPage, kPageMain) << b->caption;
   }
   // A mode button leaves the menu for a new field of its mode.
   Play(2);
@@ -162,16 +174,16 @@ TEST_F(SparkfuseGame, MenuPagesFieldAndBack) {
       {"Menu", 0, &TMinesField::menuButton, true},
   };
   for (const Case& c : cases) {
-    if (g().inMenu) Play(2);
+    if (g().screen.inMenu) Play(2);
     if (Opened() == 0) ClickCell(10, 5);
     const int before = Opened();
     if (c.key)
       game().PressVk(c.key);
     else
       ClickButton(field().*c.button);
-    EXPECT_EQ(g().inMenu, c.toMenu) << c.name;
+    EXPECT_EQ(g().screen.inMenu, c.toMenu) << c.name;
     if (c.toMenu) {
-      EXPECT_EQ(g().menuPage, kPageMain) << c.name;
+      EXPECT_EQ(g().screen.menuPage, kPageMain) << c.name;
       // The field rests as it was while the menu shows.
       EXPECT_EQ(Opened(), before) << c.name;
       EXPECT_EQ(field().columns, 30) << c.name;
@@ -181,7 +193,7 @@ TEST_F(SparkfuseGame, MenuPagesFieldAndBack) {
     }
   }
   // Choosing a mode again discards the resting field.
-  ASSERT_TRUE(g().inMenu);
+  ASSERT_TRUE(g().screen.inMenu);
   Play(0);
   EXPECT_EQ(field().columns, 9);
   EXPECT_EQ(Opened(), 0);
@@ -276,7 +288,7 @@ TEST_F(SparkfuseGame, ALossSetsOffEveryMineOnTheEngineClock) {
     if (exploded > 0 && !first) first = now;
     if (exploded == 99 && !last) last = now;
     if (exploded > 0 && !heard) heard = SoundPlaying(SoundId::kExpl);
-    maxBursts = std::max(maxBursts, g().particles.BusySlots());
+    maxBursts = std::max(maxBursts, g().run.particles.BusySlots());
   }
   EXPECT_GE(first - lost, 2900u);
   EXPECT_LE(last - lost, 5900u + 60);
@@ -337,8 +349,8 @@ TEST_F(SparkfuseGame, AWinKeepsOnlyTheSmallerTimeInTopSpf) {
     EXPECT_EQ(ParseBestTimes(*onDisk), c.expected);
     // The best-times page shows what was kept.
     game().PressVk(27);
-    ClickButton(g().menu.bestTimeButton);
-    EXPECT_EQ(g().menuPage, kPageBestTimes);
+    ClickButton(g().screen.menu.bestTimeButton);
+    EXPECT_EQ(g().screen.menuPage, kPageBestTimes);
     EXPECT_EQ(field().bestTimes, c.expected);
     EXPECT_EQ(game().Quit(), 0);
   }
@@ -382,8 +394,8 @@ TEST_F(SparkfuseGame, InstalledItKeepsItsBestTimesInThePlayersFolder) {
             std::string("\xE7\x03\x2A\x00\xE7\x03\xE7\x03", 8));
 
   ASSERT_TRUE(Launch());
-  ClickButton(g().menu.bestTimeButton);
-  EXPECT_EQ(g().menuPage, kPageBestTimes);
+  ClickButton(g().screen.menu.bestTimeButton);
+  EXPECT_EQ(g().screen.menuPage, kPageBestTimes);
   EXPECT_EQ(field().bestTimes, (BestTimes{999, 42, 999, 999}));
   EXPECT_EQ(game().Quit(), 0);
   EXPECT_EQ(installed.Changes(), "");
@@ -479,15 +491,8 @@ TEST_F(SparkfuseGame, MissingOrBrokenResourcesEndWithAMessage) {
     ASSERT_TRUE(common::WriteFileAtomic(pack, *original));
     ASSERT_TRUE(common::WriteFileAtomic("data/font.nfa", *font));
     c.damage();
-    core::ClearRecordedMessages();
-    if (Launch()) {
-      EXPECT_TRUE(game().WaitForExit(1000));
-    }
-    EXPECT_EQ(game().ExitCode(), 1);
-    auto messages = core::RecordedMessages();
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].caption, "Error");
-    EXPECT_NE(messages[0].text.find(c.mentioned), std::string::npos) << messages[0].text;
+    const std::string text = LaunchExpectingFailure();
+    EXPECT_NE(text.find(c.mentioned), std::string::npos) << text;
   }
 }
 
@@ -524,17 +529,10 @@ TEST_F(SparkfuseGame, ABrokenTextureArchiveAsksForAReinstall) {
     SCOPED_TRACE(c.name);
     ASSERT_TRUE(common::WriteFileAtomic(pack, *original));
     c.damage();
-    core::ClearRecordedMessages();
     ::testing::internal::CaptureStderr();
-    if (Launch()) {
-      EXPECT_TRUE(game().WaitForExit(1000));
-    }
+    const std::string text = LaunchExpectingFailure();
     const std::string log = ::testing::internal::GetCapturedStderr();
-    EXPECT_EQ(game().ExitCode(), 1);
-    auto messages = core::RecordedMessages();
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].caption, "Error");
-    EXPECT_EQ(messages[0].text, c.box);
+    EXPECT_EQ(text, c.box);
     EXPECT_NE(log.find(c.logged), std::string::npos) << log;
   }
 }
@@ -546,8 +544,9 @@ TEST_F(SparkfuseGame, WithoutASoundDeviceTheGamePlaysOnSilently) {
   ASSERT_TRUE(no_sound.ok()) << SDL_GetError();
 
   ASSERT_TRUE(Launch(3));
-  EXPECT_FALSE(g().soundOn);
-  EXPECT_TRUE(std::all_of(g().sounds.begin(), g().sounds.end(), [](TSound s) { return !s; }));
+  EXPECT_FALSE(g().run.soundOn);
+  EXPECT_TRUE(
+      std::all_of(g().run.sounds.begin(), g().run.sounds.end(), [](TSound s) { return !s; }));
   // Every path that asks for a sound: buttons, an opening, a refused flag, a lost game
   // with its explosions, Escape and a new field.
   Play(2);
@@ -568,7 +567,7 @@ TEST_F(SparkfuseGame, WithoutASoundDeviceTheGamePlaysOnSilently) {
   EXPECT_EQ(CountValue(kMine), 0);
   game().PressVk(13);
   game().PressVk(27);
-  EXPECT_TRUE(g().inMenu);
+  EXPECT_TRUE(g().screen.inMenu);
   EXPECT_TRUE(core::RecordedMessages().empty());
   EXPECT_EQ(game().Quit(), 0);
 }
@@ -577,9 +576,9 @@ TEST_F(SparkfuseGame, AMissingSoundOnlyFallsSilent) {
   fs::remove("data/sounds/expl.wav");
   common::WriteFileAtomic("data/sounds/click.wav", "RIFF");
   ASSERT_TRUE(Launch(3));
-  EXPECT_EQ(g().sounds[static_cast<std::size_t>(SoundId::kExpl)], 0u);
-  EXPECT_EQ(g().sounds[static_cast<std::size_t>(SoundId::kClick)], 0u);
-  EXPECT_NE(g().sounds[static_cast<std::size_t>(SoundId::kOpen)], 0u);
+  EXPECT_EQ(g().run.sounds[static_cast<std::size_t>(SoundId::kExpl)], 0u);
+  EXPECT_EQ(g().run.sounds[static_cast<std::size_t>(SoundId::kClick)], 0u);
+  EXPECT_NE(g().run.sounds[static_cast<std::size_t>(SoundId::kOpen)], 0u);
   Play(0);  // clicks on buttons are silent now
   ClickCell(4, 4);
   EXPECT_GT(Opened(), 0);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/testing.h"
+#include "driver.h"
 #include "sparkfuse/game.h"
 
 namespace fs = std::filesystem;
@@ -17,29 +18,15 @@ using namespace sparkfuse;
 
 namespace {
 
-struct Shooter {
-  GameSession& game;
+struct Shooter : sparkfuse::testing::Driver {
   fs::path folder;
   bool ok = true;
 
-  TMinesField& field() { return State().field; }
-  template <typename Button>
-  void Click(const Button& b) {
-    game.Click(b.x + b.w / 2.0f, b.y + b.h / 2.0f);
-  }
-  void ClickCell(int col, int row, MouseButton button = MouseButton::kLeft) {
-    game.Click(field().originX + 24.0f * col + 12, field().originY + 24.0f * row + 12, button);
-  }
   void Shot(const char* name) {
     fs::path png = folder / (std::string("sparkfuse-") + name + ".png");
     bool saved = game.Screenshot(png);
     std::printf("%s %s\n", saved ? "wrote" : "FAILED", png.c_str());
     ok &= saved;
-  }
-  void Play(const TBtnMode& mode) {
-    Click(State().menu.newGameButton);
-    Click(mode);
-    game.Advance(2200);
   }
   // Opens the safe cells of the columns [c0, c1) and flags the mines beside them.
   void Sweep(int c0, int c1) {
@@ -57,26 +44,26 @@ int main(int argc, char** argv) {
   if (!run.ok()) return 2;
   GameSession game([] { return RunSparkfuse(20240611); });
   if (!game.Start()) return 1;
-  Shooter s{game, folder};
-  TMenu& menu = State().menu;
+  Shooter s{{game}, folder};
+  TMenu& menu = State().screen.menu;
 
   game.Advance(1500);
   game.MoveMouse(menu.newGameButton.x + 10.0f, menu.newGameButton.y + 8.0f);
   game.Advance(100);
   s.Shot("menu");
-  s.Click(menu.helpButton);
+  s.ClickButton(menu.helpButton);
   game.MoveMouse(10, 590);
   game.Advance(100);
   s.Shot("help");
-  s.Click(menu.backButton);
-  s.Click(menu.creditsButton);
+  s.ClickButton(menu.backButton);
+  s.ClickButton(menu.creditsButton);
   game.MoveMouse(10, 590);
   game.Advance(100);
   s.Shot("credits");
-  s.Click(menu.backButton);
+  s.ClickButton(menu.backButton);
 
   // Expert in the middle of a game: the left part swept, some mines flagged.
-  s.Play(menu.expertButton);
+  s.Play(2);
   s.ClickCell(6, 8);
   s.Sweep(0, 9);
   int flags = 0;
@@ -108,7 +95,7 @@ int main(int argc, char** argv) {
 
   // A win in "Beginner".
   game.PressVk(27);
-  s.Play(menu.beginnerButton);
+  s.Play(0);
   s.ClickCell(4, 4);
   game.Advance(35000);
   s.Sweep(0, 9);
@@ -117,7 +104,7 @@ int main(int argc, char** argv) {
   s.Shot("win");
 
   game.PressVk(27);
-  s.Click(menu.bestTimeButton);
+  s.ClickButton(menu.bestTimeButton);
   game.Advance(100);
   s.Shot("best");
   game.Quit();

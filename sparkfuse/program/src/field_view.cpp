@@ -74,7 +74,7 @@ void CarryOut(const FieldOutput& out) {
         PlaySound(s.sound);
         break;
       case SoundCommand::kPlayUnlessPlaying:
-        if (!snd_isPlay(g.sounds[static_cast<std::size_t>(s.sound)])) PlaySound(s.sound);
+        if (!snd_isPlay(g.run.sounds[static_cast<std::size_t>(s.sound)])) PlaySound(s.sound);
         break;
       case SoundCommand::kStopAll:
         snd_StopAll();
@@ -82,23 +82,23 @@ void CarryOut(const FieldOutput& out) {
     }
   }
   if (out.toMenu) {
-    g.inMenu = true;
-    g.menuPage = kPageMain;
+    g.screen.inMenu = true;
+    g.screen.menuPage = kPageMain;
   }
-  if (out.loadBestTimes) g.field.bestTimes = ReadBestTimes(kBestTimesFile);
+  if (out.loadBestTimes) g.play.field.bestTimes = ReadBestTimes(kBestTimesFile);
   // The won game stands and the time shows on the best-times page; the player is told
   // that it could not be kept.
   std::string error;
-  if (out.saveBestTimes && !WriteBestTimes(kBestTimesFile, g.field.bestTimes, &error))
-    core::ShowMessage("Sparkfuse",
-                      std::string("The best time could not be saved to \"") + kBestTimesFile +
-                          "\": " + error,
-                      core::MessageKind::kWarning);
+  if (out.saveBestTimes && !WriteBestTimes(kBestTimesFile, g.play.field.bestTimes, &error))
+    core::ShowMessage(
+        "Sparkfuse",
+        std::string("The best time could not be saved to \"") + kBestTimesFile + "\": " + error,
+        core::MessageKind::kWarning);
 }
 
 void DrawField() {
   GameState& g = State();
-  const TMinesField& f = g.field;
+  const TMinesField& f = g.play.field;
   if (f.columns == 0) return;
   const float ox = f.originX, oy = f.originY;
   const float ex = f.extentX, ey = f.extentY;
@@ -110,14 +110,14 @@ void DrawField() {
   gl_RenderRect(ox + ex - 100, oy + ey + 5, ox + ex, oy + ey + 80);
 
   for (int c = 0; c < f.columns; ++c)
-    for (int r = 0; r < f.rows; ++r) DrawCell(f.at(c, r), g.tex);
+    for (int r = 0; r < f.rows; ++r) DrawCell(f.at(c, r), g.run.tex);
 
-  EngineCanvas canvas(g.tex.boom);
-  g.particles.DrawAll(canvas);
+  EngineCanvas canvas(g.run.tex.boom);
+  g.run.particles.DrawAll(canvas);
 
   gl_SetColor(0xFFFFFF, 255);
-  DrawIcon(g.tex.timer, ox + 7, oy - 45);
-  DrawIcon(g.tex.c4, ox + 100, oy - 45);
+  DrawIcon(g.run.tex.timer, ox + 7, oy - 45);
+  DrawIcon(g.run.tex.c4, ox + 100, oy - 45);
   DrawText(std::to_string(ClockValue(f)), ox + 45, oy - 40);
   DrawText(std::to_string(f.flagsLeft), ox + 140, oy - 40);
 

@@ -77,7 +77,7 @@ void ButtonInit(TButton& b, std::uint16_t y, const std::string& caption, std::ui
   b.caption = caption;
   b.icon = icon;
   b.w = TextWidth(caption);
-  b.h = FontHeight(State().font);
+  b.h = FontHeight(State().run.font);
   b.x = static_cast<std::uint16_t>(gl_GetResX() / 2 - b.w / 2);
   b.color = 0xFFFFFF;
   b.clicked = false;
@@ -100,7 +100,7 @@ void ButtonUpdate(TButton& b) {
 void ButtonDraw(const TButton& b) {
   GameState& g = State();
   gl_SetColor(0xFFFFFF, 255);
-  gl_TexEnable(g.tex.cellsOpen);
+  gl_TexEnable(g.run.tex.cellsOpen);
   gl_RenderSprite(static_cast<float>(gl_GetResX() / 2 - 110), b.y - 2.0f, kCellPixels, kCellPixels,
                   4, 4, b.icon, 0);
   gl_TexDisable();
@@ -109,7 +109,7 @@ void ButtonDraw(const TButton& b) {
 }
 
 void MenuInit() {
-  TMenu& m = State().menu;
+  TMenu& m = State().screen.menu;
   SectInit(m.newGameButton, 150, "New Game", 1, kPageModes);
   SectInit(m.bestTimeButton, 200, "Best Time", 2, kPageBestTimes);
   SectInit(m.helpButton, 250, "Help", 3, kPageHelp);
@@ -120,17 +120,17 @@ void MenuInit() {
   ModeInit(m.intermediateButton, 200, "Intermediate", 2, 1);
   ModeInit(m.expertButton, 250, "Expert", 3, 2);
   ModeInit(m.loserButton, 300, "Loser", 4, 3);
-  State().menuPage = kPageMain;
+  State().screen.menuPage = kPageMain;
 }
 
 void MenuUpdate() {
   GameState& g = State();
-  TMenu& m = g.menu;
-  if (g.menuPage == kPageMain) {
+  TMenu& m = g.screen.menu;
+  if (g.screen.menuPage == kPageMain) {
     for (TBtnSect* b : {&m.newGameButton, &m.bestTimeButton, &m.helpButton, &m.creditsButton}) {
       ButtonUpdate(*b);
       if (b->clicked) {
-        g.menuPage = b->page;
+        g.screen.menuPage = b->page;
         b->clicked = false;
       }
     }
@@ -139,7 +139,7 @@ void MenuUpdate() {
       murga_Stop();
       return;
     }
-  } else if (g.menuPage == kPageModes) {
+  } else if (g.screen.menuPage == kPageModes) {
     for (TBtnMode* b :
          {&m.beginnerButton, &m.intermediateButton, &m.expertButton, &m.loserButton}) {
       ButtonUpdate(*b);
@@ -151,19 +151,19 @@ void MenuUpdate() {
   }
   ButtonUpdate(m.backButton);
   if (m.backButton.clicked) {
-    g.menuPage = m.backButton.page;
+    g.screen.menuPage = m.backButton.page;
     m.backButton.clicked = false;
   }
 }
 
 void MenuDraw() {
   GameState& g = State();
-  TMenu& m = g.menu;
+  TMenu& m = g.screen.menu;
   const int resX = gl_GetResX();
 
   gl_SetColor(0xFFFFFF, 255);
-  const TTexSize logo = tex_GetSize(g.tex.logo);
-  gl_TexEnable(g.tex.logo);
+  const TTexSize logo = tex_GetSize(g.run.tex.logo);
+  gl_TexEnable(g.run.tex.logo);
   gl_RenderTex(static_cast<float>(resX / 2 - logo.width / 2), 20, static_cast<float>(logo.width),
                static_cast<float>(logo.height), 0);
   gl_TexDisable();
@@ -171,7 +171,7 @@ void MenuDraw() {
   gl_SetColor(0x000000, 100);
   gl_RenderRect(0, 130, static_cast<float>(resX), 500);
 
-  switch (g.menuPage) {
+  switch (g.screen.menuPage) {
     case kPageMain:
       for (const TBtnSect* b :
            {&m.newGameButton, &m.bestTimeButton, &m.helpButton, &m.creditsButton})
@@ -190,7 +190,7 @@ void MenuDraw() {
       break;
     case kPageBestTimes: {
       Title("Best time");
-      const BestTimes& best = g.field.bestTimes;
+      const BestTimes& best = g.play.field.bestTimes;
       const char* labels[kModeCount] = {"Beginner : ", "Intermediate : ", "Expert : ", "Loser : "};
       for (int i = 0; i < kModeCount; ++i)
         Body(std::string(labels[i]) + std::to_string(best[i]) + " sec", 200.0f + 50 * i);
@@ -203,7 +203,7 @@ void MenuDraw() {
     default:
       break;
   }
-  if (g.menuPage != kPageMain) ButtonDraw(m.backButton);
+  if (g.screen.menuPage != kPageMain) ButtonDraw(m.backButton);
 }
 
 }  // namespace sparkfuse

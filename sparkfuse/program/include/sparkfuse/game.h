@@ -9,6 +9,7 @@
 #include "common/random.h"
 #include "murga/murga.h"
 #include "sparkfuse/field.h"
+#include "sparkfuse/files.h"
 #include "sparkfuse/menu.h"
 #include "sparkfuse/nfa_font.h"
 #include "sparkfuse/particles.h"
@@ -33,13 +34,13 @@ struct BackLine {
   std::uint8_t thickness = 1;
 };
 
-// Everything the program keeps for its whole run; made afresh at every start so a test
-// process can run the game several times.
-struct GameState {
-  explicit GameState(std::uint64_t seed) : rng(seed) {}
+// For the whole run: the generator, what was loaded at the start, the background lines,
+// and the particle engine and surroundings the field's rules are handed.
+struct RunState {
+  explicit RunState(std::uint64_t seed) : rng(seed) {}
+  RunState(const RunState&) = delete;  // env refers to members
+  RunState& operator=(const RunState&) = delete;
 
-  // For the whole run: the generator, what was loaded at the start, the background lines,
-  // and the particle engine and surroundings the field's rules are handed.
   common::Rng rng;
   bool soundOn = false;
   // A resource could not be loaded: the loop is ending and nothing more is drawn.
@@ -50,16 +51,29 @@ struct GameState {
   std::array<BackLine, kLineCount> lines{};
   TPartEngine particles;
   FieldEnv env{rng, particles};
+};
 
-  // Per screen: the menu and its page, or the field when inMenu is false.
+// Per screen: the menu and its page, or the field when inMenu is false.
+struct ScreenState {
   bool inMenu = true;
   TMenu menu;
   std::uint8_t menuPage = kPageMain;
+};
 
-  // Per game: the field, laid out again by every new game, and what its last step asked
-  // the program to do.
+// Per game: the field and what its last step asked the program to do; a mode chosen in
+// the menu replaces all of it.
+struct PlayState {
   TMinesField field;
   FieldOutput out;
+};
+
+// Everything the program keeps; made afresh at every start so a test process can run
+// the game several times.
+struct GameState {
+  explicit GameState(std::uint64_t seed) : run(seed) {}
+  RunState run;
+  ScreenState screen;
+  PlayState play;
 };
 
 // The running program's state; valid from the start of RunSparkfuse until the next one.
