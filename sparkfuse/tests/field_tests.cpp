@@ -559,20 +559,20 @@ TEST_F(FieldTest, ThreeBVCountsOpeningsAndNumbersNoOpeningReaches) {
     int threeBV;
   } cases[] = {
       {"one mine in the middle",
-       {".........", ".........", ".........", ".........", "....*....", ".........",
-        ".........", ".........", "........."},
+       {".........", ".........", ".........", ".........", "....*....", ".........", ".........",
+        ".........", "........."},
        1},
       {"a wall of mines parts two openings",
-       {"....*....", "....*....", "....*....", "....*....", "....*....", "....*....",
-        "....*....", "....*....", "....*...."},
+       {"....*....", "....*....", "....*....", "....*....", "....*....", "....*....", "....*....",
+        "....*....", "....*...."},
        2},
       {"a number between two mines touches no opening",
-       {"*........", ".........", "*........", ".........", ".........", ".........",
-        ".........", ".........", "........."},
+       {"*........", ".........", "*........", ".........", ".........", ".........", ".........",
+        ".........", "........."},
        2},
       {"mines all round a cell",
-       {"***......", "*.*......", "***......", ".........", ".........", ".........",
-        ".........", ".........", "........."},
+       {"***......", "*.*......", "***......", ".........", ".........", ".........", ".........",
+        ".........", "........."},
        2},
   };
   for (const Case& c : cases) {
@@ -606,8 +606,8 @@ TEST_F(FieldTest, EveryEndOfAGameIsReportedOnceWithItsClicks) {
   ASSERT_TRUE(f_.won);
   const int threeBV = ThreeBV(f_);
   ASSERT_EQ(out_.finished.size(), 1u);
-  EXPECT_EQ(out_.finished[0], (GameResult{0, true, 123, static_cast<std::uint16_t>(threeBV),
-                                          f_.clicks, 0}));
+  EXPECT_EQ(out_.finished[0],
+            (GameResult{0, true, 123, static_cast<std::uint16_t>(threeBV), f_.clicks, 0}));
   EXPECT_GE(f_.clicks, threeBV);  // a click per cell opened is never better than 3BV
   EXPECT_EQ(Mines(), 10);
 }

@@ -7,19 +7,21 @@
 #include "core/golden.h"
 #include "core/journal_run.h"
 #include "core/testing.h"
-#include "sparkfuse/journal_program.h"
+#include "sparkfuse/files.h"
 #include "sparkfuse/game.h"
+#include "sparkfuse/journal_program.h"
 
 namespace {
 
 class SparkfuseJournal : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(SparkfuseJournal, ReplaysToTheRecordedEndWithTheRecordedPictureAndFiles) {
-
   core::testing::RunDir run(MF_RUN_DIR "/sparkfuse");
   ASSERT_TRUE(run.ok());
   const std::string base = std::string(JOURNALS "/") + GetParam();
-  auto replay = core::testing::ReplayJournal(base + ".journal", sparkfuse::JournalProgram(), sparkfuse::GameMain);
+  ASSERT_TRUE(sparkfuse::ForgetStateFilesTheJournalLacks(base + ".journal"));
+  auto replay = core::testing::ReplayJournal(base + ".journal", sparkfuse::JournalProgram(),
+                                             sparkfuse::GameMain);
   ASSERT_TRUE(replay.ok) << replay.error;
   EXPECT_EQ(core::testing::CompareWithGolden(base + ".png", replay.width, replay.height,
                                              replay.last_frame),
@@ -27,6 +29,47 @@ TEST_P(SparkfuseJournal, ReplaysToTheRecordedEndWithTheRecordedPictureAndFiles) 
   EXPECT_EQ(core::testing::CompareStateFiles(base + ".files", replay.program), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Recorded, SparkfuseJournal, ::testing::Values("menus_lost", "won_record"));
+INSTANTIATE_TEST_SUITE_P(Recorded, SparkfuseJournal,
+                         ::testing::Values("menus_lost", "won_record", "keyboard_won",
+                                           "chords_hint"));
+
+// The statistics each recorded play leaves, counted by hand from its journal (the clicks
+// that acted) and its board at the win (openings and numbers no opening reaches).
+TEST(SparkfuseJournalStatistics, MatchAHandCountOfThreePlays) {
+  struct Case {
+    const char* journal;
+    sparkfuse::WonGame win;
+  } cases[] = {
+      // 15 cell clicks, one opening and 14 lone numbers.
+      {"won_record", {0, 98, 15, 15, 0}},
+      // 20 openings by Space, four openings and 8 lone numbers.
+      {"keyboard_won", {0, 88, 12, 20, 0}},
+      // 16 openings, 2 flags and 3 chords; three openings and 10 lone numbers; the hint's
+      // 10 s are in the time.
+      {"chords_hint", {0, 127, 13, 21, 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.journal);
+    core::testing::RunDir run(MF_RUN_DIR "/sparkfuse");
+    ASSERT_TRUE(run.ok());
+    const std::string journal = std::string(JOURNALS "/") + c.journal + ".journal";
+    ASSERT_TRUE(sparkfuse::ForgetStateFilesTheJournalLacks(journal));
+    auto replay =
+        core::testing::ReplayJournal(journal, sparkfuse::JournalProgram(), sparkfuse::GameMain);
+    ASSERT_TRUE(replay.ok) << replay.error;
+    const sparkfuse::Statistics stats = sparkfuse::ReadStatistics(sparkfuse::kStatisticsFile);
+    const sparkfuse::ModeStatistics& beginner = stats.modes[0];
+    EXPECT_EQ(beginner.played, 1u);
+    EXPECT_EQ(beginner.won, 1u);
+    EXPECT_EQ(beginner.streak, 1u);
+    EXPECT_EQ(beginner.bestStreak, 1u);
+    EXPECT_EQ(beginner.bestTenths, c.win.tenths);
+    EXPECT_EQ(beginner.wonTenths, c.win.tenths);
+    ASSERT_EQ(stats.wins.size(), 1u);
+    EXPECT_EQ(stats.wins[0], c.win);
+    for (int mode = 1; mode < sparkfuse::kModeCount; ++mode)
+      EXPECT_EQ(stats.modes[mode], sparkfuse::ModeStatistics{});
+  }
+}
 
 }  // namespace

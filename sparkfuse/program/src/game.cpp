@@ -5,6 +5,7 @@
 
 #include "common/random.h"
 #include "core/message.h"
+#include "sparkfuse/analysis.h"
 
 // The archive password is a build setting (SPARKFUSE_PACK_PASSWORD), never written in
 // the program's code; the archive itself is packed by the build.
@@ -117,16 +118,25 @@ void LoadProc() {
   MenuInit();
   CreateField(g.play.field, g.run.env);
   g.play.field.bestTimes = ReadBestTimes(kBestTimesFile);
+  g.run.settings = ReadSettings(kSettingsFile);
+  g.run.stats = ReadStatistics(kStatisticsFile);
 }
 
 void UpdateProc() {
   GameState& g = State();
   if (g.run.failed) return;
+  TPoint mouse;
+  inp_GetMousePos(mouse);
+  g.run.mouseMoved = mouse.x != g.run.lastMouseX || mouse.y != g.run.lastMouseY;
+  g.run.lastMouseX = mouse.x;
+  g.run.lastMouseY = mouse.y;
   if (g.screen.inMenu) {
     MenuUpdate();
   } else {
+    if (Analysing()) BeforeFieldStep(g.play.field);
     g.play.out.Clear();
     UpdateField(g.play.field, ReadFieldInput(), g.run.env, g.play.out);
+    if (Analysing()) ReportStep(g.play.field, g.play.out);
     CarryOut(g.play.out);
   }
   for (BackLine& line : g.run.lines) UpdateLine(line);
@@ -160,9 +170,26 @@ void PlaySound(SoundId id) {
 void StartField(int mode) {
   GameState& g = State();
   g.screen.inMenu = false;
+  const bool cursorShown = g.play.field.cursorShown;
+  // A game left running in the menu counts when another one replaces it.
+  FieldOutput left;
+  if (GameInProgress(g.play.field)) left.finished.push_back(ResultOf(g.play.field));
+  const TMinesField leftField = g.play.field;
   g.play = PlayState{};
+  g.play.field.noGuess = g.run.settings.noGuess;
+  g.play.field.cursorShown = cursorShown && g.screen.highlight >= 0;
   NewField(g.play.field, mode, g.run.env, g.play.out);
+  if (!left.finished.empty()) {
+    if (Analysing()) ReportStep(leftField, left);
+    CarryOut(left);
+  }
   CarryOut(g.play.out);
+}
+
+std::string FixedText(double value, int decimals) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.*f", decimals, value);
+  return text;
 }
 
 std::uint16_t TextWidth(std::string_view text) {

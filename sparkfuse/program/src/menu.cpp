@@ -1,7 +1,11 @@
 #include "sparkfuse/menu.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <string>
+#include <vector>
 
+#include "core/message.h"
 #include "sparkfuse/game.h"
 
 namespace sparkfuse {
@@ -37,9 +41,101 @@ void Title(const char* text) {
   DrawText(text, 20, 150);
 }
 
-void Body(const std::string& text, float y) {
+void Body(const std::string& text, float y, float x = 10) {
   gl_SetColor(0xFFFFFF, 255);
-  DrawText(text, 10, y);
+  DrawText(text, x, y);
+}
+
+// The buttons of a page from top to bottom, as the arrow keys walk them.
+std::vector<TButton*> PageButtons(TMenu& m, std::uint8_t page) {
+  switch (page) {
+    case kPageMain:
+      return {&m.newGameButton, &m.bestTimeButton, &m.helpButton, &m.creditsButton, &m.quitButton};
+    case kPageModes:
+      return {&m.beginnerButton, &m.intermediateButton, &m.expertButton,
+              &m.loserButton,    &m.noGuessButton,      &m.backButton};
+    case kPageBestTimes:
+      return {&m.statisticsButton, &m.backButton};
+    default:
+      return {&m.backButton};
+  }
+}
+
+TButton* g_highlighted = nullptr;  // the page's highlighted button in this step
+bool g_enter = false;              // Enter was let go in this step
+
+void UpdateHighlight(ScreenState& screen, const std::vector<TButton*>& buttons) {
+  const int move = int{inp_KeyUp(kKeyDown)} + int{inp_KeyUp(kKeyRight)} - int{inp_KeyUp(kKeyUp)} -
+                   int{inp_KeyUp(kKeyLeft)};
+  if (State().run.mouseMoved) screen.highlight = -1;
+  if (move) {
+    const int n = static_cast<int>(buttons.size());
+    screen.highlight = screen.highlight < 0 ? 0 : ((screen.highlight + move) % n + n) % n;
+  }
+  if (screen.highlight >= static_cast<int>(buttons.size())) screen.highlight = 0;
+  g_highlighted = screen.highlight >= 0 ? buttons[screen.highlight] : nullptr;
+  g_enter = inp_KeyUp(kKeyEnter);
+}
+
+// The mouse's click, or Enter on the highlighted button.
+bool Pressed(TButton& b) {
+  ButtonUpdate(b);
+  if (&b == g_highlighted) {
+    b.color = 0xFF0000;
+    if (g_enter && !b.clicked) {
+      b.clicked = true;
+      PlaySound(SoundId::kClick);
+    }
+  }
+  return b.clicked;
+}
+
+void ToggleNoGuess(TButton& b) {
+  GameState& g = State();
+  b.clicked = false;
+  g.run.settings.noGuess = !g.run.settings.noGuess;
+  const std::uint16_t y = b.y;
+  const std::uint8_t icon = b.icon;
+  ButtonInit(b, y, NoGuessCaption(g.run.settings.noGuess), icon);
+  std::string error;
+  if (!WriteSettings(kSettingsFile, g.run.settings, &error))
+    core::ShowMessage(
+        "Sparkfuse",
+        std::string("The settings could not be saved to \"") + kSettingsFile + "\": " + error,
+        core::MessageKind::kWarning);
+}
+
+void DrawStatistics(const Statistics& stats) {
+  gl_SetColor(0xFFFFFF, 255);
+  const float columns[] = {10, 150, 235, 305, 390, 475, 575, 680};
+  const char* heads[] = {"", "Played", "Won", "Win %", "Streak", "Best run", "Best", "Average"};
+  for (int i = 0; i < 8; ++i) DrawText(heads[i], columns[i], 190);
+  for (int mode = 0; mode < kModeCount; ++mode) {
+    const ModeStatistics& s = stats.modes[mode];
+    const std::string cells[] = {
+        kModes[mode].name,
+        std::to_string(s.played),
+        std::to_string(s.won),
+        s.played ? FixedText(WinRate(s), 0) + "%" : "-",
+        std::to_string(s.streak),
+        std::to_string(s.bestStreak),
+        s.won ? FixedText(s.bestTenths / 10.0, 1) + " sec" : "-",
+        s.won ? FixedText(AverageSeconds(s), 1) + " sec" : "-",
+    };
+    for (int i = 0; i < 8; ++i) DrawText(cells[i], columns[i], 225.0f + 30 * mode);
+  }
+  DrawText("Won games (latest last):", 10, 355);
+  const std::size_t shown = std::min<std::size_t>(stats.wins.size(), 3);
+  for (std::size_t i = 0; i < shown; ++i) {
+    const WonGame& w = stats.wins[stats.wins.size() - shown + i];
+    DrawText(std::string(kModes[w.mode % kModeCount].name) + " : " + FixedText(w.tenths / 10.0, 1) +
+                 " sec, 3BV " + std::to_string(w.threeBV) + ", 3BV/s " +
+                 FixedText(ThreeBVPerSecond(w.threeBV, w.tenths), 2) + ", clicks " +
+                 std::to_string(w.clicks) + ", efficiency " +
+                 FixedText(Efficiency(w.threeBV, w.clicks) * 100, 0) + "%",
+             10, 380.0f + 22 * i);
+  }
+  if (stats.wins.empty()) DrawText("none yet", 10, 380);
 }
 
 }  // namespace
@@ -70,6 +166,25 @@ std::string HelpText() {
       "Enter : Reset game",
       "Escape : Back to menu",
   });
+}
+
+std::string KeysHelpText() {
+  return JoinLines({
+      "Keyboard:",
+      "Arrow keys : Move the cursor",
+      "Space : Open Cell",
+      "F : Set flag",
+      "D : Open around a number",
+      "H : Hint (+10 sec)",
+      "",
+      "Middle Mouse Button, or both",
+      "Buttons together : Open around",
+      "a number with as many flags",
+  });
+}
+
+const char* NoGuessCaption(bool on) {
+  return on ? "No guessing: on" : "No guessing: off";
 }
 
 void ButtonInit(TButton& b, std::uint16_t y, const std::string& caption, std::uint8_t icon) {
@@ -120,40 +235,48 @@ void MenuInit() {
   ModeInit(m.intermediateButton, 200, "Intermediate", 2, 1);
   ModeInit(m.expertButton, 250, "Expert", 3, 2);
   ModeInit(m.loserButton, 300, "Loser", 4, 3);
+  ButtonInit(m.noGuessButton, 380, NoGuessCaption(State().run.settings.noGuess), 9);
+  SectInit(m.statisticsButton, 410, "Statistics", 5, kPageStatistics);
   State().screen.menuPage = kPageMain;
 }
 
 void MenuUpdate() {
   GameState& g = State();
   TMenu& m = g.screen.menu;
-  if (g.screen.menuPage == kPageMain) {
+  const std::uint8_t page = g.screen.menuPage;
+  UpdateHighlight(g.screen, PageButtons(m, page));
+  if (page == kPageMain) {
     for (TBtnSect* b : {&m.newGameButton, &m.bestTimeButton, &m.helpButton, &m.creditsButton}) {
-      ButtonUpdate(*b);
-      if (b->clicked) {
+      if (Pressed(*b)) {
         g.screen.menuPage = b->page;
         b->clicked = false;
       }
     }
-    ButtonUpdate(m.quitButton);
-    if (m.quitButton.clicked) {
+    if (Pressed(m.quitButton)) {
       murga_Stop();
       return;
     }
-  } else if (g.screen.menuPage == kPageModes) {
+  } else if (page == kPageModes) {
     for (TBtnMode* b :
          {&m.beginnerButton, &m.intermediateButton, &m.expertButton, &m.loserButton}) {
-      ButtonUpdate(*b);
-      if (b->clicked) {
+      if (Pressed(*b)) {
         b->clicked = false;
         StartField(b->mode);
       }
     }
+    if (Pressed(m.noGuessButton)) ToggleNoGuess(m.noGuessButton);
+  } else if (page == kPageBestTimes) {
+    if (Pressed(m.statisticsButton)) {
+      g.screen.menuPage = m.statisticsButton.page;
+      m.statisticsButton.clicked = false;
+    }
   }
-  ButtonUpdate(m.backButton);
-  if (m.backButton.clicked) {
+  if (Pressed(m.backButton)) {
     g.screen.menuPage = m.backButton.page;
     m.backButton.clicked = false;
   }
+  // A new page starts its highlight at its top button.
+  if (g.screen.menuPage != page && g.screen.highlight >= 0) g.screen.highlight = 0;
 }
 
 void MenuDraw() {
@@ -187,6 +310,11 @@ void MenuDraw() {
       for (const TBtnMode* b :
            {&m.beginnerButton, &m.intermediateButton, &m.expertButton, &m.loserButton})
         ButtonDraw(*b);
+      ButtonDraw(m.noGuessButton);
+      break;
+    case kPageStatistics:
+      Title("Statistics");
+      DrawStatistics(g.run.stats);
       break;
     case kPageBestTimes: {
       Title("Best time");
@@ -194,11 +322,13 @@ void MenuDraw() {
       const char* labels[kModeCount] = {"Beginner : ", "Intermediate : ", "Expert : ", "Loser : "};
       for (int i = 0; i < kModeCount; ++i)
         Body(std::string(labels[i]) + std::to_string(best[i]) + " sec", 200.0f + 50 * i);
+      ButtonDraw(m.statisticsButton);
       break;
     }
     case kPageHelp:
       Title("Help");
       Body(HelpText(), 200);
+      Body(KeysHelpText(), 200, 420);
       break;
     default:
       break;

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "solver/solver.h"
+#include "sparkfuse/assist.h"
+
 namespace sparkfuse {
 namespace {
 
@@ -59,10 +62,6 @@ void Win(TMinesField& f, FieldOutput& out) {
   out.finished.push_back(ResultOf(f));
 }
 
-bool IsMine(const MineCell& cell) {
-  return cell.value == kMine || cell.value == kExplodedMine;
-}
-
 // Opens a closed cell as a click does: only once it has appeared, never under a flag.
 bool CanOpen(const MineCell& cell) {
   return !cell.opened && !cell.flagged && cell.timer == 0 && cell.alpha >= 250;
@@ -93,11 +92,13 @@ void UpdateKeyboard(TMinesField& f, const FieldInput& in, FieldEnv& env, FieldOu
   if (in.mouseMoved) f.cursorShown = false;
   if (in.cursorDx || in.cursorDy) {
     if (f.cursorShown) {
-      f.cursorCol = static_cast<std::int8_t>(std::clamp(f.cursorCol + in.cursorDx, 0, f.columns - 1));
+      f.cursorCol =
+          static_cast<std::int8_t>(std::clamp(f.cursorCol + in.cursorDx, 0, f.columns - 1));
       f.cursorRow = static_cast<std::int8_t>(std::clamp(f.cursorRow + in.cursorDy, 0, f.rows - 1));
     }
     f.cursorShown = true;
   }
+  if (in.hintKey) GiveHint(f, out);
   if (!f.cursorShown || f.gameOver) return;
   MineCell& cell = f.at(f.cursorCol, f.cursorRow);
   if (in.openKey && CanOpen(cell)) Open(f, cell, env, out);
@@ -304,31 +305,7 @@ bool Chord(TMinesField& f, int col, int row, FieldEnv& env, FieldOutput& out) {
 
 int ThreeBV(const TMinesField& f) {
   if (f.openCount == 0 && !f.gameOver) return 0;
-  bool seen[kMaxColumns][kMaxRows] = {};
-  int count = 0;
-  std::vector<std::pair<int, int>> todo;
-  auto zero = [&](int c, int r) { return !IsMine(f.at(c, r)) && CountAround(f, c, r) == 0; };
-  for (int c = 0; c < f.columns; ++c)
-    for (int r = 0; r < f.rows; ++r) {
-      if (seen[c][r] || !zero(c, r)) continue;
-      ++count;
-      seen[c][r] = true;
-      todo.emplace_back(c, r);
-      while (!todo.empty()) {
-        auto [tc, tr] = todo.back();
-        todo.pop_back();
-        for (int dc = -1; dc <= 1; ++dc)
-          for (int dr = -1; dr <= 1; ++dr) {
-            const int nc = tc + dc, nr = tr + dr;
-            if (!f.Inside(nc, nr) || seen[nc][nr] || IsMine(f.at(nc, nr))) continue;
-            seen[nc][nr] = true;
-            if (zero(nc, nr)) todo.emplace_back(nc, nr);
-          }
-      }
-    }
-  for (int c = 0; c < f.columns; ++c)
-    for (int r = 0; r < f.rows; ++r) count += !seen[c][r] && !IsMine(f.at(c, r));
-  return count;
+  return solver::ThreeBV(f.columns, f.rows, MineLayout(f));
 }
 
 bool GameInProgress(const TMinesField& f) {
@@ -348,7 +325,12 @@ GameResult ResultOf(const TMinesField& f) {
 
 void UncoverCell(TMinesField& f, int col, int row, FieldEnv& env, FieldOutput& out) {
   if (!f.Inside(col, row)) return;
-  if (f.openCount == 0) PlaceMines(f, col, row, env.rng);
+  if (f.openCount == 0) {
+    if (f.noGuess)
+      PlaceMinesWithoutGuess(f, col, row, env.rng);
+    else
+      PlaceMines(f, col, row, env.rng);
+  }
   MineCell& cell = f.at(col, row);
   FinishFade(cell);
   if (cell.value == 0) {

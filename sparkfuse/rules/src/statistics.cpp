@@ -1,10 +1,10 @@
 #include "sparkfuse/statistics.h"
 
-#include "sparkfuse/text_lines.h"
-
 #include <algorithm>
 #include <charconv>
 #include <limits>
+
+#include "sparkfuse/text_lines.h"
 
 namespace sparkfuse {
 namespace {
@@ -76,9 +76,8 @@ Statistics ParseStatistics(std::string_view text) {
     if (line.starts_with("mode ")) {
       std::array<std::uint64_t, 7> v{};
       if (!Fields(line.substr(5), v) || v[0] >= kModeCount || !Fits<std::uint32_t>(v[1]) ||
-          !Fits<std::uint32_t>(v[2]) || !Fits<std::uint32_t>(v[3]) ||
-          !Fits<std::uint32_t>(v[4]) || !Fits<std::uint32_t>(v[5]) || v[2] > v[1] ||
-          v[3] > v[4])
+          !Fits<std::uint32_t>(v[2]) || !Fits<std::uint32_t>(v[3]) || !Fits<std::uint32_t>(v[4]) ||
+          !Fits<std::uint32_t>(v[5]) || v[2] > v[1] || v[3] > v[4])
         return;
       s.modes[v[0]] = {static_cast<std::uint32_t>(v[1]), static_cast<std::uint32_t>(v[2]),
                        static_cast<std::uint32_t>(v[3]), static_cast<std::uint32_t>(v[4]),

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "common/random.h"
@@ -21,6 +22,9 @@ inline constexpr char kTexturePack[] = "data/texpack1.mpx";
 inline constexpr char kFontFile[] = "data/font.nfa";
 inline constexpr std::int8_t kTextSpacing = -2;
 inline constexpr int kLineCount = 10;
+// Virtual keys of the keyboard's play.
+inline constexpr int kKeyEnter = 13, kKeySpace = 32, kKeyLeft = 37, kKeyUp = 38, kKeyRight = 39,
+                     kKeyDown = 40;
 
 struct Textures {
   TTexture font = 0, cellsOpen = 0, cellsClose = 0, flag = 0, bg = 0, timer = 0, c4 = 0, boom = 0,
@@ -51,6 +55,12 @@ struct RunState {
   std::array<BackLine, kLineCount> lines{};
   TPartEngine particles;
   FieldEnv env{rng, particles};
+  // The player's files, read at the start and written as they change.
+  Settings settings;
+  Statistics stats;
+  // Where the mouse stood at the last step: a move hides the keyboard's highlights.
+  int lastMouseX = -1, lastMouseY = -1;
+  bool mouseMoved = false;  // in this step
 };
 
 // Per screen: the menu and its page, or the field when inMenu is false.
@@ -58,6 +68,8 @@ struct ScreenState {
   bool inMenu = true;
   TMenu menu;
   std::uint8_t menuPage = kPageMain;
+  // The button the arrow keys highlight, counted from the top of the page; -1: none.
+  int highlight = -1;
 };
 
 // Per game: the field and what its last step asked the program to do; a mode chosen in
@@ -65,6 +77,9 @@ struct ScreenState {
 struct PlayState {
   TMinesField field;
   FieldOutput out;
+  // The won game's figures, shown beside the field.
+  bool showResult = false;
+  GameResult result;
 };
 
 // Everything the program keeps; made afresh at every start so a test process can run
@@ -101,6 +116,8 @@ void DrawText(const BitmapFont& font, std::string_view text, std::int8_t spacing
 // Text in the program's spacing with the program's font.
 void DrawText(std::string_view text, float x, float y);
 std::uint16_t TextWidth(std::string_view text);
+// A number with a fixed count of decimals, as the statistics show it.
+std::string FixedText(double value, int decimals);
 
 // The field on screen: reading the engine's input, carrying out what a step asks for,
 // and drawing.
