@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "sparkfuse/assist.h"
 #include "sparkfuse/field.h"
 
 using namespace sparkfuse;
@@ -610,6 +611,86 @@ TEST_F(FieldTest, EveryEndOfAGameIsReportedOnceWithItsClicks) {
             (GameResult{0, true, 123, static_cast<std::uint16_t>(threeBV), f_.clicks, 0}));
   EXPECT_GE(f_.clicks, threeBV);  // a click per cell opened is never better than 3BV
   EXPECT_EQ(Mines(), 10);
+}
+
+TEST_F(FieldTest, NoGuessBoardsClearFromTheFirstOpeningInEveryMode) {
+  for (int mode = 0; mode < kModeCount; ++mode) {
+    for (std::uint64_t seed : {1u, 2u, 3u}) {
+      SCOPED_TRACE(::testing::Message() << "mode " << mode << " seed " << seed);
+      Start(mode, seed);
+      f_.noGuess = true;
+      AppearAll();
+      const int col = f_.columns / 3, row = f_.rows / 2;
+      Click(col, row);
+      int mines = 0;
+      for (int c = 0; c < f_.columns; ++c)
+        for (int r = 0; r < f_.rows; ++r) {
+          const bool mine = f_.at(c, r).value == kMine;
+          mines += mine;
+          EXPECT_FALSE(mine && (c == col || r == row));
+        }
+      EXPECT_EQ(mines, f_.mines);
+      EXPECT_FALSE(f_.noGuessFallback);
+      EXPECT_TRUE(
+          solver::ClearsWithoutGuess(f_.columns, f_.rows, MineLayout(f_), CellIndex(f_, col, row)));
+    }
+  }
+}
+
+// One mine at (1, 0) of a Beginner board; the other nine lie anywhere far off.
+constexpr const char* kOneMineCorner[9] = {"o*.......", ".........", ".........",
+                                           ".........", ".........", ".........",
+                                           ".........", ".........", "........."};
+constexpr const char* kOneMineRowOpen[9] = {".*.......", "ooo......", ".........",
+                                            ".........", ".........", ".........",
+                                            ".........", ".........", "........."};
+
+TEST_F(FieldTest, AHintMarksAProvenSafeCellOrElseTheLeastLikelyMine) {
+  Start(0);
+  EXPECT_FALSE(GiveHint(f_, out_));  // before the first opening there is nothing to tell
+  Lay(kOneMineCorner);
+  f_.mines = 10;
+  f_.elapsed = 5;
+  // The open 1 in the corner proves nothing; its three neighbours hold a mine at 1 in 3,
+  // every far cell at about 9 in 77.
+  ASSERT_TRUE(GiveHint(f_, out_));
+  EXPECT_FALSE(f_.hintSafe);
+  EXPECT_FALSE(f_.hintCol <= 1 && f_.hintRow <= 1);
+  EXPECT_FLOAT_EQ(f_.elapsed, 15);
+  // Three 1s in a row under the mine: (2, 0) and (2, 2) are proved safe.
+  Start(0);
+  Lay(kOneMineRowOpen);
+  f_.mines = 10;
+  ASSERT_TRUE(GiveHint(f_, out_));
+  EXPECT_TRUE(f_.hintSafe);
+  EXPECT_EQ(f_.hintCol, 2);
+  EXPECT_EQ(f_.hintRow, 0);
+  EXPECT_EQ(f_.hints, 1);
+  ASSERT_EQ(out_.actions.size(), 1u);
+  EXPECT_EQ(out_.actions.back(), (FieldAction{FieldAction::kHint, 2, 0}));
+  f_.gameOver = true;
+  EXPECT_FALSE(GiveHint(f_, out_));
+}
+
+TEST_F(FieldTest, EachClickIsJudgedOnTheFieldBeforeIt) {
+  Start(0);
+  EXPECT_EQ(JudgeClick(f_, {FieldAction::kOpen, 4, 4}).kind, ClickVerdict::kFirst);
+  Lay(kOneMineCorner);
+  f_.mines = 10;
+  EXPECT_EQ(JudgeClick(f_, {FieldAction::kOpen, 5, 5}).kind, ClickVerdict::kGuess);
+  const ClickVerdict corner = JudgeClick(f_, {FieldAction::kOpen, 1, 1});
+  EXPECT_EQ(corner.kind, ClickVerdict::kGuess);
+  EXPECT_GT(corner.risk, 0.3);
+  Start(0);
+  Lay(kOneMineRowOpen);
+  f_.mines = 10;
+  EXPECT_EQ(JudgeClick(f_, {FieldAction::kOpen, 2, 2}).kind, ClickVerdict::kSafe);
+  const ClickVerdict far = JudgeClick(f_, {FieldAction::kOpen, 7, 7});
+  EXPECT_EQ(far.kind, ClickVerdict::kMistake);
+  EXPECT_EQ(far.safeExample, CellIndex(f_, 2, 0));
+  EXPECT_GT(far.risk, 0);
+  // A chord on (1, 1) would open the mine's neighbours too: not proved.
+  EXPECT_EQ(JudgeClick(f_, {FieldAction::kChord, 1, 1}).kind, ClickVerdict::kMistake);
 }
 
 TEST(FieldRounding, HalvesGoToEven) {

@@ -17,6 +17,7 @@
 #include "core/testing.h"
 #include "driver.h"
 #include "murga/archive.h"
+#include "sparkfuse/assist.h"
 #include "sparkfuse/game.h"
 
 namespace fs = std::filesystem;
@@ -371,6 +372,90 @@ TEST_F(SparkfuseGame, AWinWhoseTimeCannotBeWrittenStillCountsAndThePlayerIsTold)
             std::string::npos)
       << messages[0].text;
   EXPECT_TRUE(fs::is_directory("top.spf"));
+  EXPECT_EQ(game().Quit(), 0);
+}
+
+TEST_F(SparkfuseGame, TheNoGuessingSwitchIsKeptInTheSettingsFileAndMakesTheBoards) {
+  fs::remove("settings.spf");
+  ASSERT_TRUE(Launch(5));
+  TMenu& m = g().screen.menu;
+  ClickButton(m.newGameButton);
+  EXPECT_EQ(m.noGuessButton.caption, "No guessing: off");
+  EXPECT_FALSE(fs::exists("settings.spf"));  // nothing is written until it is switched
+  ClickButton(m.noGuessButton);
+  EXPECT_EQ(m.noGuessButton.caption, "No guessing: on");
+  EXPECT_EQ(m.noGuessButton.x, 400 - m.noGuessButton.w / 2);
+  EXPECT_EQ(common::ReadFile("settings.spf"), "noguess on\n");
+  ClickButton(m.expertButton);
+  game().Advance(2200);
+  ClickCell(12, 7);
+  EXPECT_TRUE(field().noGuess);
+  EXPECT_TRUE(solver::ClearsWithoutGuess(30, 16, MineLayout(field()), CellIndex(field(), 12, 7)));
+  EXPECT_EQ(game().Quit(), 0);
+
+  ASSERT_TRUE(Launch(5));  // read again at the next start
+  EXPECT_EQ(g().screen.menu.noGuessButton.caption, "No guessing: on");
+  EXPECT_EQ(game().Quit(), 0);
+}
+
+TEST_F(SparkfuseGame, DamagedSettingsAndStatisticsReadAsWhatTheyStillSay) {
+  ASSERT_TRUE(common::WriteFileAtomic("settings.spf", std::string("\0\xFFnoguess", 9)));
+  ASSERT_TRUE(common::WriteFileAtomic(
+      "stats.spf", "sparkfuse-statistics 1\nmode 0 4 2 1 2 9x 50\nmode 1 3 1 0 1 400 400\nwin"));
+  ASSERT_TRUE(Launch(3));
+  EXPECT_EQ(g().screen.menu.noGuessButton.caption, "No guessing: off");
+  EXPECT_EQ(g().run.stats.modes[0], ModeStatistics{});
+  EXPECT_EQ(g().run.stats.modes[1], (ModeStatistics{3, 1, 0, 1, 400, 400}));
+  ClickButton(g().screen.menu.bestTimeButton);
+  ClickButton(g().screen.menu.statisticsButton);
+  EXPECT_EQ(g().screen.menuPage, kPageStatistics);
+  game().Advance(100);
+  EXPECT_TRUE(core::RecordedMessages().empty());
+  EXPECT_EQ(game().Quit(), 0);
+}
+
+TEST_F(SparkfuseGame, ALostGameCountsAndAStatisticsFileThatCannotBeWrittenIsTold) {
+  fs::remove("stats.spf");
+  fs::create_directory("stats.spf");
+  ASSERT_TRUE(Launch(3));
+  Play(0);
+  ClickCell(4, 4);
+  for (int c = 0; c < 9 && !field().gameOver; ++c)
+    for (int r = 0; r < 9 && !field().gameOver; ++r)
+      if (field().at(c, r).value == kMine) ClickCell(c, r);
+  ASSERT_TRUE(field().gameOver);
+  EXPECT_EQ(g().run.stats.modes[0], (ModeStatistics{1, 0, 0, 0, 0, 0}));
+  const auto messages = core::RecordedMessages();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].kind, core::MessageKind::kWarning);
+  EXPECT_NE(messages[0].text.find("The statistics could not be saved to \"stats.spf\""),
+            std::string::npos)
+      << messages[0].text;
+  EXPECT_EQ(game().Quit(), 0);
+}
+
+TEST_F(SparkfuseGame, TheArrowKeysWalkTheMenusButtonsAndEnterPressesThem) {
+  ASSERT_TRUE(Launch());
+  game().PressVk(13);  // nothing highlighted: Enter does nothing
+  EXPECT_EQ(g().screen.menuPage, kPageMain);
+  EXPECT_EQ(g().screen.highlight, -1);
+  game().PressVk(kKeyDown);  // the top button first
+  EXPECT_EQ(g().screen.highlight, 0);
+  EXPECT_EQ(g().screen.menu.newGameButton.color, 0xFF0000u);
+  game().PressVk(kKeyUp);  // round to "Quit"
+  EXPECT_EQ(g().screen.highlight, 4);
+  game().PressVk(kKeyDown);
+  game().PressVk(kKeyDown);
+  game().PressVk(13);
+  EXPECT_EQ(g().screen.menuPage, kPageBestTimes);
+  EXPECT_EQ(g().screen.highlight, 0);  // a new page starts at its top button
+  game().PressVk(kKeyDown);
+  game().PressVk(13);  // "Back"
+  EXPECT_EQ(g().screen.menuPage, kPageMain);
+  game().MoveMouse(5, 5);  // the mouse takes over
+  game().Advance(100);
+  EXPECT_EQ(g().screen.highlight, -1);
+  EXPECT_EQ(g().screen.menu.newGameButton.color, 0xFFFFFFu);
   EXPECT_EQ(game().Quit(), 0);
 }
 

@@ -115,11 +115,11 @@ void LoadProc() {
   g.run.env.text.height = FontHeight(g.run.font);
   g.run.env.resX = static_cast<std::uint16_t>(gl_GetResX());
   g.run.env.resY = static_cast<std::uint16_t>(gl_GetResY());
+  g.run.settings = ReadSettings(kSettingsFile);
+  g.run.stats = ReadStatistics(kStatisticsFile);
   MenuInit();
   CreateField(g.play.field, g.run.env);
   g.play.field.bestTimes = ReadBestTimes(kBestTimesFile);
-  g.run.settings = ReadSettings(kSettingsFile);
-  g.run.stats = ReadStatistics(kStatisticsFile);
 }
 
 void UpdateProc() {
