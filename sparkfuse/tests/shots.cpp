@@ -1,6 +1,7 @@
 // Screenshots of the game, headless, for looking at it:
 //   sparkfuse_shots [FOLDER]   writes
-//   FOLDER/sparkfuse-{menu,help,credits,expert,explosions,win,best}.png
+//   FOLDER/sparkfuse-{menu,menu-keys,help,credits,modes,modes-noguess,hint-cursor,
+//   hint-guess,noguess-fallback,expert,explosions,win,best,statistics}.png
 //                              (FOLDER defaults to /tmp)
 #include <cstdio>
 #include <filesystem>
@@ -51,6 +52,11 @@ int main(int argc, char** argv) {
   game.MoveMouse(menu.newGameButton.x + 10.0f, menu.newGameButton.y + 8.0f);
   game.Advance(100);
   s.Shot("menu");
+  game.PressVk(kKeyDown);
+  game.PressVk(kKeyDown);  // the keyboard's highlight on "Best Time"
+  s.Shot("menu-keys");
+  game.MoveMouse(10, 590);
+  game.Advance(100);
   s.ClickButton(menu.helpButton);
   game.MoveMouse(10, 590);
   game.Advance(100);
@@ -60,6 +66,38 @@ int main(int argc, char** argv) {
   game.MoveMouse(10, 590);
   game.Advance(100);
   s.Shot("credits");
+  s.ClickButton(menu.backButton);
+
+  // The mode page with the no-guessing switch, off and on.
+  s.ClickButton(menu.newGameButton);
+  game.MoveMouse(10, 590);
+  game.Advance(100);
+  s.Shot("modes");
+  s.ClickButton(menu.noGuessButton);
+  game.Advance(100);
+  s.Shot("modes-noguess");
+  // A Beginner board without guessing: a hint, and the keyboard's cursor.
+  s.ClickButton(menu.beginnerButton);
+  game.Advance(2200);
+  s.ClickCell(4, 4);
+  game.MoveMouse(10, 590);
+  game.Advance(100);
+  game.PressVk('H');
+  game.PressVk(kKeyDown);
+  game.PressVk(kKeyLeft);
+  game.Advance(100);
+  s.Shot("hint-cursor");
+  // The other mark: the least likely mine where nothing is proved (drawn from the state).
+  game.InGame([&] { s.field().hintSafe = !s.field().hintSafe; });
+  game.Advance(100);
+  s.Shot("hint-guess");
+  // The note a field shows when no board without guessing was found in time.
+  game.InGame([&] { s.field().noGuessFallback = true; });
+  game.Advance(100);
+  s.Shot("noguess-fallback");
+  game.PressVk(27);
+  s.ClickButton(menu.newGameButton);
+  s.ClickButton(menu.noGuessButton);  // off again for the rest
   s.ClickButton(menu.backButton);
 
   // Expert in the middle of a game: the left part swept, some mines flagged.
@@ -107,6 +145,10 @@ int main(int argc, char** argv) {
   s.ClickButton(menu.bestTimeButton);
   game.Advance(100);
   s.Shot("best");
+  s.ClickButton(menu.statisticsButton);
+  game.MoveMouse(10, 590);
+  game.Advance(100);
+  s.Shot("statistics");
   game.Quit();
   return s.ok ? 0 : 1;
 }

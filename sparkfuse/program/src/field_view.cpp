@@ -11,7 +11,7 @@ namespace {
 
 constexpr std::uint32_t kCursorColor = 0xFFD200;
 constexpr std::uint32_t kHintSafeColor = 0x20E040;   // proven safe
-constexpr std::uint32_t kHintGuessColor = 0xFF7A00;  // only the least likely mine
+constexpr std::uint32_t kHintGuessColor = 0xFF9A1E;  // only the least likely mine
 
 class EngineCanvas final : public PartCanvas {
  public:
@@ -189,8 +189,16 @@ void DrawField() {
   DrawGameButton(f.menuButton);
 
   gl_TexDisable();
-  if (f.hintCol >= 0 && !f.gameOver && !f.at(f.hintCol, f.hintRow).opened)
-    MarkCell(f, f.hintCol, f.hintRow, f.hintSafe ? kHintSafeColor : kHintGuessColor, 110, 0);
+  if (f.hintCol >= 0 && !f.gameOver && !f.at(f.hintCol, f.hintRow).opened) {
+    // A proved cell is filled; the least likely mine only framed, so the two differ in
+    // shape as well as colour.
+    if (f.hintSafe) {
+      MarkCell(f, f.hintCol, f.hintRow, kHintSafeColor, 140, 0);
+    } else {
+      MarkCell(f, f.hintCol, f.hintRow, kHintGuessColor, 70, 0);
+      MarkCell(f, f.hintCol, f.hintRow, kHintGuessColor, 255, 3);
+    }
+  }
   if (f.cursorShown && !f.gameOver) MarkCell(f, f.cursorCol, f.cursorRow, kCursorColor, 255, 2);
   if (g.play.showResult && f.won) DrawResult(f, g.play.result);
   if (f.noGuessFallback) {

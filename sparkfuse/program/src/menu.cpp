@@ -80,6 +80,8 @@ void UpdateHighlight(ScreenState& screen, const std::vector<TButton*>& buttons) 
 // The mouse's click, or Enter on the highlighted button.
 bool Pressed(TButton& b) {
   ButtonUpdate(b);
+  // While the keyboard leads, only its button lights up; the mouse's click still counts.
+  if (g_highlighted) b.color = 0xFFFFFF;
   if (&b == g_highlighted) {
     b.color = 0xFF0000;
     if (g_enter && !b.clicked) {
