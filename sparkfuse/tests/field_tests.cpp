@@ -637,6 +637,27 @@ TEST_F(FieldTest, NoGuessBoardsClearFromTheFirstOpeningInEveryMode) {
   }
 }
 
+TEST_F(FieldTest, WhenNoBoardWithoutGuessingIsFoundTheFieldSaysSo) {
+  // Sixty mines on the 64 cells outside the first cell's row and column: no such board
+  // can be cleared by deduction.
+  Start(0);
+  f_.noGuess = true;
+  f_.mines = 60;
+  AppearAll();
+  Click(4, 4);
+  EXPECT_TRUE(f_.noGuessFallback);
+  EXPECT_EQ(Mines(), 60);
+  for (int i = 0; i < 9; ++i) {
+    EXPECT_NE(f_.at(4, i).value, kMine);
+    EXPECT_NE(f_.at(i, 4).value, kMine);
+  }
+  // The next field starts without the note.
+  FieldInput enter;
+  enter.enterReleased = true;
+  Step(enter);
+  EXPECT_FALSE(f_.noGuessFallback);
+}
+
 // One mine at (1, 0) of a Beginner board; the other nine lie anywhere far off.
 constexpr const char* kOneMineCorner[9] = {"o*.......", ".........", ".........",
                                            ".........", ".........", ".........",
