@@ -77,6 +77,14 @@ const SaveCase kCases[] = {
        if (v) t = {12, 34, 56, 78};
        return sparkfuse::WriteBestTimes(sparkfuse::kBestTimesFile, t);
      }},
+    {"settings", "settings.spf",
+     [](int v) { return sparkfuse::WriteSettings(sparkfuse::kSettingsFile, {v != 0}); }},
+    {"scores", "stats.spf",
+     [](int v) {
+       sparkfuse::Statistics s;
+       for (int i = 0; i < 50 * v; ++i) sparkfuse::CountGame(s, {1, true, 900u + i, 70, 90, 0});
+       return sparkfuse::WriteStatistics(sparkfuse::kStatisticsFile, s);
+     }},
     {"scores", "top.txt",
      [](int v) {
        loco_z47::TTopLines lines;

@@ -80,8 +80,8 @@ void DrawResult(const TMinesField& f, const GameResult& r) {
   const std::string lines[] = {
       "3BV: " + std::to_string(r.threeBV) +
           "   3BV/s: " + FixedText(ThreeBVPerSecond(r.threeBV, r.tenths), 2),
-      "Clicks: " + std::to_string(r.clicks) + "   Efficiency: " +
-          std::to_string(static_cast<int>(Efficiency(r.threeBV, r.clicks) * 100 + 0.5)) + "%",
+      "Clicks: " + std::to_string(r.clicks) +
+          "   Efficiency: " + FixedText(Efficiency(r.threeBV, r.clicks) * 100, 0) + "%",
       r.hints ? "Hints: " + std::to_string(r.hints) + " (+" + std::to_string(10 * r.hints) + " sec)"
               : std::string(),
   };

@@ -61,9 +61,6 @@ std::vector<TButton*> PageButtons(TMenu& m, std::uint8_t page) {
   }
 }
 
-TButton* g_highlighted = nullptr;  // the page's highlighted button in this step
-bool g_enter = false;              // Enter was let go in this step
-
 void UpdateHighlight(ScreenState& screen, const std::vector<TButton*>& buttons) {
   const int move = int{inp_KeyUp(kKeyDown)} + int{inp_KeyUp(kKeyRight)} - int{inp_KeyUp(kKeyUp)} -
                    int{inp_KeyUp(kKeyLeft)};
@@ -73,18 +70,19 @@ void UpdateHighlight(ScreenState& screen, const std::vector<TButton*>& buttons) 
     screen.highlight = screen.highlight < 0 ? 0 : ((screen.highlight + move) % n + n) % n;
   }
   if (screen.highlight >= static_cast<int>(buttons.size())) screen.highlight = 0;
-  g_highlighted = screen.highlight >= 0 ? buttons[screen.highlight] : nullptr;
-  g_enter = inp_KeyUp(kKeyEnter);
+  screen.highlighted = screen.highlight >= 0 ? buttons[screen.highlight] : nullptr;
+  screen.enterReleased = inp_KeyUp(kKeyEnter);
 }
 
 // The mouse's click, or Enter on the highlighted button.
 bool Pressed(TButton& b) {
+  const ScreenState& screen = State().screen;
   ButtonUpdate(b);
   // While the keyboard leads, only its button lights up; the mouse's click still counts.
-  if (g_highlighted) b.color = 0xFFFFFF;
-  if (&b == g_highlighted) {
+  if (screen.highlighted) b.color = 0xFFFFFF;
+  if (&b == screen.highlighted) {
     b.color = 0xFF0000;
-    if (g_enter && !b.clicked) {
+    if (screen.enterReleased && !b.clicked) {
       b.clicked = true;
       PlaySound(SoundId::kClick);
     }

@@ -70,6 +70,9 @@ struct ScreenState {
   std::uint8_t menuPage = kPageMain;
   // The button the arrow keys highlight, counted from the top of the page; -1: none.
   int highlight = -1;
+  // In this step: that button, and whether Enter was let go.
+  const TButton* highlighted = nullptr;
+  bool enterReleased = false;
 };
 
 // Per game: the field and what its last step asked the program to do; a mode chosen in
