@@ -114,6 +114,39 @@ void BM_AnalyseExpertMidGame(benchmark::State& state) {
 }
 BENCHMARK(BM_AnalyseExpertMidGame)->Unit(benchmark::kMicrosecond);
 
+// A frontier too large to enumerate: every other cell of every third row of a random
+// Expert layout open, so that all the closed cells around them form one loosely bound
+// group. The time is what the node bound lets Analyse spend before its fallback.
+void BM_AnalyseAtTheNodeBound(benchmark::State& state) {
+  common::Rng rng(3);
+  Board board{kW, kH, std::vector<int8_t>(kW * kH, kClosed), kMines};
+  std::vector<uint8_t> mines(kW * kH, 0);
+  for (int placed = 0; placed < kMines;) {
+    const int i = rng.Below(kW * kH);
+    if ((i / kW % 3 == 1 && i % 2 == 0) || mines[i]) continue;
+    mines[i] = 1;
+    ++placed;
+  }
+  for (int i = 0; i < kW * kH; ++i) {
+    if (i / kW % 3 != 1 || i % 2) continue;
+    int around = 0;
+    for (int dy = -1; dy <= 1; ++dy)
+      for (int dx = -1; dx <= 1; ++dx) {
+        const int x = i % kW + dx, y = i / kW + dy;
+        if ((dx || dy) && x >= 0 && x < kW && y >= 0 && y < kH) around += mines[y * kW + x];
+      }
+    board.cells[i] = static_cast<int8_t>(around);
+  }
+  for (auto _ : state) {
+    const Analysis a = Analyse(board);
+    benchmark::DoNotOptimize(a.probability.data());
+  }
+  const Analysis a = Analyse(board);
+  state.counters["exact"] = a.exact;
+  state.counters["proved"] = static_cast<double>(a.safe.size() + a.mines.size());
+}
+BENCHMARK(BM_AnalyseAtTheNodeBound)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

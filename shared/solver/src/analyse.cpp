@@ -302,6 +302,11 @@ void Analyser::MakeGroups() {
 bool Analyser::Enumerate(Group& g, long& budget) {
   const int s = static_cast<int>(g.cells.size());
   const int nc = static_cast<int>(g.constraints.size());
+  // The counts per cell and total take room quadratic in the group: that too is paid for
+  // from the bound, so a huge frontier neither fills the memory nor takes long to refuse.
+  const long room = static_cast<long>(s) * (s + 1);
+  if (room > budget) return false;
+  budget -= room;
   // Per constraint: mines it needs, mines assigned, cells not yet assigned.
   std::vector<int> need(nc), have(nc, 0), open(nc);
   std::vector<int> posStart(s + 1, 0), posCons;
@@ -373,6 +378,7 @@ Analyser::Combined Analyser::Combine(long& budget) {
   const int c = static_cast<int>(groups_.size());
   const int R = left_;
   const int O = static_cast<int>(outside_.size());
+  if (R < 0) return Combined::kInconsistent;  // the deductions proved more mines than left
   // len[i]: how many totals (0..) the groups before i can reach, capped by the mines left.
   std::vector<int> len(c + 1);
   long work = 0;
@@ -413,22 +419,26 @@ Analyser::Combined Analyser::Combine(long& budget) {
     }
     ScaleToMax(prefix[i + 1]);
   }
-  // The outside: C(O, m) ways for m = R - x mines, in logarithms, scaled to the largest.
+  // The outside: C(O, m) ways for m = R - x mines. Only their ratios matter: from the most
+  // mines down, C(O, m - 1) = C(O, m) * m / (O - m + 1), scaled down long before a long
+  // double overflows (what then falls below its range is nothing next to the largest).
   after[c].assign(len[c], 0.0L);
   afterCan[c].assign(len[c], 0);
-  {
-    long double top = -INFINITY;
-    std::vector<long double> logWays(len[c], -INFINITY);
-    for (int x = 0; x < len[c]; ++x) {
-      const int m = R - x;
-      if (m < 0 || m > O) continue;
-      logWays[x] = std::lgamma(O + 1.0L) - std::lgamma(m + 1.0L) - std::lgamma(O - m + 1.0L);
-      top = std::max(top, logWays[x]);
-      afterCan[c][x] = 1;
+  const int x0 = std::max(0, R - O);
+  long double ways = 1;
+  for (int x = x0; x < len[c]; ++x) {
+    if (x > x0) {
+      const int m = R - x + 1;
+      ways *= static_cast<long double>(m) / (O - m + 1);
     }
-    for (int x = 0; x < len[c]; ++x)
-      if (afterCan[c][x]) after[c][x] = std::exp(logWays[x] - top);
+    if (ways > 1e1000L) {
+      for (int y = x0; y < x; ++y) after[c][y] *= 1e-1000L;
+      ways *= 1e-1000L;
+    }
+    after[c][x] = ways;
+    afterCan[c][x] = 1;
   }
+  ScaleToMax(after[c]);
   for (int i = c - 1; i >= 0; --i) {
     after[i].assign(len[i], 0.0L);
     afterCan[i].assign(len[i], 0);

@@ -27,8 +27,8 @@ std::vector<int8_t> Numbers(int width, int height, const std::vector<uint8_t>& m
 // The player who never guesses, on a layout it can be told to change.
 class Player {
  public:
-  Player(int width, int height, std::vector<uint8_t> mines)
-      : width_(width), height_(height), mines_(std::move(mines)) {
+  Player(int width, int height, std::vector<uint8_t> mines, Options options = {})
+      : width_(width), height_(height), mines_(std::move(mines)), options_(options) {
     numbers_ = Numbers(width_, height_, mines_);
     view_.width = width_;
     view_.height = height_;
@@ -47,18 +47,21 @@ class Player {
   }
 
   // Opens what Analyse proves safe, flags what it proves mines, until the board is clear
-  // (true) or nothing more is proved (false).
+  // (true) or nothing more is proved (false). The rule of one number, cheap and local,
+  // goes first, so that Analyse is only asked where it alone can help; everything that
+  // rule proves Analyse proves too, so the outcome is the same.
   bool Play() {
-    while (safeLeft_ > 0) {
-      analyser_.Run(view_, {}, analysis_);
+    while (true) {
+      OneNumberRule();
+      if (safeLeft_ == 0) return true;
+      analyser_.Run(view_, options_, analysis_);
       if (!analysis_.consistent || analysis_.safe.empty()) return false;
-      for (int m : analysis_.mines) view_.cells[m] = kFlag;
+      for (int m : analysis_.mines) Flag(m);
       for (int s : analysis_.safe) {
         if (mines_[s]) return false;  // a wrong proof: never clear on it
         Open(s);
       }
     }
-    return true;
   }
 
   // Moves the mine at `from` (closed, not flagged) to `to` (closed, no mine); the open
@@ -74,10 +77,18 @@ class Player {
     };
     update(from, -1);
     update(to, +1);
+    Recheck(from);
+    Recheck(to);
   }
 
   bool IsOpen(int i) const { return view_.cells[i] >= 0; }
   bool IsClosed(int i) const { return view_.cells[i] == kClosed; }
+  bool IsFlagged(int i) const { return view_.cells[i] == kFlag; }
+  bool SeenByOpen(int i) const {
+    bool seen = false;
+    ForEachNeighbour(width_, height_, i, [&](int j) { seen |= IsOpen(j); });
+    return seen;
+  }
   const std::vector<uint8_t>& mines() const { return mines_; }
   std::vector<uint8_t> TakeMines() { return std::move(mines_); }
 
@@ -90,6 +101,7 @@ class Player {
       if (view_.cells[c] != kClosed) continue;
       view_.cells[c] = numbers_[c];
       --safeLeft_;
+      todo_.push_back(c);
       if (numbers_[c] == 0)
         ForEachNeighbour(width_, height_, c, [&](int j) {
           if (view_.cells[j] == kClosed) stack_.push_back(j);
@@ -97,12 +109,49 @@ class Player {
     }
   }
 
+  void Flag(int cell) {
+    view_.cells[cell] = kFlag;
+    Recheck(cell);
+  }
+
+  // The open numbers around `cell` read differently now.
+  void Recheck(int cell) {
+    ForEachNeighbour(width_, height_, cell, [&](int j) {
+      if (view_.cells[j] >= 0) todo_.push_back(j);
+    });
+  }
+
+  // An open number whose flags are all its mines: the rest around it is safe; one with as
+  // many closed cells as mines not flagged: they are all mines.
+  void OneNumberRule() {
+    while (!todo_.empty()) {
+      const int c = todo_.back();
+      todo_.pop_back();
+      int closed = 0, flags = 0;
+      ForEachNeighbour(width_, height_, c, [&](int j) {
+        closed += view_.cells[j] == kClosed;
+        flags += view_.cells[j] == kFlag;
+      });
+      const int left = numbers_[c] - flags;
+      if (closed == 0 || (left != 0 && left != closed)) continue;
+      ForEachNeighbour(width_, height_, c, [&](int j) {
+        if (view_.cells[j] != kClosed) return;
+        if (left == 0)
+          Open(j);
+        else
+          Flag(j);
+      });
+    }
+  }
+
   int width_, height_;
   std::vector<uint8_t> mines_;
+  Options options_;
   std::vector<int8_t> numbers_;
   Board view_;
   int safeLeft_ = 0;
   std::vector<int> stack_;
+  std::vector<int> todo_;  // open numbers to read again
   detail::Analyser analyser_;
   Analysis analysis_;
 };
@@ -121,15 +170,18 @@ NoGuessResult PlaceMinesNoGuess(int width, int height, int count, int first,
   NoGuessResult result;
   if (!ValidLayout(width, height, forbidden) || first < 0 ||
       first >= static_cast<int>(forbidden.size())) {
-    result.mines.assign(std::max(0, width) * std::max(0, height), 0);
     result.fallback = true;
     return result;
   }
   const int n = width * height;
   auto below = [&random](int m) { return std::clamp(random(m), 0, m - 1); };
+  // The first cell never holds a mine, whatever the caller forbids.
+  std::vector<uint8_t> allowed(n);
   std::vector<int> free;
-  for (int i = 0; i < n; ++i)
-    if (!forbidden[i]) free.push_back(i);
+  for (int i = 0; i < n; ++i) {
+    allowed[i] = !forbidden[i] && i != first;
+    if (allowed[i]) free.push_back(i);
+  }
   count = std::max(0, count);
   if (count > static_cast<int>(free.size())) {
     result.mines.assign(n, 0);
@@ -137,48 +189,82 @@ NoGuessResult PlaceMinesNoGuess(int width, int height, int count, int first,
     result.fallback = true;
     return result;
   }
-  // Enough moves to take every mine off the frontier a few times over.
+  // Enough moves to take every mine off the frontier a few times over; moves next to the
+  // open region seldom help, a few are worth a try.
   const int maxMoves = 4 * count + 64;
-  std::vector<int> from, to;
-  for (int attempt = 1; attempt <= max_attempts; ++attempt) {
+  constexpr int kNearMoves = 8;
+  // A position that needs a long enumeration is better changed than solved: the generator's
+  // player gets a tighter bound. It proves less than ClearsWithoutGuess's, never more, so a
+  // layout it clears, that one clears too.
+  constexpr Options kOptions{100'000};
+  std::vector<int> from, to, near;
+  for (int attempt = 1; attempt <= std::max(1, max_attempts); ++attempt) {
     result.attempts = attempt;
     std::vector<uint8_t> layout(n, 0);
     for (int i = 0; i < count; ++i) {
       std::swap(free[i], free[i + below(static_cast<int>(free.size()) - i)]);
       layout[free[i]] = 1;
     }
-    Player player(width, height, std::move(layout));
+    Player player(width, height, std::move(layout), kOptions);
     bool clear = player.Start(first);
+    bool fromFirst = true;  // the play went from the first opening on the layout as it is
+    int nearMoves = 0;
     for (int moves = 0;; ++moves) {
-      if (clear) {
+      if (clear && !fromFirst) {
         // The moves changed numbers the player had already read: check the layout from the
         // first opening, and repair on from where that play stalls.
-        Player check(width, height, player.mines());
-        if (check.Start(first)) {
-          result.mines = check.TakeMines();
-          result.fallback = false;
-          return result;
-        }
+        Player check(width, height, player.mines(), kOptions);
+        clear = check.Start(first);
         player = std::move(check);
+      }
+      if (clear) {
+        result.mines = player.TakeMines();
+        result.fallback = false;
+        return result;
       }
       if (moves == maxMoves) break;
       // Mines the open numbers see but the player cannot place, and free cells no open
-      // number sees (a mine there changes nothing the player knows).
+      // number sees: a mine moved there changes what the player reads, not what it knows.
+      // Failing those, a few times free closed cells next to the open region.
       from.clear();
       to.clear();
+      near.clear();
       for (int i = 0; i < n; ++i) {
         if (!player.IsClosed(i)) continue;
-        bool seenByOpen = false;
-        ForEachNeighbour(width, height, i, [&](int j) { seenByOpen |= player.IsOpen(j); });
-        if (seenByOpen && player.mines()[i])
+        const bool seen = player.SeenByOpen(i);
+        if (seen && player.mines()[i])
           from.push_back(i);
-        else if (!seenByOpen && !player.mines()[i] && !forbidden[i])
-          to.push_back(i);
+        else if (!player.mines()[i] && allowed[i])
+          (seen ? near : to).push_back(i);
+      }
+      if (to.empty() && nearMoves++ < kNearMoves) to.swap(near);
+      // Otherwise a flag that walls the open region in, or a free cell inside it: the move
+      // then changes what the player knows, and the play starts over on the new layout.
+      bool replay = false;
+      if (from.empty()) {
+        replay = true;
+        for (int i = 0; i < n; ++i)
+          if (player.IsFlagged(i) && player.SeenByOpen(i)) from.push_back(i);
+      }
+      if (to.empty()) {
+        replay = true;
+        for (int i = 0; i < n; ++i)
+          if (player.IsOpen(i) && allowed[i]) to.push_back(i);
       }
       if (from.empty() || to.empty()) break;
-      player.MoveMine(from[below(static_cast<int>(from.size()))],
-                      to[below(static_cast<int>(to.size()))]);
-      clear = player.Play();
+      const int mine = from[below(static_cast<int>(from.size()))];
+      const int cell = to[below(static_cast<int>(to.size()))];
+      if (replay) {
+        std::vector<uint8_t> layout = player.TakeMines();
+        layout[mine] = 0;
+        layout[cell] = 1;
+        player = Player(width, height, std::move(layout), kOptions);
+        clear = player.Start(first);
+      } else {
+        player.MoveMine(mine, cell);
+        clear = player.Play();
+      }
+      fromFirst = replay;
     }
     result.mines = player.TakeMines();
   }

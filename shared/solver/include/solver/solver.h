@@ -24,8 +24,9 @@ struct Board {
 };
 
 struct Options {
-  // Bound on the search over the frontier (nodes of the enumeration plus the steps that
-  // weigh its groups by the remaining count). Past it, Analyse gives the fallback below.
+  // Bound on the work over the frontier, in nodes of its enumeration; the room for each
+  // group's counts and the steps that weigh the groups by the remaining count are paid from
+  // it too. Past it, Analyse gives the fallback below.
   long max_nodes = 2'000'000;
 };
 
@@ -67,12 +68,15 @@ struct NoGuessResult {
 // Places `count` mines, none where forbidden[i] != 0 (the caller forbids at least the first
 // cell and whatever its rules keep free), so that ClearsWithoutGuess holds from `first`.
 // random(n) returns a uniform integer in [0, n) (the game passes its own generator, so play
-// stays reproducible from its seed). Each attempt starts from a random layout; whenever the
-// deduction stalls, one mine of the undecided frontier moves to a free cell away from the
-// open region and the play goes on, a bounded number of times, and a layout that seems done
-// is checked again from the first opening. At most max_attempts attempts; if none works,
-// returns the last layout with fallback = true. When fewer than `count` cells are allowed,
-// they all get a mine and fallback is true.
+// stays reproducible from its seed). Each attempt starts from a random layout and plays it;
+// whenever the deduction stalls, one mine of the undecided frontier moves to a free cell no
+// open number sees and the play goes on. Without such a cell the mine goes, a few times, to
+// a free closed cell next to the open region, else into the open region, and the play then
+// starts over from `first`. At most 4 * count + 64 moves per attempt; a layout that seems
+// done after moves is played again from `first`. At most max_attempts attempts; if none
+// works, returns the last layout with fallback = true. When fewer than `count` cells are
+// allowed, they all get a mine and fallback is true; a malformed call (sizes, `first` off the
+// board) gives an empty vector and fallback = true. `first` never gets a mine.
 NoGuessResult PlaceMinesNoGuess(int width, int height, int count, int first,
                                 const std::vector<uint8_t>& forbidden,
                                 const std::function<int(int)>& random, int max_attempts = 1000);
