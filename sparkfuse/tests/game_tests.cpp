@@ -477,6 +477,9 @@ TEST_F(SparkfuseGame, InstalledItKeepsItsBestTimesInThePlayersFolder) {
   EXPECT_EQ(game().Quit(), 0);
   EXPECT_EQ(common::ReadFile(installed.user() / "top.spf"),
             std::string("\xE7\x03\x2A\x00\xE7\x03\xE7\x03", 8));
+  EXPECT_EQ(
+      ParseStatistics(common::ReadFile(installed.user() / "stats.spf").value_or("")).modes[1].won,
+      1u);
 
   ASSERT_TRUE(Launch());
   ClickButton(g().screen.menu.bestTimeButton);
