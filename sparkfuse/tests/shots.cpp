@@ -131,11 +131,12 @@ int main(int argc, char** argv) {
   game.Advance(3600);
   s.Shot("explosions");
 
-  // A win in "Beginner".
+  // A win in "Beginner", with a hint taken on the way: its figures beside the field.
   game.PressVk(27);
   s.Play(0);
   s.ClickCell(4, 4);
-  game.Advance(35000);
+  game.PressVk('H');
+  game.Advance(25000);
   s.Sweep(0, 9);
   game.MoveMouse(700, 40);
   game.Advance(300);
