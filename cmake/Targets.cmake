@@ -1,8 +1,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Helpers for the three kinds of executables besides the programs themselves. Each
 # takes SOURCES and LIBS, and optionally DEFINITIONS (compile definitions), INCLUDES
-# (private include folders) and DEPENDS (targets that must be built first, such as a
-# runtime folder the executable reads).
+# (private include folders), DEPENDS (targets that must be built first, such as a
+# runtime folder the executable reads) and LINK_OPTIONS.
 
 # The environment of every test: no display, no sound card, windows at their own size
 # whatever the desktop's scale, and the programs' own texts whatever the desktop's
@@ -12,9 +12,10 @@ set(MF_TEST_ENVIRONMENT
     "LC_ALL=C.UTF-8;LANGUAGE=")
 
 function(_mf_executable name)
-  cmake_parse_arguments(E "" "" "SOURCES;LIBS;DEFINITIONS;INCLUDES;DEPENDS" ${ARGN})
+  cmake_parse_arguments(E "" "" "SOURCES;LIBS;DEFINITIONS;INCLUDES;DEPENDS;LINK_OPTIONS" ${ARGN})
   add_executable(${name} ${E_SOURCES})
   target_link_libraries(${name} PRIVATE ${E_LIBS})
+  target_link_options(${name} PRIVATE ${E_LINK_OPTIONS})
   if(E_DEFINITIONS)
     target_compile_definitions(${name} PRIVATE ${E_DEFINITIONS})
   endif()
@@ -47,18 +48,14 @@ endfunction()
 # mf_fuzz_target(NAME ...): a libFuzzer target, built only in the fuzz preset (clang).
 # Everything else there is compiled with fuzzer-no-link.
 function(mf_fuzz_target name)
-  if(NOT MF_FUZZ)
-    return()
+  if(MF_FUZZ)
+    _mf_executable(${name} ${ARGN} LINK_OPTIONS -fsanitize=fuzzer)
   endif()
-  _mf_executable(${name} ${ARGN})
-  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
 endfunction()
 
 # mf_benchmark(NAME ...): a Google Benchmark executable.
 function(mf_benchmark name)
-  if(NOT MF_BENCH)
-    return()
+  if(MF_BENCH)
+    _mf_executable(${name} ${ARGN} LIBS benchmark::benchmark)
   endif()
-  _mf_executable(${name} ${ARGN})
-  target_link_libraries(${name} PRIVATE benchmark::benchmark)
 endfunction()

@@ -52,8 +52,8 @@ Outcome RunWithout(const std::string& game, const char* display) {
   pid_t child = ::fork();
   if (child == 0) {
     if (::chdir(dir.c_str()) != 0) ::_exit(126);
-    std::freopen(err.c_str(), "w", stderr);
-    std::freopen("/dev/null", "w", stdout);
+    if (!std::freopen(err.c_str(), "w", stderr) || !std::freopen("/dev/null", "w", stdout))
+      ::_exit(126);
     // What a terminal of a fresh login has: none of the test suite's driver choices.
     for (const char* v : {"SDL_VIDEODRIVER", "SDL_AUDIODRIVER", "QT_QPA_PLATFORM",
                           "WAYLAND_DISPLAY", "DISPLAY", "XAUTHORITY"})

@@ -44,10 +44,10 @@ Game& Running() {
 // given zoom, the view on the map's centre.
 void Prepare(int level, float cellSize) {
   Running().session->InGame([&] {
-    krt::Program().LevelIndex = level;
-    krt::NewGame(krt::Program().Game);
-    krt::Program().Screen = krt::kPlay;
-    krt::TMap& map = krt::Program().Game.Map;
+    krt::State().LevelIndex = level;
+    krt::NewGame(krt::State().Game);
+    krt::State().Screen = krt::kPlay;
+    krt::TMap& map = krt::State().Map;
     for (auto& column : map.Cells)
       for (auto& c : column)
         if (c.Empty && c.Hole == 0) c.Opened = true;
@@ -58,10 +58,10 @@ void Prepare(int level, float cellSize) {
 void BM_Update(benchmark::State& state) {
   Prepare(static_cast<int>(state.range(0)), 60);
   Running().session->InGame([&] {
-    for (auto _ : state) krt::UpdateGame(krt::Program().Game);
+    for (auto _ : state) krt::UpdateGame(krt::State().Game);
   });
-  state.SetLabel(std::to_string(krt::Program().Game.Map.Width()) + " x " +
-                 std::to_string(krt::Program().Game.Map.Height()));
+  state.SetLabel(std::to_string(krt::State().Map.Width()) + " x " +
+                 std::to_string(krt::State().Map.Height()));
 }
 BENCHMARK(BM_Update)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
@@ -70,13 +70,13 @@ void BM_Frame(benchmark::State& state) {
   Running().session->InGame([&] {
     for (auto _ : state) {
       core::Clear();
-      krt::DrawGame(krt::Program().Game);
+      krt::DrawGame(krt::State().Game);
       core::Present();
     }
   });
-  const krt::TCellRange r = krt::VisibleCells(krt::Program().Game.Map);
-  state.SetLabel(std::to_string(krt::Program().Game.Map.Width()) + " x " +
-                 std::to_string(krt::Program().Game.Map.Height()) + ", " +
+  const krt::TCellRange r = krt::VisibleCells(krt::State().Map);
+  state.SetLabel(std::to_string(krt::State().Map.Width()) + " x " +
+                 std::to_string(krt::State().Map.Height()) + ", " +
                  std::to_string((r.x1 - r.x0 + 1) * (r.y1 - r.y0 + 1)) + " cells in view");
 }
 BENCHMARK(BM_Frame)->Args({1, 60})->Args({2, 60})->Args({2, 16})->Unit(benchmark::kMicrosecond);
@@ -87,11 +87,11 @@ void BM_UnchangedFrame(benchmark::State& state) {
   Prepare(static_cast<int>(state.range(0)), static_cast<float>(state.range(1)));
   Running().session->InGame([&] {
     core::Clear();
-    krt::DrawGame(krt::Program().Game);
+    krt::DrawGame(krt::State().Game);
     core::Present();
     for (auto _ : state) {
       core::Clear();
-      krt::DrawGame(krt::Program().Game);
+      krt::DrawGame(krt::State().Game);
       if (core::EndFrame()) state.SkipWithError("an unchanged frame was presented");
     }
   });

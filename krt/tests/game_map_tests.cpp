@@ -7,10 +7,12 @@
 #include <utility>
 #include <vector>
 
+#include "item_layout.h"
 #include "krt/game_map.h"
 
 namespace {
 
+using krt::testing::ItemLayout;
 using map::TMapFile;
 
 // A map file from rows of text: '#' is a hole, anything else a playable cell.
@@ -59,14 +61,6 @@ std::map<int, int> ItemsByKind(const krt::TMap& map) {
       }
     }
   return n;
-}
-
-// The kind under every cell, 0 for none, column by column.
-std::vector<int> ItemLayout(const krt::TMap& map) {
-  std::vector<int> out;
-  for (const auto& column : map.Cells)
-    for (const auto& c : column) out.push_back(c.Empty ? 0 : c.Item);
-  return out;
 }
 
 TEST(LevelSetUp, PlacesEachKindOnFreeCellsAndClearsFound) {

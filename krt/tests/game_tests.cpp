@@ -18,6 +18,7 @@
 #include "core/audio.h"
 #include "core/message.h"
 #include "core/testing.h"
+#include "item_layout.h"
 #include "krt/game.h"
 #include "map/map.h"
 
@@ -27,6 +28,7 @@ namespace fs = std::filesystem;
 using core::MouseButton;
 using core::testing::GameSession;
 using core::testing::RunDir;
+using krt::testing::ItemLayout;
 
 constexpr int kEsc = 27;
 constexpr int kEnter = 13;
@@ -39,7 +41,7 @@ int RunSeeded() {
 }
 // The running program's state.
 krt::TProgram& P() {
-  return krt::Program();
+  return krt::State();
 }
 
 // A map file from rows: '#' hole, anything else a playable cell.
@@ -63,7 +65,10 @@ std::vector<std::string> Field(int w, int h) {
 
 class KrtGame : public ::testing::Test {
  protected:
-  void SetUp() override {
+  void SetUp() override { FreshRunDir(); }
+  // A fresh copy of the runtime folder without its settings file, no message shown yet.
+  void FreshRunDir() {
+    dir_.reset();  // back to the first folder before a fresh copy is made
     dir_ = std::make_unique<RunDir>(MF_RUN_DIR "/krt");
     ASSERT_TRUE(dir_->ok());
     fs::remove("Setup.ini");
@@ -90,6 +95,16 @@ class KrtGame : public ::testing::Test {
     game_ = std::make_unique<GameSession>(RunSeeded);
     ASSERT_TRUE(game_->Start());
   }
+  // Starts the program, which ends at once with 1 after one message that names `mentions`.
+  void StartExpectingAnEndNaming(const std::string& mentions) {
+    game_ = std::make_unique<GameSession>(RunSeeded);
+    game_->Start();
+    ASSERT_TRUE(game_->WaitForExit(2000));
+    EXPECT_EQ(game_->ExitCode(), 1);
+    const auto messages = core::RecordedMessages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].text.find(mentions), std::string::npos) << messages[0].text;
+  }
   void StartInMenu() {
     Start();
     game_->PressVk(kEsc);
@@ -103,8 +118,8 @@ class KrtGame : public ::testing::Test {
   }
 
   void Click(const krt::tMenuButton& b) { game_->Click(b.X + b.W / 2.0f, b.Y + b.H / 2.0f); }
-  float CellX(int x) { return P().Game.Map.OriginX - P().CamX + x * P().Zoom.CellSize; }
-  float CellY(int y) { return P().Game.Map.OriginY - P().CamY + y * P().Zoom.CellSize; }
+  float CellX(int x) { return P().Map.OriginX - P().Level.CamX + x * P().Level.Zoom.CellSize; }
+  float CellY(int y) { return P().Map.OriginY - P().Level.CamY + y * P().Level.Zoom.CellSize; }
   void ClickCell(int x, int y) { game_->Click(CellX(x), CellY(y)); }
   void ClickSpellIcon() { game_->Click(P().Settings.ScreenW / 2.0f, P().Settings.ScreenH - 27.0f); }
   // Enough updates for a reveal and a whole pickup effect.
@@ -114,16 +129,16 @@ class KrtGame : public ::testing::Test {
   // pluses, '.' none) on the loaded level and sets the counters to match.
   void Arrange(const std::vector<std::string>& rows) {
     game_->InGame([&] {
-      krt::TMap& map = P().Game.Map;
+      krt::TMap& map = P().Map;
       const std::string kinds = "?BTrbRGU";
-      for (int k = 1; k <= 7; ++k) P().MapOptions.Items[k] = {};
+      for (int k = 1; k <= 7; ++k) P().Level.MapOptions.Items[k] = {};
       for (int x = 0; x <= map.MaxX; ++x)
         for (int y = 0; y <= map.MaxY; ++y) {
           krt::TMapCell& c = map.Cells[x][y];
           const auto k = kinds.find(rows[y][x]);
           c.Empty = k == std::string::npos;
           c.Item = c.Empty ? 0 : static_cast<std::uint8_t>(k);
-          if (!c.Empty) ++P().MapOptions.Items[static_cast<int>(k)].Count;
+          if (!c.Empty) ++P().Level.MapOptions.Items[static_cast<int>(k)].Count;
         }
       krt::CountNeighbours(map);
     });
@@ -132,13 +147,6 @@ class KrtGame : public ::testing::Test {
   std::unique_ptr<RunDir> dir_;
   std::unique_ptr<GameSession> game_;
 };
-
-std::vector<int> ItemLayout(const krt::TMap& map) {
-  std::vector<int> out;
-  for (const auto& column : map.Cells)
-    for (const auto& c : column) out.push_back(c.Empty ? 0 : c.Item);
-  return out;
-}
 
 // ---------------------------------------------------------------------------------------
 // Start-up and the intro
@@ -228,7 +236,7 @@ TEST_F(KrtGame, SettingsFromTheFileShapeTheWindowAndTheMenu) {
     EXPECT_EQ(screen.height, height);
     EXPECT_EQ(screen.fullscreen, c.fullscreen);
     EXPECT_EQ(P().Menu.MainButtons[1].Y, krt::LayOutMenu(width, height, 8).MainButtons[1].Y);
-    EXPECT_EQ(P().Zoom.CellSize, height / 10);
+    EXPECT_EQ(P().Level.Zoom.CellSize, height / 10);
     if (c.ours)
       EXPECT_EQ(*common::ReadFile("Setup.ini"), text) << "a file of ours is not rewritten";
     else
@@ -330,13 +338,7 @@ TEST_F(KrtGame, PointerSpriteHangsFromTheHotSpotOutsideTheIntro) {
 
 TEST_F(KrtGame, NoPlayableLevelEndsWithAClearMessage) {
   ASSERT_TRUE(common::WriteFileAtomic("Data/Maps/Maps.TXT", "Data\\Maps\\Gone.map\r\nПусто\r\n"));
-  game_ = std::make_unique<GameSession>(RunSeeded);
-  game_->Start();
-  ASSERT_TRUE(game_->WaitForExit(2000));
-  EXPECT_EQ(game_->ExitCode(), 1);
-  const auto messages = core::RecordedMessages();
-  ASSERT_EQ(messages.size(), 1u);
-  EXPECT_NE(messages[0].text.find("Maps.TXT"), std::string::npos) << messages[0].text;
+  StartExpectingAnEndNaming("Maps.TXT");
 }
 
 TEST_F(KrtGame, MissingLevelListOrUnreadableMapEndsWithAClearMessage) {
@@ -360,18 +362,9 @@ TEST_F(KrtGame, MissingLevelListOrUnreadableMapEndsWithAClearMessage) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    dir_.reset();  // back to the first folder before a fresh copy is made
-    dir_ = std::make_unique<RunDir>(MF_RUN_DIR "/krt");
-    fs::remove("Setup.ini");
-    core::ClearRecordedMessages();
+    FreshRunDir();
     c.damage();
-    game_ = std::make_unique<GameSession>(RunSeeded);
-    game_->Start();
-    ASSERT_TRUE(game_->WaitForExit(2000));
-    EXPECT_EQ(game_->ExitCode(), 1);
-    const auto messages = core::RecordedMessages();
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_NE(messages[0].text.find(c.mentions), std::string::npos) << messages[0].text;
+    ASSERT_NO_FATAL_FAILURE(StartExpectingAnEndNaming(c.mentions));
     game_.reset();
   }
 }
@@ -395,36 +388,23 @@ TEST_F(KrtGame, WithoutTheEngineLibraryTheProgramSaysSoAndEnds) {
 
 TEST(KrtMenuLayout, ButtonsFollowTheScreenSize) {
   const krt::tMenu m = krt::LayOutMenu(800, 600, 3);
-  const int main[6][4] = {{},
-                          {67, 533, 125, 44},
-                          {200, 533, 125, 44},
-                          {333, 533, 125, 44},
-                          {467, 533, 125, 44},
-                          {600, 533, 125, 44}};
-  for (int i = 1; i <= 5; ++i) {
-    const auto& b = m.MainButtons[i];
-    EXPECT_EQ((std::vector<int>{b.X, b.Y, b.W, b.H}),
-              (std::vector<int>{main[i][0], main[i][1], main[i][2], main[i][3]}))
-        << "main " << i;
-  }
-  const int options[9][4] = {{},
-                             {80, 80, 144, 29},
-                             {240, 80, 144, 29},
-                             {400, 80, 144, 29},
-                             {560, 80, 144, 29},
-                             {218, 132, 348, 36},
-                             {218, 177, 348, 36},
-                             {133, 303, 251, 38},
-                             {416, 303, 251, 38}};
-  for (int i = 1; i <= 8; ++i) {
-    const auto& b = m.OptionButtons[i];
-    EXPECT_EQ((std::vector<int>{b.X, b.Y, b.W, b.H}),
-              (std::vector<int>{options[i][0], options[i][1], options[i][2], options[i][3]}))
-        << "option " << i;
-  }
+  auto rect = [](const krt::tMenuButton& b) { return std::vector<int>{b.X, b.Y, b.W, b.H}; };
+  // The five main buttons share one row.
+  const int mainX[6] = {0, 67, 200, 333, 467, 600};
+  for (int i = 1; i <= 5; ++i)
+    EXPECT_EQ(rect(m.MainButtons[i]), (std::vector<int>{mainX[i], 533, 125, 44})) << "main " << i;
+  const std::vector<int> options[9] = {{},
+                                       {80, 80, 144, 29},
+                                       {240, 80, 144, 29},
+                                       {400, 80, 144, 29},
+                                       {560, 80, 144, 29},
+                                       {218, 132, 348, 36},
+                                       {218, 177, 348, 36},
+                                       {133, 303, 251, 38},
+                                       {416, 303, 251, 38}};
+  for (int i = 1; i <= 8; ++i) EXPECT_EQ(rect(m.OptionButtons[i]), options[i]) << "option " << i;
   const auto& l = m.LevelButtons;
-  EXPECT_EQ((std::vector<int>{l[1].X, l[1].Y, l[1].W, l[1].H}),
-            (std::vector<int>{133, 53, 251, 44}));
+  EXPECT_EQ(rect(l[1]), (std::vector<int>{133, 53, 251, 44}));
   EXPECT_EQ((std::vector<int>{l[2].X, l[2].Y}), (std::vector<int>{133, 107}));
   EXPECT_EQ((std::vector<int>{l[3].X, l[3].Y}), (std::vector<int>{408, 53}));
 }
@@ -454,7 +434,7 @@ TEST_F(KrtGame, LevelPageListsTheLevelsAndStartsTheChosenOne) {
   EXPECT_EQ(P().SoundPlays[krt::kSoundClick], clicks + 1);
   EXPECT_EQ(P().Screen, krt::kPlay);
   EXPECT_EQ(P().LevelIndex, 3);
-  EXPECT_EQ(P().Game.Map.MaxX, 5);
+  EXPECT_EQ(P().Map.MaxX, 5);
   EXPECT_TRUE(P().GameStarted);
 }
 
@@ -524,7 +504,7 @@ TEST_F(KrtGame, OptionsWaitForApplyAndCancelRestoresTheFile) {
   EXPECT_EQ(P().Menu.MainButtons[5].X, krt::LayOutMenu(1024, 768, P().LastLevel).MainButtons[5].X)
       << "the menu is laid out again";
   EXPECT_EQ(P().Menu.OptionButtons[2].Caption, "&1024x768&");
-  EXPECT_EQ(P().Zoom.CellSize, 76) << "the field zoom follows the new height";
+  EXPECT_EQ(P().Level.Zoom.CellSize, 76) << "the field zoom follows the new height";
   krt::TSettings expected;
   expected.ScreenW = 1024;
   expected.ScreenH = 768;
@@ -542,7 +522,7 @@ TEST_F(KrtGame, NewGameRestartsTheCurrentLevelWithMaximaBackAtOne) {
   game_->PressVk(kEsc);
   Click(P().Menu.MainButtons[1]);
   EXPECT_EQ(P().LevelIndex, 2);
-  EXPECT_EQ(P().Game.Map.MaxX, 4);
+  EXPECT_EQ(P().Map.MaxX, 4);
   EXPECT_EQ(P().Game.RedMax, 1);
   EXPECT_EQ(P().Game.BlueMax, 1);
 }
@@ -567,17 +547,17 @@ TEST_F(KrtGame, BombsCostARedChargeThenRestartTheLevelKeepingTheMaxima) {
   ClickCell(0, 0);
   LetEffectsRun();
   EXPECT_EQ(P().Game.Red, 0);
-  EXPECT_EQ(P().MapOptions.Items[map::kBomb].Found, 1);
+  EXPECT_EQ(P().Level.MapOptions.Items[map::kBomb].Found, 1);
   EXPECT_EQ(P().SoundPlays[5], 1) << "the bomb's pickup sound";
-  const std::vector<int> before = ItemLayout(P().Game.Map);
+  const std::vector<int> before = ItemLayout(P().Map);
   const int howls = P().SoundPlays[krt::kSoundHowl];
   const int music = P().MusicPlays;
   ClickCell(7, 0);
   LetEffectsRun();
   EXPECT_EQ(P().SoundPlays[krt::kSoundHowl], howls + 1);
   EXPECT_EQ(P().MusicPlays, music + 1) << "a restarted level starts a piece";
-  EXPECT_EQ(P().MapOptions.Items[map::kBomb].Found, 0) << "a fresh level";
-  EXPECT_NE(ItemLayout(P().Game.Map), before) << "new positions";
+  EXPECT_EQ(P().Level.MapOptions.Items[map::kBomb].Found, 0) << "a fresh level";
+  EXPECT_NE(ItemLayout(P().Map), before) << "new positions";
   EXPECT_EQ(P().Game.RedMax, 3);
   EXPECT_EQ(P().Game.Red, 3);
   EXPECT_EQ(P().Game.BlueMax, 2);
@@ -619,39 +599,39 @@ TEST_F(KrtGame, SpellThroughClicks) {
   Arrange({"B.....", "......", "......", ".....T"});
   ClickCell(5, 0);
   game_->Advance(500);
-  ASSERT_TRUE(P().Game.Map.Cells[5][0].Opened);
+  ASSERT_TRUE(P().Map.Cells[5][0].Opened);
 
   // Armed by a click on its icon.
   ClickSpellIcon();
-  EXPECT_EQ(P().Tool, 2);
+  EXPECT_EQ(P().Level.Tool, 2);
   EXPECT_TRUE(P().SpellHover);
   // On an opened cell: the sound, nothing else, still armed.
   const int casts = P().SoundPlays[10];
   ClickCell(5, 0);
   EXPECT_EQ(P().SoundPlays[10], casts + 1);
-  EXPECT_EQ(P().Tool, 2);
+  EXPECT_EQ(P().Level.Tool, 2);
   EXPECT_EQ(P().Game.Blue, 1);
   // On a covered cell: see-through, not opened, the charge spent, the open tool back.
   ClickCell(0, 0);
   EXPECT_EQ(P().SoundPlays[10], casts + 2);
-  EXPECT_EQ(P().Tool, 1);
+  EXPECT_EQ(P().Level.Tool, 1);
   EXPECT_EQ(P().Game.Blue, 0);
   game_->Advance(1000);
-  const krt::TMapCell& seen = P().Game.Map.Cells[0][0];
+  const krt::TMapCell& seen = P().Map.Cells[0][0];
   EXPECT_FALSE(seen.Opened);
   EXPECT_NEAR(seen.CoverAlpha, 0.7f, 0.011f);
   // No blue charge: the icon does not arm.
   ClickSpellIcon();
-  EXPECT_EQ(P().Tool, 1);
+  EXPECT_EQ(P().Level.Tool, 1);
 
   // A hole takes the charge as well.
   game_->InGame([] { P().Game.Blue = 1; });
   ClickSpellIcon();
-  ASSERT_EQ(P().Tool, 2);
+  ASSERT_EQ(P().Level.Tool, 2);
   ClickCell(1, 1);
   EXPECT_EQ(P().Game.Blue, 0);
-  EXPECT_EQ(P().Tool, 1);
-  EXPECT_FALSE(P().Game.Map.Cells[1][1].Opened);
+  EXPECT_EQ(P().Level.Tool, 1);
+  EXPECT_FALSE(P().Map.Cells[1][1].Opened);
 }
 
 TEST_F(KrtGame, LastTreasureOfALevelLoadsTheNextAndOfTheGameShowsTheWinScreen) {
@@ -662,7 +642,7 @@ TEST_F(KrtGame, LastTreasureOfALevelLoadsTheNextAndOfTheGameShowsTheWinScreen) {
   LetEffectsRun();
   EXPECT_EQ(P().SoundPlays[krt::kSoundLastTreasure], 1);
   EXPECT_EQ(P().LevelIndex, 2);
-  EXPECT_EQ(P().Game.Map.MaxX, 6);
+  EXPECT_EQ(P().Map.MaxX, 6);
   EXPECT_EQ(P().Screen, krt::kPlay);
 
   Arrange({"......T", ".......", ".......", ".......", "......."});
@@ -670,7 +650,7 @@ TEST_F(KrtGame, LastTreasureOfALevelLoadsTheNextAndOfTheGameShowsTheWinScreen) {
   LetEffectsRun();
   EXPECT_EQ(P().SoundPlays[krt::kSoundLastTreasure], 2);
   EXPECT_EQ(P().Screen, krt::kWin);
-  EXPECT_EQ(P().MapOptions.Items[map::kTreasure].Found, 1);
+  EXPECT_EQ(P().Level.MapOptions.Items[map::kTreasure].Found, 1);
   // Fireworks: the rocket climbs and bursts.
   const float y0 = P().ZExpl.Y;
   game_->Advance(200);
@@ -682,7 +662,7 @@ TEST_F(KrtGame, LastTreasureOfALevelLoadsTheNextAndOfTheGameShowsTheWinScreen) {
   Click(P().Menu.MainButtons[2]);  // back to the finished level
   EXPECT_EQ(P().Screen, krt::kPlay);
   EXPECT_EQ(P().LevelIndex, 2);
-  EXPECT_TRUE(P().Game.Map.Cells[6][0].Opened);
+  EXPECT_TRUE(P().Map.Cells[6][0].Opened);
 }
 
 TEST_F(KrtGame, AnEffectStillRunningCountsOnTheReloadedLevel) {
@@ -695,19 +675,19 @@ TEST_F(KrtGame, AnEffectStillRunningCountsOnTheReloadedLevel) {
   ClickCell(5, 0);
   game_->Advance(600);  // the bomb has gone off, the treasure is still fading in
   ASSERT_EQ(P().SoundPlays[krt::kSoundHowl], 2) << "the level restarted";
-  EXPECT_EQ(P().MapOptions.Items[map::kTreasure].Found, 0);
+  EXPECT_EQ(P().Level.MapOptions.Items[map::kTreasure].Found, 0);
   game_->Advance(600);
-  EXPECT_EQ(P().MapOptions.Items[map::kTreasure].Found, 1)
+  EXPECT_EQ(P().Level.MapOptions.Items[map::kTreasure].Found, 1)
       << "the treasure counts on the restarted level";
-  EXPECT_EQ(P().Game.Map.Effects.ActiveCount(), 0);
+  EXPECT_EQ(P().Map.Effects.ActiveCount(), 0);
 }
 
 TEST_F(KrtGame, PanningStopsAtTheEdgesAndSmallFieldsCentreThemselves) {
   WriteLevels({{"Wide", MapBytes(Field(40, 30), 5, 5)}, {"Small", MapBytes(Field(4, 3), 1, 1)}});
   StartPlaying();
-  const float originX = P().Game.Map.OriginX;  // negative: the field is wider than the window
-  const float originY = P().Game.Map.OriginY;
-  const float half = P().Zoom.HalfCell;
+  const float originX = P().Map.OriginX;  // negative: the field is wider than the window
+  const float originY = P().Map.OriginY;
+  const float half = P().Level.Zoom.HalfCell;
   // Drags with the panning (right) button, the pointer carried back with it released.
   auto drag = [&](float x0, float y0, float x1, float y1, int times) {
     for (int i = 0; i < times; ++i) {
@@ -720,56 +700,56 @@ TEST_F(KrtGame, PanningStopsAtTheEdgesAndSmallFieldsCentreThemselves) {
     }
   };
   drag(700, 300, 500, 300, 1);
-  EXPECT_FLOAT_EQ(P().CamX, -100) << "half the pointer's way";
-  EXPECT_FLOAT_EQ(P().CamY, 0);
+  EXPECT_FLOAT_EQ(P().Level.CamX, -100) << "half the pointer's way";
+  EXPECT_FLOAT_EQ(P().Level.CamY, 0);
   // Up and left until the field's top-left corner reaches the window's.
   drag(700, 500, 600, 420, 25);  // steps of 50 and 40
-  EXPECT_GT(P().CamX, originX - half);
-  EXPECT_LE(P().CamX, originX - half + 50);
-  EXPECT_GT(P().CamY, originY - half);
-  EXPECT_LE(P().CamY, originY - half + 40);
+  EXPECT_GT(P().Level.CamX, originX - half);
+  EXPECT_LE(P().Level.CamX, originX - half + 50);
+  EXPECT_GT(P().Level.CamY, originY - half);
+  EXPECT_LE(P().Level.CamY, originY - half + 40);
   // Down and right: the bottom edge stops 64 pixels higher, above the bar.
   drag(600, 420, 700, 500, 40);
-  EXPECT_LT(P().CamX, half - originX);
-  EXPECT_GE(P().CamX, half - originX - 50);
-  EXPECT_LT(P().CamY, half - originY + 64);
-  EXPECT_GE(P().CamY, half - originY + 64 - 40);
+  EXPECT_LT(P().Level.CamX, half - originX);
+  EXPECT_GE(P().Level.CamX, half - originX - 50);
+  EXPECT_LT(P().Level.CamY, half - originY + 64);
+  EXPECT_GE(P().Level.CamY, half - originY + 64 - 40);
 
   // A field smaller than the window does not pan and comes back to the centre.
   game_->PressVk(kEsc);
   Click(P().Menu.MainButtons[3]);
   Click(P().Menu.LevelButtons[2]);
-  ASSERT_EQ(P().Game.Map.MaxX, 3);
+  ASSERT_EQ(P().Map.MaxX, 3);
   game_->MouseDown(MouseButton::kRight);
   game_->MoveMouse(100, 100);
   game_->Advance(50);
-  EXPECT_EQ(P().CamX, 0);
-  EXPECT_EQ(P().CamY, 0);
+  EXPECT_EQ(P().Level.CamX, 0);
+  EXPECT_EQ(P().Level.CamY, 0);
   game_->MouseUp(MouseButton::kRight);
   game_->InGame([] {
-    P().CamX = 41;
-    P().CamY = -20;
+    P().Level.CamX = 41;
+    P().Level.CamY = -20;
   });
   game_->Advance(110);  // 10 updates
-  EXPECT_FLOAT_EQ(P().CamX, 21);
-  EXPECT_FLOAT_EQ(P().CamY, 0);
+  EXPECT_FLOAT_EQ(P().Level.CamX, 21);
+  EXPECT_FLOAT_EQ(P().Level.CamY, 0);
 }
 
 TEST_F(KrtGame, WheelZoomsBetweenSixteenAndOneHundredTwentyEight) {
   StartPlaying();
-  EXPECT_EQ(P().Zoom.CellSize, 60);
-  EXPECT_EQ(P().Zoom.DigitScale, 27);
+  EXPECT_EQ(P().Level.Zoom.CellSize, 60);
+  EXPECT_EQ(P().Level.Zoom.DigitScale, 27);
   for (int i = 0; i < 50; ++i) {
     game_->Wheel(1);
     game_->Advance(12);
   }
-  EXPECT_EQ(P().Zoom.CellSize, 128);
+  EXPECT_EQ(P().Level.Zoom.CellSize, 128);
   for (int i = 0; i < 70; ++i) {
     game_->Wheel(-1);
     game_->Advance(12);
   }
-  EXPECT_EQ(P().Zoom.CellSize, 16);
-  EXPECT_FLOAT_EQ(P().Game.Map.OriginX, 400 - P().Game.Map.HalfW * 16);
+  EXPECT_EQ(P().Level.Zoom.CellSize, 16);
+  EXPECT_FLOAT_EQ(P().Map.OriginX, 400 - P().Map.HalfW * 16);
 }
 
 TEST_F(KrtGame, FieldsWiderThan256CellsAreAddressedInFull) {
@@ -781,23 +761,23 @@ TEST_F(KrtGame, FieldsWiderThan256CellsAreAddressedInFull) {
     game_->Wheel(-1);
     game_->Advance(12);
   }
-  game_->InGame([] { P().CamX = 270 * P().Zoom.CellSize + P().Game.Map.OriginX - 400; });
+  game_->InGame([] { P().Level.CamX = 270 * P().Level.Zoom.CellSize + P().Map.OriginX - 400; });
   ClickCell(280, 1);
-  EXPECT_TRUE(P().Game.Map.Cells[280][1].Opened);
-  EXPECT_FALSE(P().Game.Map.Cells[280 - 256][1].Opened) << "no 8-bit wrap";
-  EXPECT_EQ(P().Game.Map.CursorX, 280);
+  EXPECT_TRUE(P().Map.Cells[280][1].Opened);
+  EXPECT_FALSE(P().Map.Cells[280 - 256][1].Opened) << "no 8-bit wrap";
+  EXPECT_EQ(P().Map.CursorX, 280);
   // Left of and above the grid: nothing.
-  game_->InGame([] { P().CamX = P().Game.Map.OriginX - P().Zoom.HalfCell + 1; });
+  game_->InGame([] { P().Level.CamX = P().Map.OriginX - P().Level.Zoom.HalfCell + 1; });
   ClickCell(-3, 1);
   ClickCell(2, -1);
   for (int x = 0; x < 8; ++x)
-    for (int y = 0; y < 3; ++y) EXPECT_FALSE(P().Game.Map.Cells[x][y].Opened) << x << "," << y;
+    for (int y = 0; y < 3; ++y) EXPECT_FALSE(P().Map.Cells[x][y].Opened) << x << "," << y;
 }
 
 TEST_F(KrtGame, DrawsOnlyTheCellsInView) {
   WriteLevels({{"Wide", MapBytes(Field(200, 150), 5, 5)}});
   StartPlaying();
-  const krt::TCellRange r = krt::VisibleCells(P().Game.Map);
+  const krt::TCellRange r = krt::VisibleCells(P().Map);
   EXPECT_LE(r.x1 - r.x0 + 1, 800 / 60 + 3);
   EXPECT_LE(r.y1 - r.y0 + 1, 600 / 60 + 3);
   EXPECT_GE(r.x0, 0);

@@ -1,39 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "common/cp1251.h"
-#include "common/files.h"
-#include "common/scratch_dir.h"
 #include "krt/setup.h"
+#include "setup_lines.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-std::vector<std::string> SplitCrLf(const std::string& text) {
-  std::vector<std::string> lines;
-  std::size_t at = 0;
-  while (at < text.size()) {
-    std::size_t end = text.find("\r\n", at);
-    lines.push_back(text.substr(at, end - at));
-    at = end + 2;
-  }
-  return lines;
-}
-
-// The default file with line `n` (1-based) replaced.
-std::string WithLine(int n, const std::string& value) {
-  std::vector<std::string> lines = SplitCrLf(krt::SettingsText(krt::TSettings{}));
-  lines[n - 1] = value;
-  std::string out;
-  for (const auto& l : lines) out += l + "\r\n";
-  return out;
-}
+using krt::testing::SplitCrLf;
+using krt::testing::WithLine;
 
 TEST(Settings, DefaultFileHasEighteenCp1251Lines) {
   const std::string text = krt::SettingsText(krt::TSettings{});
@@ -140,66 +119,6 @@ TEST(Settings, ShortOrOddlyEndedFiles) {
   auto lfOnly = krt::ParseSettings(lf);
   ASSERT_TRUE(lfOnly);
   EXPECT_EQ(lfOnly->ScreenH, 768);
-}
-
-class SettingsFile : public common::testing::InScratchDir {
- protected:
-  void SetUp() override {
-    InScratchDir::SetUp();
-    path_ = (dir_ / "Setup.ini").string();
-  }
-  void Put(const std::string& bytes) { ASSERT_TRUE(common::WriteFileAtomic(path_, bytes)); }
-  std::string Get() { return common::ReadFile(path_).value_or("<missing>"); }
-
-  std::string path_;
-};
-
-TEST_F(SettingsFile, MissingFileGivesDefaultsAndIsWritten) {
-  krt::TSettingsLoad load = krt::ReadSettings(path_);
-  EXPECT_EQ(load.Settings, krt::TSettings{});
-  EXPECT_TRUE(load.Rewritten);
-  EXPECT_FALSE(load.WriteFailed);
-  EXPECT_EQ(Get(), krt::SettingsText(krt::TSettings{}));
-}
-
-TEST_F(SettingsFile, ForeignFilesAreReplacedByDefaults) {
-  const std::string full = krt::SettingsText(krt::TSettings{.ScreenW = 1024});
-  for (const std::string& bytes : {std::string("[Options]\r\nWidth=1024\r\n"),
-                                   full.substr(0, full.find(common::Utf8ToCp1251("Ширина"))),
-                                   WithLine(6, "six hundred"), WithLine(4, "0")}) {
-    Put(bytes);
-    krt::TSettingsLoad load = krt::ReadSettings(path_);
-    EXPECT_EQ(load.Settings, krt::TSettings{});
-    EXPECT_TRUE(load.Rewritten);
-    EXPECT_EQ(Get(), krt::SettingsText(krt::TSettings{}));
-  }
-}
-
-TEST_F(SettingsFile, OwnFileIsReadAndLeftAlone) {
-  // Written by hand with a lower-case boolean: read as false, and the file keeps it.
-  const std::string bytes = WithLine(10, "true");
-  Put(bytes);
-  krt::TSettingsLoad load = krt::ReadSettings(path_);
-  EXPECT_FALSE(load.Rewritten);
-  EXPECT_FALSE(load.Settings.Fullscreen);
-  EXPECT_EQ(Get(), bytes);
-}
-
-TEST_F(SettingsFile, FailedRewriteIsReported) {
-  const std::string inMissingFolder = (dir_ / "gone" / "Setup.ini").string();
-  krt::TSettingsLoad load = krt::ReadSettings(inMissingFolder);
-  EXPECT_EQ(load.Settings, krt::TSettings{});
-  EXPECT_TRUE(load.WriteFailed);
-  EXPECT_FALSE(load.Error.empty());
-}
-
-TEST_F(SettingsFile, InterruptedWriteKeepsTheOldFile) {
-  const std::string old = krt::SettingsText(krt::TSettings{.ScreenW = 1280});
-  Put(old);
-  common::SetWriteFailureAfterForTesting(10);
-  EXPECT_FALSE(krt::WriteSettings(krt::TSettings{}, path_));
-  common::SetWriteFailureAfterForTesting(-1);
-  EXPECT_EQ(Get(), old);
 }
 
 }  // namespace

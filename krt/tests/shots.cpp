@@ -16,7 +16,7 @@ int main(int argc, char** argv) {
   core::testing::RunDir dir(argv[1]);
   core::testing::GameSession game([] { return krt::RunKrt(1411); });
   if (!game.Start()) return 1;
-  krt::TProgram& p = krt::Program();
+  krt::TProgram& p = krt::State();
   auto shot = [&](const char* name) { game.Screenshot(out + "-" + name + ".png"); };
   auto click = [&](const krt::tMenuButton& b) { game.Click(b.X + b.W / 2.0f, b.Y + b.H / 2.0f); };
 
@@ -43,9 +43,9 @@ int main(int argc, char** argv) {
   // The second level, a few cells opened, one cell seen through by the spell.
   click(p.Menu.MainButtons[3]);
   click(p.Menu.LevelButtons[1]);
-  const krt::TMap& map = p.Game.Map;
-  auto cellX = [&](int x) { return map.OriginX - p.CamX + x * p.Zoom.CellSize; };
-  auto cellY = [&](int y) { return map.OriginY - p.CamY + y * p.Zoom.CellSize; };
+  const krt::TMap& map = p.Map;
+  auto cellX = [&](int x) { return map.OriginX - p.Level.CamX + x * p.Level.Zoom.CellSize; };
+  auto cellY = [&](int y) { return map.OriginY - p.Level.CamY + y * p.Level.Zoom.CellSize; };
   int opened = 0;
   for (int y = 0; y <= map.MaxY && opened < 6; ++y)
     for (int x = 0; x <= map.MaxX && opened < 6; ++x) {

@@ -20,6 +20,7 @@
 
 #include "common/installed_game.h"
 #include "krt_zodud/form.h"
+#include "map/levels.h"
 #include "map/map.h"
 
 using krt_zodud::CellGrid;
@@ -31,7 +32,8 @@ namespace {
 struct FakeDialogs : krt_zodud::EditorDialogs {
   QString saveAnswer, openAnswer;
   QString saveAskedIn, openAskedIn;
-  QStringList messages;
+  QStringList messages, questions;
+  bool yes = false;
   QString AskSaveFile(QWidget*, const QString& folder) override {
     saveAskedIn = folder;
     return saveAnswer;
@@ -41,6 +43,10 @@ struct FakeDialogs : krt_zodud::EditorDialogs {
     return openAnswer;
   }
   void ShowMessage(QWidget*, const QString& text) override { messages << text; }
+  bool AskYesNo(QWidget*, const QString& question) override {
+    questions << question;
+    return yes;
+  }
 };
 
 QByteArray ReadAll(const QString& path) {
@@ -334,9 +340,10 @@ class FormTests : public QObject {
     QCOMPARE(dialogs->openAskedIn, dir().path());
   }
 
-  // Installed, the program's folders are read-only: the save dialog starts in the
-  // player's folder, the open dialog among the shipped maps.
-  void installedSavesStartInThePlayersFolder() {
+  // Installed, both dialogs start in krt's per-user maps folder. A map saved there that
+  // krt's list does not name joins the player's copy of the list when the answer is yes
+  // (asked once), and krt, at its next start in its own data folder, lists it last.
+  void installedMapSavedForTheGameIsListedByIt() {
     form.reset();
     common::testing::InstalledGame installed("krt_zodud");
     QVERIFY(installed.ok());
@@ -346,20 +353,42 @@ class FormTests : public QObject {
     form->show();
     Apply("4", "3");
     ClickCell(3, 0);
-    const QString mine = QString::fromStdString(installed.user().string());
-    dialogs->saveAnswer = mine + "/mine.map";
+    const std::filesystem::path krtUser = installed.user().parent_path() / "krt";
+    const QString maps = QString::fromStdString((krtUser / "Data" / "Maps").string());
+    const std::filesystem::path list = krtUser / "Data" / "Maps" / "Maps.TXT";
+    dialogs->saveAnswer = maps + "/Моя шахта.map";
+    QTest::mouseClick(form->SpeedButton1, Qt::LeftButton);  // "no": the list stays
+    QCOMPARE(dialogs->saveAskedIn, maps);
+    QCOMPARE(dialogs->questions.size(), 1);
+    QVERIFY(dialogs->questions[0].contains("«Моя шахта»"));
+    QVERIFY(!std::filesystem::exists(list));
+    dialogs->yes = true;
     QTest::mouseClick(form->SpeedButton1, Qt::LeftButton);
-    QCOMPARE(dialogs->saveAskedIn, mine);
+    QCOMPARE(dialogs->questions.size(), 2);
+    QTest::mouseClick(form->SpeedButton1, Qt::LeftButton);  // listed now: not asked again
+    dialogs->saveAnswer = dir().filePath("elsewhere.map");  // not the game's: not asked
+    QTest::mouseClick(form->SpeedButton1, Qt::LeftButton);
+    QCOMPARE(dialogs->questions.size(), 2);
     QCOMPARE(dialogs->messages, QStringList());
-    const QByteArray bytes = ReadAll(mine + "/mine.map");
-    QCOMPARE(bytes.size(), 22 + 12);
 
     Apply("10", "10");
-    Open(mine + "/mine.map");
-    QCOMPARE(dialogs->openAskedIn, QString::fromStdString(installed.data().string()));
+    Open(maps + "/Моя шахта.map");
+    QCOMPARE(dialogs->openAskedIn, maps);
     QCOMPARE(form->Edit1->text(), QString("4"));
     QCOMPARE(form->Grid->Caption(3, 0), QString("#"));
     form.reset();
+
+    const std::filesystem::path game = installed.data().parent_path() / "krt";
+    std::filesystem::current_path(game);
+    ::setenv("MF_USER_DATA", "minefield-collection/krt", 1);
+    const auto shipped =
+        map::ParseLevelList(common::ReadFile(game / "Data" / "Maps" / "Maps.TXT").value_or(""),
+                            [](std::string_view) { return true; });
+    const auto levels = map::LoadLevelList();
+    QVERIFY(levels);
+    QCOMPARE(levels->size(), shipped.size() + 1);
+    QVERIFY(std::equal(shipped.begin(), shipped.end(), levels->begin()));
+    QCOMPARE(levels->back(), (map::TLevel{"Data\\Maps\\Моя шахта.map", "Моя шахта"}));
     QCOMPARE(QString::fromStdString(installed.Changes()), QString());
   }
 

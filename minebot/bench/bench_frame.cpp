@@ -51,8 +51,8 @@ void Frame(benchmark::State& state, void (*draw)(), bool unchanged = false) {
   for (FieldCell& c : f.grid) c.isOpened = 1;
   f.originX = W / 2 - kCellSize * f.robotX;
   f.originY = H / 2 + kCellSize * f.robotY;
-  State().game.camera = zetra::Cam2D_Create();
-  zetra::Cam2D_Set(State().game.camera);
+  State().camera = zetra::Cam2D_Create();
+  zetra::Cam2D_Set(State().camera);
   core::Clear();
   draw();
   core::Present();
@@ -83,9 +83,9 @@ BENCHMARK(BM_UnchangedFrameOfLargestField)->Unit(benchmark::kMillisecond);
 // The cells alone, through the field's camera.
 void BM_FieldOfLargestField(benchmark::State& state) {
   Frame(state, [] {
-    State().game.camera->enabled = 1;
+    State().camera->enabled = 1;
     DrawField(State().game.field);
-    State().game.camera->enabled = 0;
+    State().camera->enabled = 0;
   });
 }
 BENCHMARK(BM_FieldOfLargestField)->Unit(benchmark::kMillisecond);

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
-#include "common/scratch_dir.h"
 #include "test_levels.h"
 
 namespace minebot {
@@ -83,34 +82,6 @@ TEST(Campaign, EndsAfterItsLastLevelEvenWith255Levels) {
     EXPECT_EQ(c.totalScore, k.levelsPlayed);
     EXPECT_EQ(scores[0].value, k.levelsPlayed);
   }
-}
-
-using CampaignFiles = common::testing::InScratchDir;
-
-TEST_F(CampaignFiles, StartLevelPlacesTheRobotAtTheMiddleOrSaysWhyNot) {
-  Write("data/configs/Events.ini",
-        "[EVENTS]\nCOUNT=3\n1=data\\levels\\L1.txt\n2=data\\levels\\missing.txt\n");
-  Write("data/levels/l1.txt", LevelText({"...", "..E", "P.."}, 1, 0, 30));
-  common::IniDocument ini;
-  Campaign c;
-  TField f;
-  StartCampaign(c, 3);
-  ASSERT_TRUE(StartLevel(c, f, ini).ok);
-  // Top-left corner of the robot's cell: (originX + 64 x, originY - 64 (y + 1)).
-  EXPECT_EQ(f.originX + kCellSize * f.robotX, 512);
-  EXPECT_EQ(f.originY - kCellSize * (f.robotY + 1), 320);
-
-  f.originX = 7;
-  ASSERT_TRUE(StartLevel(c, f, ini, /*keepOrigin=*/true).ok);
-  EXPECT_EQ(f.originX, 7);
-
-  c.eventNumber = 2;
-  LoadResult r = StartLevel(c, f, ini);
-  EXPECT_FALSE(r.ok);
-  EXPECT_NE(r.message.find("missing.txt"), std::string::npos);
-  c.eventNumber = 3;
-  EXPECT_FALSE(StartLevel(c, f, ini).ok);
-  EXPECT_EQ(f.gridWidth, 3);  // the last good level stays
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "core/no_sound_device.h"
 #include "core/testing.h"
 #include "minebot/game.h"
+#include "options_check.h"
 #include "zetra/zetra.h"
 
 namespace minebot {
@@ -106,6 +107,12 @@ class MinebotGame : public ::testing::Test {
     ASSERT_TRUE(
         Until(session, [] { return State().screenState == kGame && State().game.gameRunning; }));
     EXPECT_EQ(State().fadeLevel, 0);
+  }
+
+  // Started, through the menu, into a running first level.
+  void ToFirstLevel(GameSession& session) {
+    ToMenu(session);
+    Play(session);
   }
 
   // Steps the robot to the right and waits for the step to end.
@@ -206,11 +213,7 @@ TEST_F(MinebotGame, MenuPanelsSlideInAndTheNameAndSoundChoiceAreSavedToOneOption
     files += name == "option.ini";
   }
   EXPECT_EQ(files, 1);
-  common::IniDocument doc;
-  Options saved = ReadOptions(doc);
-  EXPECT_EQ(saved.playerName, "Робот-сапё");
-  EXPECT_FALSE(saved.soundOn);
-  EXPECT_FALSE(saved.fullScreen);
+  minebot::testing::ExpectOptionsOnDisk("Робот-сапё", false, false);
 }
 
 // Installed, the data folder is read-only: the options go to the player's folder, the
@@ -332,8 +335,7 @@ TEST_F(MinebotGame, ACampaignPlayedWithClicksAndKeysRecordsEachWonLevel) {
 TEST_F(MinebotGame, ALostLevelCostsTwentyButNeverBelowZeroAndIsPlayedAgain) {
   Campaign({kShortFuse}, 1);
   GameSession session(GameMain, kTicks);
-  ToMenu(session);
-  Play(session);
+  ToFirstLevel(session);
   TField& f = State().game.field;
   session.Click(CellX(1), CellY(0));
   EXPECT_TRUE(f.levelOver);  // the budget of 10 cannot pay for a blast
@@ -353,8 +355,7 @@ TEST_F(MinebotGame, ALostLevelCostsTwentyButNeverBelowZeroAndIsPlayedAgain) {
 TEST_F(MinebotGame, PauseStopsTheClockAndHidesTheFieldWhileTheBarWorks) {
   Campaign({kCorridor}, 1);
   GameSession session(GameMain, kTicks);
-  ToMenu(session);
-  Play(session);
+  ToFirstLevel(session);
   TField& f = State().game.field;
   int w = 0, h = 0;
   auto running = session.Capture(&w, &h);
@@ -382,8 +383,7 @@ TEST_F(MinebotGame, PauseStopsTheClockAndHidesTheFieldWhileTheBarWorks) {
 TEST_F(MinebotGame, TheCellUnderTheMouseShowsItsHighlight) {
   Campaign({kCorridor}, 1);
   GameSession session(GameMain, kTicks);
-  ToMenu(session);
-  Play(session);
+  ToFirstLevel(session);
   // The top row and the left column of the closed cell right of the pad, corners left
   // out, with the mouse at the middle of cell dx.
   auto edgesWithMouseOn = [&](int dx) {
@@ -432,8 +432,7 @@ TEST_F(MinebotGame, ACampaignEndsAfterItsLastLevelWhateverTheEventCountSays) {
   Campaign({kCorridor, kCorridor}, 0);
   Write("data/configs/Scores.ini", "");
   GameSession session(GameMain, kTicks);
-  ToMenu(session);
-  Play(session);
+  ToFirstLevel(session);
   session.Click(CellX(1), CellY(0));
   ASSERT_TRUE(Until(session, [] { return !State().game.field.digging; }));
   StepRight(session);

@@ -1,33 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Plays recorded in a window and replayed headless: the last frame and the files the
 // game wrote must come out as they did in the recording.
-#include <gtest/gtest.h>
-
-#include <string>
-
-#include "core/golden.h"
-#include "core/journal_run.h"
-#include "core/testing.h"
-#include "minebot/journal_program.h"
+#include "core/journal_replay.h"
 #include "minebot/game.h"
+#include "minebot/journal_program.h"
 
 namespace {
 
-class MinebotJournal : public ::testing::TestWithParam<const char*> {};
-
-TEST_P(MinebotJournal, ReplaysToTheRecordedEndWithTheRecordedPictureAndFiles) {
-
-  core::testing::RunDir run(MF_RUN_DIR "/minebot");
-  ASSERT_TRUE(run.ok());
-  const std::string base = std::string(JOURNALS "/") + GetParam();
-  auto replay = core::testing::ReplayJournal(base + ".journal", minebot::JournalProgram(), minebot::GameMain);
-  ASSERT_TRUE(replay.ok) << replay.error;
-  EXPECT_EQ(core::testing::CompareWithGolden(base + ".png", replay.width, replay.height,
-                                             replay.last_frame),
-            "");
-  EXPECT_EQ(core::testing::CompareStateFiles(base + ".files", replay.program), "");
-}
-
-INSTANTIATE_TEST_SUITE_P(Recorded, MinebotJournal, ::testing::Values("records_and_moves", "won_record", "menus_lost"));
+MF_RECORDED_PLAYS_TEST(MinebotJournal, minebot, "records_and_moves", "won_record", "menus_lost");
 
 }  // namespace

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
-#include "common/scratch_dir.h"
 #include "test_levels.h"
 
 namespace minebot {
@@ -102,27 +101,6 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLevel{"HugeNumber", "2 1\n0 9\n1 0\n99999999999\n0\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-using LevelFiles = common::testing::InScratchDir;
-
-TEST_F(LevelFiles, MissingFileIsAnErrorNamingThePath) {
-  TField f;
-  LoadResult r = LoadLevel(f, "data\\levels\\none.txt");
-  EXPECT_FALSE(r.ok);
-  EXPECT_NE(r.message.find("none.txt"), std::string::npos);
-}
-
-TEST_F(LevelFiles, WindowsPathReachesTheFileInAnyCase) {
-  Write("Data/Levels/One.TXT", LevelText({"PE"}, 0, 0, 10));
-  TField f;
-  EXPECT_TRUE(LoadLevel(f, "data\\levels\\one.txt").ok);
-}
-
-std::string TileListText(int count, int lines, const char* eol = "\r\n") {
-  std::string t = std::to_string(count) + eol;
-  for (int i = 0; i < lines; ++i) t += "data\\sprites\\map\\t" + std::to_string(i) + ".tga" + eol;
-  return t;
-}
-
 TEST(TileList, ReadsWholeLinesWithoutTheirLineEnds) {
   TileList list;
   ASSERT_TRUE(ParseTileList(TileListText(18, 18), list).ok);
@@ -151,23 +129,6 @@ TEST(TileList, TooFewTexturesIsAnError) {
   std::string unused = TileListText(18, 18);
   unused.replace(unused.find("data\\sprites\\map\\t15.tga"), 24, "");
   EXPECT_TRUE(ParseTileList(unused, list).ok);
-}
-
-TEST_F(LevelFiles, MissingTileListIsAnError) {
-  TileList list;
-  EXPECT_FALSE(ReadTileList(kTileListPath, list).ok);
-}
-
-// The message box is all the player sees of a damaged list: like a damaged level, it
-// names the file.
-TEST_F(LevelFiles, DamagedTileListIsAnErrorNamingThePath) {
-  for (std::string text : {std::string(), std::string("x"), TileListText(3, 3)}) {
-    Write("data/sprites/map_sprites.txt", text);
-    TileList list;
-    LoadResult r = ReadTileList(kTileListPath, list);
-    EXPECT_FALSE(r.ok) << text;
-    EXPECT_NE(r.message.find("map_sprites.txt"), std::string::npos) << r.message;
-  }
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "common/ini.h"
 #include "common/paths.h"
 #include "minebot/campaign.h"
+#include "minebot/files.h"
 
 namespace minebot {
 namespace {

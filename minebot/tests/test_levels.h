@@ -42,18 +42,13 @@ inline TField MakeField(const std::vector<std::string>& rows, int robotX, int ro
 
 // Mouse at the middle of cell (x, y), with the camera where it is now.
 inline FieldInput MouseOn(const TField& f, int x, int y) {
-  FieldInput in;
-  in.mouseX = f.originX + kCellSize * x + 32 - static_cast<int>(f.fieldCamera.x);
-  in.mouseY = f.originY - kCellSize * y - 32 - static_cast<int>(f.fieldCamera.y);
-  return in;
+  return {.mouseX = f.originX + kCellSize * x + 32 - static_cast<int>(f.fieldCamera.x),
+          .mouseY = f.originY - kCellSize * y - 32 - static_cast<int>(f.fieldCamera.y)};
 }
 
 // Mouse far outside the field.
 inline FieldInput Idle() {
-  FieldInput in;
-  in.mouseX = -10000;
-  in.mouseY = -10000;
-  return in;
+  return {.mouseX = -10000, .mouseY = -10000};
 }
 
 inline FieldSounds Ticks(TField& f, int ticks, const FieldInput& in = Idle()) {
@@ -66,6 +61,13 @@ inline FieldSounds Ticks(TField& f, int ticks, const FieldInput& in = Idle()) {
     all.levelDone |= s.levelDone;
   }
   return all;
+}
+
+// A tile list of `count` textures naming `lines` of them.
+inline std::string TileListText(int count, int lines, const char* eol = "\r\n") {
+  std::string t = std::to_string(count) + eol;
+  for (int i = 0; i < lines; ++i) t += "data\\sprites\\map\\t" + std::to_string(i) + ".tga" + eol;
+  return t;
 }
 
 }  // namespace minebot::testing

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <map>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -72,11 +73,52 @@ inline std::string Lower(std::string s) {
   return s;
 }
 
-// A test name made of a file's relative path.
-inline std::string FileCaseName(std::string name) {
-  for (char& c : name)
-    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-  return name;
+// The files that differ between two snapshots of one folder: changed, added or removed.
+inline std::set<std::string> ChangedFiles(const Snapshot& before, const Snapshot& after) {
+  std::set<std::string> changed;
+  for (const auto& [name, bytes] : after)
+    if (!before.count(name) || before.at(name) != bytes) changed.insert(name);
+  for (const auto& [name, bytes] : before)
+    if (!after.count(name)) changed.insert(name);
+  return changed;
 }
+
+// Every file of `before` but the damaged one and those a run changes anyway is still there
+// with the same bytes.
+inline void ExpectOthersUnchanged(const Snapshot& before, const Snapshot& after,
+                                  const std::string& damaged,
+                                  const std::set<std::string>& changed_anyway) {
+  for (const auto& [name, bytes] : before) {
+    if (name == damaged || changed_anyway.count(name)) continue;
+    auto it = after.find(name);
+    EXPECT_TRUE(it != after.end() && it->second == bytes) << name << " changed";
+  }
+}
+
+// One case of a program's damaged-files test: a file of its runtime folder.
+template <typename Program>
+struct FileCase {
+  const Program* program;
+  std::string file;
+};
+
+// A case for every file of the program's runtime folder but the program itself.
+template <typename Program>
+std::vector<FileCase<Program>> Cases(const Program& program) {
+  std::vector<FileCase<Program>> cases;
+  for (auto& f : Files(program.run_dir, program.name)) cases.push_back({&program, f});
+  return cases;
+}
+
+// A case's test name, made of its file's relative path.
+struct CaseName {
+  template <typename Program>
+  std::string operator()(const ::testing::TestParamInfo<FileCase<Program>>& info) const {
+    std::string name = info.param.file;
+    for (char& c : name)
+      if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+    return name;
+  }
+};
 
 }  // namespace damaged

@@ -75,12 +75,7 @@ inline Outcome Play(const Game& game) {
   return o;
 }
 
-struct Case {
-  const Game* game;
-  std::string file;
-};
-
-class DamagedFile : public ::testing::TestWithParam<Case> {
+class DamagedFile : public ::testing::TestWithParam<FileCase<Game>> {
  protected:
   // What an undamaged run changes (settings written back, records...), once per game.
   static const std::set<std::string>& Changed(const Game& game) {
@@ -89,18 +84,12 @@ class DamagedFile : public ::testing::TestWithParam<Case> {
     if (it != known.end()) return it->second;
     core::testing::RunDir dir(game.run_dir);
     const Snapshot before = Take(dir.path());
-    Outcome o = Play(game);
-    std::set<std::string> changed;
-    for (const auto& [name, bytes] : o.after)
-      if (!before.count(name) || before.at(name) != bytes) changed.insert(name);
-    for (const auto& [name, bytes] : before)
-      if (!o.after.count(name)) changed.insert(name);
-    return known[game.name] = changed;
+    return known[game.name] = ChangedFiles(before, Play(game).after);
   }
 };
 
 TEST_P(DamagedFile, GameRunsOnOrEndsNamingTheFile) {
-  const Game& game = *GetParam().game;
+  const Game& game = *GetParam().program;
   const std::string& file = GetParam().file;
   const std::set<std::string>& changed_anyway = Changed(game);
   for (Damage d : {Damage::kDeleted, Damage::kHalf, Damage::kEmpty, Damage::kGarbage}) {
@@ -122,25 +111,11 @@ TEST_P(DamagedFile, GameRunsOnOrEndsNamingTheFile) {
       if (Lower(o.message).find(Lower(fs::path(file).filename().string())) == std::string::npos)
         what += " [file not named]";
     }
-    for (const auto& [name, bytes] : before) {
-      if (name == file || changed_anyway.count(name)) continue;
-      auto it = o.after.find(name);
-      EXPECT_TRUE(it != o.after.end() && it->second == bytes) << name << " changed";
-    }
+    ExpectOthersUnchanged(before, o.after, file, changed_anyway);
     for (std::size_t i = 0; i < what.size(); ++i)
       if (what[i] == '\n') what[i] = ' ';
     std::printf("| %s | %s | %s | %s |\n", game.name, file.c_str(), DamageName(d), what.c_str());
   }
-}
-
-inline std::vector<Case> Cases(const Game& game, const std::string& program) {
-  std::vector<Case> cases;
-  for (auto& f : Files(game.run_dir, program)) cases.push_back({&game, f});
-  return cases;
-}
-
-inline std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
-  return FileCaseName(info.param.file);
 }
 
 }  // namespace damaged

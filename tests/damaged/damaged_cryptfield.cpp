@@ -10,8 +10,7 @@ namespace {
 
 using cryptfield::TForm1;
 
-const auto* const kApplication = ::testing::AddGlobalTestEnvironment(
-    new qtharness::Application(cryptfield::SetUpApplication));
+const auto* const kApplication = qtharness::AddApplication(cryptfield::SetUpApplication);
 
 std::uint32_t clock_ms = 5000;
 
@@ -78,8 +77,7 @@ const QtProgram kProgram{
                  (kept ? ", record kept" : ", no record");
         }};
 
-INSTANTIATE_TEST_SUITE_P(Cryptfield, DamagedFile,
-                         ::testing::ValuesIn(QtCases(kProgram, "cryptfield")), QtCaseName);
+INSTANTIATE_TEST_SUITE_P(Cryptfield, DamagedFile, ::testing::ValuesIn(Cases(kProgram)), CaseName());
 
 }  // namespace
 }  // namespace damaged

@@ -4,12 +4,9 @@
 #include "krt/game.h"
 
 namespace damaged {
-namespace {
 
 const Game kGame{"krt", [] { return krt::RunKrt(20261215); }, MF_RUN_DIR "/krt", 800, 600};
 
-INSTANTIATE_TEST_SUITE_P(Krt, DamagedFile,
-                         ::testing::ValuesIn(Cases(kGame, "krt")), CaseName);
+INSTANTIATE_TEST_SUITE_P(Krt, DamagedFile, ::testing::ValuesIn(Cases(kGame)), CaseName());
 
-}  // namespace
 }  // namespace damaged

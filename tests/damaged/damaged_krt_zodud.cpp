@@ -11,8 +11,7 @@ namespace {
 
 using krt_zodud::TForm1;
 
-const auto* const kApplication = ::testing::AddGlobalTestEnvironment(
-    new qtharness::Application(krt_zodud::SetUpApplication));
+const auto* const kApplication = qtharness::AddApplication(krt_zodud::SetUpApplication);
 
 // Opens the file, applies the fields, makes a hole and saves the map under a new name.
 void Use(QWidget& window, const std::string&) {
@@ -45,8 +44,7 @@ const QtProgram kProgram{
                  std::to_string(form.EditorMap.Height());
         }};
 
-INSTANTIATE_TEST_SUITE_P(KrtZodud, DamagedFile,
-                         ::testing::ValuesIn(QtCases(kProgram, "krt_zodud")), QtCaseName);
+INSTANTIATE_TEST_SUITE_P(KrtZodud, DamagedFile, ::testing::ValuesIn(Cases(kProgram)), CaseName());
 
 }  // namespace
 }  // namespace damaged

@@ -4,12 +4,10 @@
 #include "loco_z47/frame.h"
 
 namespace damaged {
-namespace {
 
-const Game kGame{"loco_z47", [] { return loco_z47::RunLoco(20261215); }, MF_RUN_DIR "/loco_z47", 640, 480};
+const Game kGame{"loco_z47", [] { return loco_z47::RunLoco(20261215); }, MF_RUN_DIR "/loco_z47",
+                 640, 480};
 
-INSTANTIATE_TEST_SUITE_P(LocoZ47, DamagedFile,
-                         ::testing::ValuesIn(Cases(kGame, "loco_z47")), CaseName);
+INSTANTIATE_TEST_SUITE_P(LocoZ47, DamagedFile, ::testing::ValuesIn(Cases(kGame)), CaseName());
 
-}  // namespace
 }  // namespace damaged

@@ -4,12 +4,9 @@
 #include "minebot/game.h"
 
 namespace damaged {
-namespace {
 
 const Game kGame{"minebot", minebot::GameMain, MF_RUN_DIR "/minebot", minebot::W, minebot::H};
 
-INSTANTIATE_TEST_SUITE_P(Minebot, DamagedFile,
-                         ::testing::ValuesIn(Cases(kGame, "minebot")), CaseName);
+INSTANTIATE_TEST_SUITE_P(Minebot, DamagedFile, ::testing::ValuesIn(Cases(kGame)), CaseName());
 
-}  // namespace
 }  // namespace damaged

@@ -4,12 +4,10 @@
 #include "sparkfuse/game.h"
 
 namespace damaged {
-namespace {
 
-const Game kGame{"sparkfuse", [] { return sparkfuse::RunSparkfuse(20261215); }, MF_RUN_DIR "/sparkfuse", 800, 600};
+const Game kGame{"sparkfuse", [] { return sparkfuse::RunSparkfuse(20261215); },
+                 MF_RUN_DIR "/sparkfuse", 800, 600};
 
-INSTANTIATE_TEST_SUITE_P(Sparkfuse, DamagedFile,
-                         ::testing::ValuesIn(Cases(kGame, "sparkfuse")), CaseName);
+INSTANTIATE_TEST_SUITE_P(Sparkfuse, DamagedFile, ::testing::ValuesIn(Cases(kGame)), CaseName());
 
-}  // namespace
 }  // namespace damaged

@@ -109,24 +109,13 @@ inline QtOutcome PlayQt(const QtProgram& program, const std::string& file) {
   return o;
 }
 
-struct QtCase {
-  const QtProgram* program;
-  std::string file;
-};
-
-class DamagedFile : public ::testing::TestWithParam<QtCase> {
+class DamagedFile : public ::testing::TestWithParam<FileCase<QtProgram>> {
  protected:
   // What the same run changes with the file whole (records written...).
   static std::set<std::string> Changed(const QtProgram& program, const std::string& file) {
     qtharness::ScratchCopy dir(program.run_dir);
     const Snapshot before = Take(dir.path());
-    const QtOutcome o = PlayQt(program, file);
-    std::set<std::string> changed;
-    for (const auto& [name, bytes] : o.after)
-      if (!before.count(name) || before.at(name) != bytes) changed.insert(name);
-    for (const auto& [name, bytes] : before)
-      if (!o.after.count(name)) changed.insert(name);
-    return changed;
+    return ChangedFiles(before, PlayQt(program, file).after);
   }
 };
 
@@ -160,26 +149,14 @@ TEST_P(DamagedFile, GameRunsOnOrEndsNamingTheFile) {
     if (!o.ran_on) {
       EXPECT_FALSE(o.boxes.empty() && o.said.empty()) << "ended without a word";
     }
-    for (const auto& [other, bytes] : before) {
-      if (other == file || changed_anyway.count(other)) continue;
-      auto it = o.after.find(other);
-      EXPECT_TRUE(it != o.after.end() && it->second == bytes) << other << " changed";
-    }
+    ExpectOthersUnchanged(before, o.after, file, changed_anyway);
     std::printf("| %s | %s | %s | %s |\n", program.name, file.c_str(), DamageName(d),
                 what.c_str());
   }
 }
 
-inline void PrintTo(const QtCase& c, std::ostream* os) { *os << c.program->name << " " << c.file; }
-
-inline std::vector<QtCase> QtCases(const QtProgram& program, const std::string& executable) {
-  std::vector<QtCase> cases;
-  for (auto& f : Files(program.run_dir, executable)) cases.push_back({&program, f});
-  return cases;
-}
-
-inline std::string QtCaseName(const ::testing::TestParamInfo<QtCase>& info) {
-  return FileCaseName(info.param.file);
+inline void PrintTo(const FileCase<QtProgram>& c, std::ostream* os) {
+  *os << c.program->name << " " << c.file;
 }
 
 }  // namespace damaged

@@ -88,6 +88,12 @@ class Application : public ::testing::Environment {
   char* argv_[2] = {name_, nullptr};
 };
 
+// Registers the test binary's Application, set up by the program's own `setup`; at
+// namespace scope, so that it is there before the first test.
+inline ::testing::Environment* AddApplication(std::function<void(QApplication&)> setup) {
+  return ::testing::AddGlobalTestEnvironment(new Application(std::move(setup)));
+}
+
 // A fresh copy of a runtime folder, made the working directory while it lives.
 class ScratchCopy {
  public:

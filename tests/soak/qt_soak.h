@@ -30,6 +30,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <random>
@@ -192,6 +193,15 @@ inline void AnswerAtRandom(QWidget* window, int attempt, Random& random,
   }
   // Any other dialog: Enter or Escape.
   Key(window, pick(2) ? Qt::Key_Escape : Qt::Key_Return);
+}
+
+// The centres of those of `widgets` that `aim` lets through, in window coordinates: for
+// a program's `aimed`.
+inline std::vector<QPoint> Centres(std::initializer_list<QWidget*> widgets, bool (*aim)(QWidget*)) {
+  std::vector<QPoint> points;
+  for (QWidget* w : widgets)
+    if (aim(w)) points.push_back(qtharness::CentreInWindow(w));
+  return points;
 }
 
 inline Figures Run(const Program& program, std::uint64_t default_ticks) {

@@ -30,11 +30,8 @@
 namespace soak {
 
 struct Game {
-  const char* name;
+  const char* name;  // also its runtime folder's under MF_RUN_DIR, copied into a scratch one
   std::function<int()> entry;
-  std::string run_dir;  // copied into a scratch working folder
-  int width = 640;      // the window, where the pointer goes
-  int height = 480;
   int update_ms = 10;  // one update tick of the game
   // Reads back every file the game writes with the game's own reader (gtest assertions).
   std::function<void()> check_files;
@@ -58,7 +55,7 @@ inline Figures Run(const Game& game, std::uint64_t default_ticks) {
   std::mt19937_64 random(EnvNumber("MF_SOAK_SEED", 1));
   auto pick = [&random](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
 
-  core::testing::RunDir dir(game.run_dir);
+  core::testing::RunDir dir(std::string(MF_RUN_DIR "/") + game.name);
   EXPECT_TRUE(dir.ok());
   // Several update ticks per drawn frame: the game's logic runs at its own rate while
   // only every few ticks is drawn, which is what makes a long soak affordable.
@@ -84,9 +81,17 @@ inline Figures Run(const Game& game, std::uint64_t default_ticks) {
       break;
     }
     ++f.runs;
+    // The pointer goes over the window the game opened (a game may change its size between
+    // runs).
+    core::Size window;
+    session.InGame([&window] {
+      const core::ScreenOptions screen = core::GetScreenOptions();
+      window = {screen.width, screen.height};
+    });
     while (session.Running() && game_ms < game_ms_goal) {
       const std::uint64_t frames_before = core::FrameCount();
-      float x = static_cast<float>(pick(game.width)), y = static_cast<float>(pick(game.height));
+      const float x = static_cast<float>(pick(window.width));
+      const float y = static_cast<float>(pick(window.height));
       int ms = 0;
       switch (pick(20)) {
         case 0: case 1: case 2: case 3: case 4:
@@ -102,8 +107,9 @@ inline Figures Run(const Game& game, std::uint64_t default_ticks) {
           session.MouseDown();
           ms = 100 + pick(1500);
           session.Advance(ms);
-          if (pick(2)) session.MoveMouse(static_cast<float>(pick(game.width)),
-                                         static_cast<float>(pick(game.height)));
+          if (pick(2))
+            session.MoveMouse(static_cast<float>(pick(window.width)),
+                              static_cast<float>(pick(window.height)));
           session.MouseUp();
           break;
         }

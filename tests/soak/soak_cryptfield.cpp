@@ -23,8 +23,7 @@ namespace {
 
 using cryptfield::TForm1;
 
-const auto* const kApplication = ::testing::AddGlobalTestEnvironment(
-    new qtharness::Application(cryptfield::SetUpApplication));
+const auto* const kApplication = qtharness::AddApplication(cryptfield::SetUpApplication);
 
 // What a player aims at: the closed graves in view without a priest (a cone on one is
 // taken off by the right button), and the caption or the name field that leads on from
@@ -32,12 +31,9 @@ const auto* const kApplication = ::testing::AddGlobalTestEnvironment(
 std::vector<QPoint> Aimed(QWidget& window) {
   auto& form = static_cast<TForm1&>(window);
   const TForm1::Controls& c = form.controls();
-  std::vector<QPoint> points;
-  for (QWidget* next : {static_cast<QWidget*>(c.Label8), static_cast<QWidget*>(c.Label11),
-                        static_cast<QWidget*>(c.Edit1), static_cast<QWidget*>(c.Label34),
-                        static_cast<QWidget*>(c.Label17)})
-    if (next->isVisible() && !next->visibleRegion().isEmpty())
-      points.push_back(qtharness::CentreInWindow(next));
+  std::vector<QPoint> points =
+      qtsoak::Centres({c.Label8, c.Label11, c.Edit1, c.Label34, c.Label17},
+                      [](QWidget* w) { return w->isVisible() && !w->visibleRegion().isEmpty(); });
   const cryptfield::Board& b = form.board();
   if (!b.running || c.Image1->visibleRegion().isEmpty()) return points;
   for (int y = 1; y <= b.rowCount; ++y)

@@ -8,9 +8,6 @@
 TEST(Soak, Krt) {
   soak::Run({.name = "krt",
              .entry = [] { return krt::RunKrt(20261215); },
-             .run_dir = MF_RUN_DIR "/krt",
-             .width = 800,
-             .height = 600,
              .update_ms = 11,
              .check_files =
                  [] {

@@ -13,17 +13,13 @@ namespace {
 
 using krt_zodud::TForm1;
 
-const auto* const kApplication = ::testing::AddGlobalTestEnvironment(
-    new qtharness::Application(krt_zodud::SetUpApplication));
+const auto* const kApplication = qtharness::AddApplication(krt_zodud::SetUpApplication);
 
 // The two file buttons, the two field buttons and a few cells of the grid in view.
 std::vector<QPoint> Aimed(QWidget& window) {
   auto& form = static_cast<TForm1&>(window);
-  std::vector<QPoint> points;
-  for (QWidget* w : {static_cast<QWidget*>(form.SpeedButton1),
-                     static_cast<QWidget*>(form.SpeedButton2), static_cast<QWidget*>(form.Button1),
-                     static_cast<QWidget*>(form.Button2)})
-    if (qtharness::Reachable(w)) points.push_back(qtharness::CentreInWindow(w));
+  std::vector<QPoint> points = qtsoak::Centres(
+      {form.SpeedButton1, form.SpeedButton2, form.Button1, form.Button2}, qtharness::Reachable);
   const QRect shown = form.GridScroll->viewport()->rect();
   for (int x = 0; x < std::min(form.Grid->Columns(), 8); ++x)
     for (int y = 0; y < std::min(form.Grid->Rows(), 8); ++y) {

@@ -7,9 +7,6 @@
 TEST(Soak, LocoZ47) {
   soak::Run({.name = "loco_z47",
              .entry = [] { return loco_z47::RunLoco(20261215); },
-             .run_dir = MF_RUN_DIR "/loco_z47",
-             .width = 640,
-             .height = 480,
              .update_ms = 10,
              .check_files =
                  [] {

@@ -1,16 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The monkey player on minebot.
 #include "common/ini.h"
+#include "minebot/files.h"
 #include "minebot/game.h"
-#include "minebot/settings.h"
 #include "soak.h"
 
 TEST(Soak, Minebot) {
   soak::Run({.name = "minebot",
              .entry = minebot::GameMain,
-             .run_dir = MF_RUN_DIR "/minebot",
-             .width = minebot::W,
-             .height = minebot::H,
              .update_ms = minebot::kUpdateMs,
              .check_files =
                  [] {

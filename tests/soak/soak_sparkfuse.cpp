@@ -8,9 +8,6 @@
 TEST(Soak, Sparkfuse) {
   soak::Run({.name = "sparkfuse",
              .entry = [] { return sparkfuse::RunSparkfuse(20261215); },
-             .run_dir = MF_RUN_DIR "/sparkfuse",
-             .width = 800,
-             .height = 600,
              .update_ms = 30,
              .check_files =
                  [] {

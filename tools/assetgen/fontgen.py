@@ -631,21 +631,12 @@ def preview_text_font(desc_path, page_path, out_path, mask_path=None, scale=1,
              "!\"#$%&'()*+,-./:;<=>?@[\\]^_`{|}~ №«»…–—‘’“”•€ Level 3: 120 s"]
     tints = [(255, 255, 255), (255, 220, 90), (140, 220, 255), (255, 255, 255)]
 
-    def width(s):
-        return sum(glyphs[c].advance + gap for c in _encode(s))
+    def glyph(c):
+        g = glyphs[c]
+        box = (g.x, g.y, g.x + g.w, g.y + g.h) if g.w and g.h else None
+        return box, g.xoff, g.yoff, g.advance + gap
 
-    w = max(width(s) for s in lines) + 20
-    h = height * len(lines) + 20
-    canvas = _backdrop(w, h)
-    for i, (s, tint) in enumerate(zip(lines, tints)):
-        pen_x, pen_y = 10, 10 + i * height
-        for c in _encode(s):
-            g = glyphs[c]
-            if g.w and g.h:
-                _compose(canvas, page.crop((g.x, g.y, g.x + g.w, g.y + g.h)),
-                         pen_x + g.xoff, pen_y + g.yoff, tint)
-            pen_x += g.advance + gap
-    _save_preview(canvas, out_path, scale)
+    _preview(page, lines, tints, height, glyph, out_path, scale)
 
 
 def preview_nfa_font(nfa_path, bmp_path, out_path, scale=1, text=PREVIEW_TEXT,
@@ -659,19 +650,27 @@ def preview_nfa_font(nfa_path, bmp_path, out_path, scale=1, text=PREVIEW_TEXT,
     # The tints the game draws its text in: white, red under the mouse, orange titles.
     tints = [(255, 255, 255), (255, 0, 0), (210, 120, 30), (255, 255, 255)]
 
-    def width(s):
-        return sum(entries[c - 32][4] + spacing for c in _encode(s))
+    def glyph(c):
+        l, t, r, b, gw = entries[c - 32]
+        return (round(l * pw), round(t * ph), round(r * pw), round(b * ph)), 0, 0, gw + spacing
 
-    w = max(width(s) for s in lines) + 20
+    _preview(page, lines, tints, height, glyph, out_path, scale)
+
+
+def _preview(page, lines, tints, height, glyph, out_path, scale):
+    """Writes each line in its tint on the checked backdrop and saves the picture.
+    `glyph(code)` is the character's box on `page` (None: nothing to draw), its offset
+    from the pen and the pen's advance."""
+    w = max(sum(glyph(c)[3] for c in _encode(s)) for s in lines) + 20
     h = height * len(lines) + 20
     canvas = _backdrop(w, h)
     for i, (s, tint) in enumerate(zip(lines, tints)):
         pen_x, pen_y = 10, 10 + i * height
         for c in _encode(s):
-            l, t, r, b, gw = entries[c - 32]
-            box = (round(l * pw), round(t * ph), round(r * pw), round(b * ph))
-            _compose(canvas, page.crop(box), pen_x, pen_y, tint)
-            pen_x += gw + spacing
+            box, dx, dy, advance = glyph(c)
+            if box is not None:
+                _compose(canvas, page.crop(box), pen_x + dx, pen_y + dy, tint)
+            pen_x += advance
     _save_preview(canvas, out_path, scale)
 
 

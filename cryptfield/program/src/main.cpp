@@ -7,6 +7,7 @@
 #include "common/program_icon.h"
 #include "common/random.h"
 #include "cryptfield/form.h"
+#include "qtstart/desktop_entry.h"
 #include "qtstart/no_display.h"
 
 int main(int argc, char** argv) {
@@ -17,6 +18,6 @@ int main(int argc, char** argv) {
   QApplication::setWindowIcon(QIcon(QPixmap::fromImage(QImage::fromData(
       reinterpret_cast<const uchar*>(icon.data()), static_cast<int>(icon.size())))));
   cryptfield::TForm1 form;
-  form.show();
+  qtstart::ShowMainWindow(form, QStringLiteral("org.minefieldcollection.Cryptfield"));
   return app->exec();
 }

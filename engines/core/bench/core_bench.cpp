@@ -6,44 +6,32 @@
 #include <cmath>
 #include <vector>
 
+#include "core/bench_sprites.h"
 #include "core/core.h"
 
 namespace {
 
-core::TextureId SoftBall() {
-  std::vector<std::uint32_t> px(64 * 64);
-  for (int y = 0; y < 64; ++y)
-    for (int x = 0; x < 64; ++x) {
-      float d = std::hypot(x - 31.5f, y - 31.5f) / 32;
-      auto a = static_cast<std::uint32_t>(255 * std::max(0.0f, 1 - d));
-      px[y * 64 + x] = a << 24 | 0x40A0FF;
-    }
-  return core::CreateTextureFromPixels(64, 64, px.data());
-}
+namespace ct = core::testing;
 
-void Frames(benchmark::State& state, float angle, std::uint8_t alpha = 255) {
+// The headless window and the ball; false (the benchmark skipped) without a renderer.
+bool OpenWithBall(benchmark::State& state, core::TextureId* ball) {
   core::SetHeadless(true);
   core::SetScreenOptions({1024, 768});
   if (!core::Open()) {
     state.SkipWithError("no renderer");
-    return;
+    return false;
   }
-  auto ball = SoftBall();
-  std::uint32_t seed = 1;
-  std::vector<float> xy(4000);
-  for (auto& v : xy) {
-    seed = seed * 1664525 + 1013904223;
-    v = static_cast<float>(seed >> 8) / (1 << 24);
-  }
-  for (auto _ : state) {
-    core::Clear();
-    for (int i = 0; i < 2000; ++i)
-      core::DrawSprite(ball, xy[2 * i] * 960, xy[2 * i + 1] * 704, 64, 64,
-                       {.angle = angle, .color = core::Color::Rgb(0xFFFFFF, alpha)});
-    core::Present();
-  }
-  state.counters["frames/s"] =
-      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  *ball = core::CreateTextureFromPixels(64, 64, ct::BallPixels().data());
+  return true;
+}
+
+void Frames(benchmark::State& state, float angle, std::uint8_t alpha = 255) {
+  core::TextureId ball = 0;
+  if (!OpenWithBall(state, &ball)) return;
+  ct::SpriteFrames(state, [&](int, float x, float y) {
+    core::DrawSprite(ball, x, y, 64, 64,
+                     {.angle = angle, .color = core::Color::Rgb(0xFFFFFF, alpha)});
+  });
   core::Close();
 }
 
@@ -59,26 +47,17 @@ void BM_Sprites2000Faded(benchmark::State& state) {
 }
 // Turned quads given as free geometry, for comparison with the sprite path.
 void BM_Quads2000Turned(benchmark::State& state) {
-  core::SetHeadless(true);
-  core::SetScreenOptions({1024, 768});
-  if (!core::Open()) return state.SkipWithError("no renderer");
-  auto ball = SoftBall();
+  core::TextureId ball = 0;
+  if (!OpenWithBall(state, &ball)) return;
   const float c = std::cos(0.5f) * 32, s = std::sin(0.5f) * 32;
-  for (auto _ : state) {
-    core::Clear();
-    for (int i = 0; i < 2000; ++i) {
-      float x = static_cast<float>((i * 37) % 960) + 32,
-            y = static_cast<float>((i * 53) % 704) + 32;
-      core::Color w{};
-      core::DrawQuad(ball, {{x - c + s, y - s - c, 0, 0, w},
-                            {x + c + s, y + s - c, 1, 0, w},
-                            {x + c - s, y + s + c, 1, 1, w},
-                            {x - c - s, y - s + c, 0, 1, w}});
-    }
-    core::Present();
-  }
-  state.counters["frames/s"] =
-      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  ct::SpriteFrames(state, [&](int i, float, float) {
+    float x = static_cast<float>((i * 37) % 960) + 32, y = static_cast<float>((i * 53) % 704) + 32;
+    core::Color w{};
+    core::DrawQuad(ball, {{x - c + s, y - s - c, 0, 0, w},
+                          {x + c + s, y + s - c, 1, 0, w},
+                          {x + c - s, y + s + c, 1, 1, w},
+                          {x - c - s, y - s + c, 0, 1, w}});
+  });
   core::Close();
 }
 BENCHMARK(BM_Sprites2000)->Unit(benchmark::kMillisecond)->UseRealTime();

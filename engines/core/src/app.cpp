@@ -15,7 +15,7 @@
 #include "core/audio.h"
 #include "core/input.h"
 #include "frame_record.h"
-#include "core/journal.h"
+#include "source.h"
 #include "state.h"
 #include "window_look.h"
 
@@ -27,9 +27,15 @@ State& S() {
   return state;
 }
 
+std::int64_t SteadyMicros() {
+  using namespace std::chrono;
+  return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
 }  // namespace detail
 
 using detail::S;
+using detail::SteadyMicros;
 
 namespace {
 
@@ -51,7 +57,8 @@ std::string DisplayProblem() {
   std::string names;
   if (x11 && *x11) names = std::string("the X display \"") + x11 + "\"";
   if (wayland && *wayland)
-    names += (names.empty() ? "" : " and ") + std::string("the Wayland display \"") + wayland + "\"";
+    names +=
+        (names.empty() ? "" : " and ") + std::string("the Wayland display \"") + wayland + "\"";
   return names + " cannot be reached";
 }
 
@@ -64,30 +71,26 @@ std::string DisplayProblem() {
 }
 
 bool InitVideo() {
-  auto& s = S();
-  if (s.sdl_video) return true;
-  if (s.headless) UseHeadlessDrivers();
+  auto& p = S().process;
+  if (p.sdl_video) return true;
+  if (p.headless) UseHeadlessDrivers();
   // When the display cannot be reached SDL falls back to drivers that draw into memory
   // and show nothing, and the game would run on unseen. Outside headless mode only the
   // drivers that show a window are tried, unless the user named one in SDL_VIDEODRIVER
   // (the test suite runs the programs under "dummy" that way).
-  if (!s.headless && !SDL_GetHint(SDL_HINT_VIDEODRIVER))
+  if (!p.headless && !SDL_GetHint(SDL_HINT_VIDEODRIVER))
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     // Without a window there is nothing a game can do, and not every engine interface
     // can tell its game that the start failed: end here, saying why.
-    if (!s.headless) EndWithoutDisplay(SDL_GetError());
+    if (!p.headless) EndWithoutDisplay(SDL_GetError());
     std::fprintf(stderr, "core: cannot start video: %s\n", SDL_GetError());
     return false;
   }
-  s.sdl_video = true;
+  p.sdl_video = true;
   return true;
 }
 
-// OpenGL that would rasterise on the CPU (no GPU device, or Mesa told to draw in
-// software) costs more than SDL's own software renderer for our few sprites, and its
-// libraries alone are some 60 MB: such machines get the software renderer and never load
-// them.
 bool OnlySoftwareGl() {
   auto env = [](const char* name) {
     const char* v = std::getenv(name);
@@ -126,41 +129,120 @@ void UseSoftwareWindowSurface() {
 }
 
 void QuitVideo() {
-  auto& s = S();
-  if (!s.sdl_video) return;
+  auto& p = S().process;
+  if (!p.sdl_video) return;
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-  s.sdl_video = false;
+  p.sdl_video = false;
 }
 
 void ApplyLogicalSize() {
   auto& s = S();
-  if (s.renderer) SDL_RenderSetLogicalSize(s.renderer, s.screen.width, s.screen.height);
+  if (s.run.renderer)
+    SDL_RenderSetLogicalSize(s.run.renderer, s.process.screen.width, s.process.screen.height);
 }
 
-// Microseconds on a steady clock, for frame pacing (real time even under a manual
-// core clock).
-std::int64_t SteadyMicros() {
-  using namespace std::chrono;
-  return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
+// SDL's event queue and the core clock: real milliseconds since the core started, or
+// the manual clock.
+class LiveSource final : public detail::Source {
+ public:
+  std::uint64_t Now() override {
+    auto& c = S().process.clock;
+    if (c.manual) return c.manual_now;
+    std::uint64_t now = static_cast<std::uint64_t>(SteadyMicros() / 1000);
+    if (!c.real_base_set) {
+      c.real_base = now;
+      c.real_base_set = true;
+    }
+    return now - c.real_base;
+  }
+
+  void Opened(int, int) override {}
+
+  std::uint64_t Start() override {
+    std::uint64_t now = Now();
+    S().loop.next_frame_us = SteadyMicros();
+    return now;
+  }
+
+  std::optional<std::uint64_t> Next(const Handler& handle) override {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) handle(e);
+    return Now();
+  }
+
+  void Drawn() override {}
+
+  void Wait(bool presented) override {
+    auto& s = S();
+    // With the manual clock the test sets the pace.
+    if (s.process.clock.manual) return;
+    // Pace by an absolute schedule so rounding does not drift; a minimised window
+    // still sleeps, so an idle game does not keep a core busy.
+    // No cap relies on vsync; without vsync either, 60 frames/s stays the limit.
+    const int cap = s.process.frame_cap;
+    std::int64_t period_us = cap > 0 ? 1000000 / cap : s.process.screen.vsync ? 0 : 1000000 / 60;
+    Uint32 wflags = SDL_GetWindowFlags(s.run.window);
+    if (wflags & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN))
+      period_us = std::max<std::int64_t>(period_us, 10000);
+    // An unchanged frame is not presented, so vsync does not pace it.
+    if (!presented && period_us == 0) period_us = 1000000 / 60;
+    std::int64_t& next_frame_us = s.loop.next_frame_us;
+    next_frame_us += period_us;
+    std::int64_t now_us = SteadyMicros();
+    if (next_frame_us > now_us) {
+      std::this_thread::sleep_for(std::chrono::microseconds(next_frame_us - now_us));
+    } else if (now_us - next_frame_us > period_us) {
+      next_frame_us = now_us;  // fell behind: start a new schedule, no burst
+    }
+  }
+};
+
+LiveSource& Live() {
+  static LiveSource live;
+  return live;
 }
 
-int timer_depth = 0;
+// What the loop reads: the live source, or a journal's in its stead.
+detail::Source& LoopSource() {
+  return journal::detail::Wrap(Live());
+}
 
 void EraseRemovedTimers() {
-  auto& t = S().timers;
+  auto& t = S().run.timers.list;
   t.erase(std::remove_if(t.begin(), t.end(), [](const auto& e) { return e.removed; }), t.end());
 }
 
 detail::TimerEntry* FindTimer(TimerId id) {
-  for (auto& t : S().timers)
+  for (auto& t : S().run.timers.list)
     if (t.id == id && !t.removed) return &t;
   return nullptr;
 }
 
-void DispatchEvent(const SDL_Event& e, const LoopCallbacks& callbacks) {
+// Runs the timers for `elapsed_ms` of time (capped).
+void StepTimers(std::uint64_t elapsed_ms) {
   auto& s = S();
+  auto& timers = s.run.timers;
+  std::uint64_t target = timers.time + std::min<std::uint64_t>(elapsed_ms, s.process.catch_up_cap);
+  timers.stepping = true;
+  while (!s.run.quit) {
+    // Earliest due first, so timers of different intervals interleave as in real time.
+    detail::TimerEntry* next = nullptr;
+    for (auto& t : timers.list)
+      if (t.active && !t.removed && t.due <= target && (!next || t.due < next->due)) next = &t;
+    if (!next) break;
+    timers.time = next->due;
+    next->due += next->interval;
+    auto callback = next->callback;  // the callback may add timers (and so move them)
+    if (callback) callback();
+  }
+  timers.stepping = false;
+  timers.time = std::max(timers.time, target);
+  EraseRemovedTimers();
+}
+
+void DispatchEvent(const SDL_Event& e, const LoopCallbacks& callbacks) {
   if (e.type == SDL_QUIT) {
-    s.quit = true;
+    S().run.quit = true;
   } else if (e.type == SDL_WINDOWEVENT) {
     HandleInputEvent(e);
     if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && callbacks.activate)
@@ -169,26 +251,6 @@ void DispatchEvent(const SDL_Event& e, const LoopCallbacks& callbacks) {
       callbacks.activate(false);
   } else {
     HandleInputEvent(e);
-  }
-}
-
-void PollEvents(const LoopCallbacks& callbacks) {
-  if (journal::Replaying()) {
-    // The journal is the only input; the window's close button still ends the replay.
-    SDL_Event e;
-    while (SDL_PollEvent(&e))
-      if (e.type == SDL_QUIT) S().quit = true;
-    auto dispatch = [](const SDL_Event& ev, void* context) {
-      DispatchEvent(ev, *static_cast<const LoopCallbacks*>(context));
-    };
-    if (!journal::detail::ReplayIteration(dispatch, const_cast<LoopCallbacks*>(&callbacks)))
-      S().quit = true;  // the journal ends here (the recording may have been cut)
-    return;
-  }
-  SDL_Event e;
-  while (SDL_PollEvent(&e)) {
-    journal::detail::Polled(e);
-    DispatchEvent(e, callbacks);
   }
 }
 
@@ -202,52 +264,52 @@ void SetScreenOptions(const ScreenOptions& options) {
   ScreenOptions o = options;
   o.width = std::max(1, o.width);
   o.height = std::max(1, o.height);
-  s.screen = o;
-  if (!s.window) return;
+  s.process.screen = o;
+  SDL_Window* window = s.run.window;
+  if (!window) return;
   // What was drawn for the old screen is rendered for it; the next frame is drawn anew.
   detail::FlushFrame();
   detail::InvalidateFrame();
-  SDL_SetWindowFullscreen(s.window, o.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  SDL_SetWindowFullscreen(window, o.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   if (!o.fullscreen) {
     const int scale = detail::WindowScale();
-    SDL_SetWindowSize(s.window, o.width * scale, o.height * scale);
-    SDL_SetWindowPosition(s.window, SdlPosition(s.pos_x), SdlPosition(s.pos_y));
+    SDL_SetWindowSize(window, o.width * scale, o.height * scale);
+    SDL_SetWindowPosition(window, SdlPosition(s.process.pos_x), SdlPosition(s.process.pos_y));
   }
   ApplyLogicalSize();
-  SDL_RenderSetVSync(s.renderer, o.vsync ? 1 : 0);
+  SDL_RenderSetVSync(s.run.renderer, o.vsync ? 1 : 0);
 }
 
 ScreenOptions GetScreenOptions() {
-  return S().screen;
+  return S().process.screen;
 }
 
 void SetCaption(std::string_view utf8) {
   auto& s = S();
-  s.caption = std::string(utf8);
-  if (s.window) SDL_SetWindowTitle(s.window, s.caption.c_str());
+  s.process.caption = std::string(utf8);
+  if (s.run.window) SDL_SetWindowTitle(s.run.window, s.process.caption.c_str());
 }
 
 std::string Caption() {
-  return S().caption;
+  return S().process.caption;
 }
 
 void SetWindowPosition(int x, int y) {
   auto& s = S();
-  s.pos_x = x;
-  s.pos_y = y;
-  if (s.window && !s.screen.fullscreen)
-    SDL_SetWindowPosition(s.window, SdlPosition(x), SdlPosition(y));
+  s.process.pos_x = x;
+  s.process.pos_y = y;
+  if (s.run.window && !s.process.screen.fullscreen)
+    SDL_SetWindowPosition(s.run.window, SdlPosition(x), SdlPosition(y));
 }
 
 void ShowSystemCursor(bool visible) {
-  auto& s = S();
-  s.cursor_visible = visible;
-  if (s.sdl_video) SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+  auto& p = S().process;
+  p.cursor_visible = visible;
+  if (p.sdl_video) SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
 }
 
 Size DesktopSize() {
-  auto& s = S();
-  bool temporary = !s.sdl_video;
+  bool temporary = !S().process.sdl_video;
   if (temporary && !InitVideo()) return {};
   SDL_DisplayMode mode{};
   Size size;
@@ -257,28 +319,29 @@ Size DesktopSize() {
 }
 
 void SetHeadless(bool headless) {
-  auto& s = S();
-  s.headless = headless;
+  auto& p = S().process;
+  p.headless = headless;
   if (headless) {
-    s.manual_clock = true;
+    p.clock.manual = true;
     UseHeadlessDrivers();
   }
 }
 
 bool Headless() {
-  return S().headless;
+  return S().process.headless;
 }
 
 bool Open() {
-  auto& s = S();
-  if (s.renderer) return true;
+  auto& p = S().process;
+  auto& r = S().run;
+  if (r.renderer) return true;
   if (!InitVideo()) return false;
-  Uint32 flags = SDL_WINDOW_SHOWN;
-  if (s.screen.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  Uint32 flags = detail::FirstShowFlags();
+  if (p.screen.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   const int scale = detail::WindowScale();
-  s.window = SDL_CreateWindow(s.caption.c_str(), SdlPosition(s.pos_x), SdlPosition(s.pos_y),
-                              s.screen.width * scale, s.screen.height * scale, flags);
-  if (!s.window) {
+  r.window = SDL_CreateWindow(p.caption.c_str(), SdlPosition(p.pos_x), SdlPosition(p.pos_y),
+                              p.screen.width * scale, p.screen.height * scale, flags);
+  if (!r.window) {
     std::fprintf(stderr, "core: cannot open a window: %s\n", SDL_GetError());
     QuitVideo();
     return false;
@@ -286,104 +349,85 @@ bool Open() {
   // The dummy driver has only the software renderer, and asking for acceleration there
   // fails; software is also what makes headless pictures byte-identical. A renderer
   // named in SDL_RENDER_DRIVER is the user's choice and is left to SDL.
-  Uint32 vsync = s.screen.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+  Uint32 vsync = p.screen.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
   bool chosen = std::getenv("SDL_RENDER_DRIVER") != nullptr;
-  if (!s.headless && !chosen && OnlySoftwareGl()) {
+  if (!p.headless && !chosen && OnlySoftwareGl()) {
     UseSoftwareWindowSurface();
-    s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE);
-  } else if (!s.headless) {
-    s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_ACCELERATED | vsync);
-    if (s.renderer && !chosen && RendererIsSoftwareGl(s.renderer)) {
-      SDL_DestroyRenderer(s.renderer);
+    r.renderer = SDL_CreateRenderer(r.window, -1, SDL_RENDERER_SOFTWARE);
+  } else if (!p.headless) {
+    r.renderer = SDL_CreateRenderer(r.window, -1, SDL_RENDERER_ACCELERATED | vsync);
+    if (r.renderer && !chosen && RendererIsSoftwareGl(r.renderer)) {
+      SDL_DestroyRenderer(r.renderer);
       UseSoftwareWindowSurface();
-      s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE);
+      r.renderer = SDL_CreateRenderer(r.window, -1, SDL_RENDERER_SOFTWARE);
     }
   }
   // The software renderer takes vsync only afterwards (and may not have it).
-  if (s.renderer && vsync) SDL_RenderSetVSync(s.renderer, 1);
-  if (!s.renderer) s.renderer = SDL_CreateRenderer(s.window, -1, 0);
-  if (!s.renderer) {
+  if (r.renderer && vsync) SDL_RenderSetVSync(r.renderer, 1);
+  if (!r.renderer) r.renderer = SDL_CreateRenderer(r.window, -1, 0);
+  if (!r.renderer) {
     std::fprintf(stderr, "core: cannot create a renderer: %s\n", SDL_GetError());
-    SDL_DestroyWindow(s.window);
-    s.window = nullptr;
+    SDL_DestroyWindow(r.window);
+    r.window = nullptr;
     QuitVideo();
     return false;
   }
   ApplyLogicalSize();
-  detail::ApplyWindowIcon(s.window);
-  SDL_ShowCursor(s.cursor_visible ? SDL_ENABLE : SDL_DISABLE);
+  detail::ApplyWindowIcon(r.window);
+  detail::ShowOnDesktop(r.window);
+  SDL_ShowCursor(p.cursor_visible ? SDL_ENABLE : SDL_DISABLE);
   detail::StartFrameRecord();
-  detail::ResetDrawState();
+  r.draw = {};
   Clear();
-  journal::detail::WindowOpened(s.screen.width, s.screen.height);
+  LoopSource().Opened(p.screen.width, p.screen.height);
   return true;
 }
 
 bool IsOpen() {
-  return S().renderer != nullptr;
+  return S().run.renderer != nullptr;
 }
 
 void Close() {
   auto& s = S();
+  // What the frame drew so far is never shown.
+  s.frame = {};
   detail::StopFrameRecord();
   AudioClose();
-  detail::FreeAllFonts();
-  detail::FreeAllTextures();
-  if (s.renderer) SDL_DestroyRenderer(s.renderer);
-  if (s.window) SDL_DestroyWindow(s.window);
-  s.renderer = nullptr;
-  s.window = nullptr;
+  detail::DestroyTextures();
+  if (s.run.renderer) SDL_DestroyRenderer(s.run.renderer);
+  if (s.run.window) SDL_DestroyWindow(s.run.window);
   QuitVideo();
-  s.timers.clear();
-  s.timer_time = 0;
-  s.captures.clear();
-  s.quit = false;
-  detail::ResetDrawState();
-  ResetInput();
+  s.run = {};
 }
 
 SDL_Window* Window() {
-  return S().window;
+  return S().run.window;
 }
 SDL_Renderer* Renderer() {
-  return S().renderer;
+  return S().run.renderer;
 }
 
 // ---------------------------------------------------------------------------------------
 // Clock
 
 std::uint64_t NowMs() {
-  auto& s = S();
-  if (s.manual_clock) return s.manual_now;
-  std::uint64_t now = static_cast<std::uint64_t>(SteadyMicros() / 1000);
-  if (!s.real_base_set) {
-    s.real_base = now;
-    s.real_base_set = true;
-  }
-  return now - s.real_base;
+  return LoopSource().Now();
 }
 
-void UseManualClock(bool manual) {
-  auto& s = S();
-  if (manual == s.manual_clock) return;
-  // Switching keeps the clock continuous, so the loop sees no jump either way.
-  std::uint64_t now = NowMs();
-  s.manual_clock = manual;
-  if (manual) {
-    s.manual_now = now;
-  } else {
-    s.real_base_set = false;
-    std::uint64_t real = NowMs();
-    s.real_base = s.real_base + real - now;
-  }
+void UseManualClock() {
+  auto& c = S().process.clock;
+  if (c.manual) return;
+  // The manual clock starts where the real one stands, so the loop sees no jump.
+  c.manual_now = Live().Now();
+  c.manual = true;
 }
 
 bool ManualClock() {
-  return S().manual_clock;
+  return S().process.clock.manual;
 }
 
 void AdvanceClock(std::uint64_t ms) {
-  S().manual_now += ms;
+  S().process.clock.manual_now += ms;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -392,25 +436,25 @@ void AdvanceClock(std::uint64_t ms) {
 TimerId AddTimer(std::function<void()> callback, int interval_ms, bool active) {
   auto& s = S();
   detail::TimerEntry t;
-  t.id = s.next_timer++;
+  t.id = s.process.next_timer++;
   t.callback = std::move(callback);
   t.interval = std::max(1, interval_ms);
   t.active = active;
-  t.due = s.timer_time + t.interval;
-  s.timers.push_back(std::move(t));
-  return s.timers.back().id;
+  t.due = s.run.timers.time + t.interval;
+  s.run.timers.list.push_back(std::move(t));
+  return s.run.timers.list.back().id;
 }
 
 void RemoveTimer(TimerId id) {
   if (auto* t = FindTimer(id)) t->removed = true;
-  if (timer_depth == 0) EraseRemovedTimers();
+  if (!S().run.timers.stepping) EraseRemovedTimers();
 }
 
 void SetTimerActive(TimerId id, bool active) {
   auto* t = FindTimer(id);
   if (!t || t->active == active) return;
   t->active = active;
-  if (active) t->due = S().timer_time + t->interval;
+  if (active) t->due = S().run.timers.time + t->interval;
 }
 
 bool TimerActive(TimerId id) {
@@ -422,140 +466,89 @@ void SetTimerInterval(TimerId id, int interval_ms) {
   auto* t = FindTimer(id);
   if (!t) return;
   t->interval = std::max(1, interval_ms);
-  t->due = S().timer_time + t->interval;
+  t->due = S().run.timers.time + t->interval;
 }
 
 void SetCatchUpCap(int ms) {
-  S().catch_up_cap = std::max(1, ms);
-}
-int CatchUpCap() {
-  return S().catch_up_cap;
+  S().process.catch_up_cap = std::max(1, ms);
 }
 std::uint64_t TimerTime() {
-  return S().timer_time;
-}
-
-void StepTimers(std::uint64_t elapsed_ms) {
-  auto& s = S();
-  std::uint64_t target = s.timer_time + std::min<std::uint64_t>(elapsed_ms, s.catch_up_cap);
-  ++timer_depth;
-  while (!s.quit) {
-    // Earliest due first, so timers of different intervals interleave as in real time.
-    detail::TimerEntry* next = nullptr;
-    for (auto& t : s.timers)
-      if (t.active && !t.removed && t.due <= target && (!next || t.due < next->due)) next = &t;
-    if (!next) break;
-    s.timer_time = next->due;
-    next->due += next->interval;
-    auto callback = next->callback;  // the callback may add timers (and so move them)
-    if (callback) callback();
-  }
-  --timer_depth;
-  s.timer_time = std::max(s.timer_time, target);
-  if (timer_depth == 0) EraseRemovedTimers();
+  return S().run.timers.time;
 }
 
 // ---------------------------------------------------------------------------------------
 // Loop
 
 void Quit() {
-  S().quit = true;
+  S().run.quit = true;
 }
 bool QuitRequested() {
-  return S().quit;
+  return S().run.quit;
 }
 bool Running() {
-  return S().running;
+  return S().loop.running;
 }
 std::uint64_t FrameCount() {
-  return S().frames;
+  return S().loop.frames;
 }
 void SetFrameCap(int fps) {
-  S().frame_cap = std::max(0, fps);
+  S().process.frame_cap = std::max(0, fps);
 }
 void SetAutoClear(bool on) {
-  S().auto_clear = on;
+  S().process.auto_clear = on;
 }
 void SetIterationHook(std::function<void()> hook) {
-  S().iteration_hook = std::move(hook);
+  S().process.iteration_hook = std::move(hook);
 }
 
 void Present() {
-  if (S().renderer) detail::PresentFrame();
+  if (S().run.renderer) detail::PresentFrame();
 }
 
 bool EndFrame() {
-  return S().renderer && detail::FinishFrame();
-}
-
-void RedrawNextFrame() {
-  detail::InvalidateFrame();
+  return S().run.renderer && detail::FinishFrame();
 }
 
 std::uint64_t PresentedFrames() {
-  return detail::PresentedFrames();
+  return S().process.presented;
 }
 
 int Run(const LoopCallbacks& callbacks) {
   auto& s = S();
-  if (s.running) return 1;
+  if (s.loop.running) return 1;
   if (!Open()) return 1;
-  s.running = true;
-  s.frames = 0;
+  s.loop = {.running = true};
   if (callbacks.init) callbacks.init();
-  journal::detail::LoopStarted();
   // Loading time is not a stall to catch up on.
-  std::uint64_t last = NowMs();
-  std::int64_t next_frame_us = SteadyMicros();
-  while (!s.quit) {
-    if (s.iteration_hook) {
-      auto hook = s.iteration_hook;
+  std::uint64_t last = LoopSource().Start();
+  const detail::Source::Handler dispatch = [&](const SDL_Event& e) { DispatchEvent(e, callbacks); };
+  while (!s.run.quit) {
+    if (s.process.iteration_hook) {
+      auto hook = s.process.iteration_hook;
       hook();
-      if (s.quit) break;
+      if (s.run.quit) break;
     }
-    PollEvents(callbacks);
-    std::uint64_t now = NowMs();
-    journal::detail::IterationTime(now);
-    if (s.quit) break;
-    StepTimers(now - last);
-    last = now;
-    if (s.quit) break;
+    std::optional<std::uint64_t> now = LoopSource().Next(dispatch);
+    if (!now) s.run.quit = true;  // the source has ended (a journal, perhaps cut short)
+    if (s.run.quit) break;
+    StepTimers(*now - last);
+    last = *now;
+    if (s.run.quit) break;
 
-    if (s.auto_clear) Clear();
+    if (s.process.auto_clear) Clear();
     ResetTransform();
     MusicTick();
     if (callbacks.frame) callbacks.frame();
-    auto captures = std::move(s.captures);
-    s.captures.clear();
+    auto captures = std::move(s.run.captures);
+    s.run.captures.clear();
     for (auto& c : captures) c();
-    journal::detail::BeforePresent();
+    LoopSource().Drawn();
     bool presented = detail::FinishFrame();
-    ++s.frames;
-
-    if (!s.manual_clock) {
-      // Pace by an absolute schedule so rounding does not drift; a minimised window
-      // still sleeps, so an idle game does not keep a core busy.
-      // No cap relies on vsync; without vsync either, 60 frames/s stays the limit.
-      std::int64_t period_us = s.frame_cap > 0  ? 1000000 / s.frame_cap
-                               : s.screen.vsync ? 0
-                                                : 1000000 / 60;
-      Uint32 wflags = SDL_GetWindowFlags(s.window);
-      if (wflags & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN))
-        period_us = std::max<std::int64_t>(period_us, 10000);
-      // An unchanged frame is not presented, so vsync does not pace it.
-      if (!presented && period_us == 0) period_us = 1000000 / 60;
-      next_frame_us += period_us;
-      std::int64_t now_us = SteadyMicros();
-      if (next_frame_us > now_us) {
-        std::this_thread::sleep_for(std::chrono::microseconds(next_frame_us - now_us));
-      } else if (now_us - next_frame_us > period_us) {
-        next_frame_us = now_us;  // fell behind: start a new schedule, no burst
-      }
-    }
+    ++s.loop.frames;
+    LoopSource().Wait(presented);
   }
-  journal::detail::LoopEnded();
   if (callbacks.shutdown) callbacks.shutdown();
-  s.running = false;
+  s.loop.running = false;
   Close();
   return 0;
 }

@@ -10,38 +10,18 @@
 #include <unordered_map>
 
 #include "common/paths.h"
+#include "state.h"
 
 namespace core {
 namespace {
-
-struct Sound {
-  Mix_Chunk* chunk = nullptr;
-  int last_channel = -1;
-};
-
-struct AudioState {
-  bool ready = false;
-  std::unordered_map<SoundId, Sound> sounds;
-  SoundId next_sound = 1;
-  Mix_Music* music = nullptr;
-  // A looping piece whose length the decoder cannot tell (MIDI) is played once at a time
-  // and started again by MusicTick: looped inside the mixer, a damaged piece that ends
-  // as soon as it starts would be restarted without end on the audio thread.
-  bool music_restarts = false;
-  Uint32 music_started_ms = 0;
-  int channels = 16;
-};
 
 // A piece that ends sooner than this after its start is not worth looping: it is
 // damaged or empty.
 constexpr Uint32 kShortestLoopMs = 250;
 
-AudioState& A() {
-  static AudioState state;
-  return state;
+detail::Audio& A() {
+  return detail::S().audio;
 }
-
-std::atomic<std::uint64_t> audible{0};
 
 // Runs on the audio thread.
 void PostMix(void*, Uint8* stream, int len) {
@@ -49,8 +29,10 @@ void PostMix(void*, Uint8* stream, int len) {
   const auto* samples = reinterpret_cast<const Sint16*>(stream);
   for (int i = 0; i < len / 2; ++i)
     if (samples[i] != 0) ++n;
-  if (n) audible.fetch_add(n, std::memory_order_relaxed);
+  if (n) detail::S().process.audible.fetch_add(n, std::memory_order_relaxed);
 }
+
+using detail::Sound;
 
 Sound* Find(SoundId id) {
   auto it = A().sounds.find(id);
@@ -104,14 +86,11 @@ void AudioClose() {
   Mix_HaltMusic();
   Mix_SetPostMix(nullptr, nullptr);
   for (auto& [id, s] : a.sounds) Mix_FreeChunk(s.chunk);
-  a.sounds.clear();
   if (a.music) Mix_FreeMusic(a.music);
-  a.music = nullptr;
   Mix_CloseAudio();
   Mix_Quit();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
-  a.ready = false;
-  a.channels = 16;
+  a = {};
 }
 
 SoundId LoadSound(std::string_view path) {
@@ -123,7 +102,7 @@ SoundId LoadSound(std::string_view path) {
                  path.data(), Mix_GetError());
     return 0;
   }
-  SoundId id = a.next_sound++;
+  SoundId id = detail::S().process.next_sound++;
   a.sounds[id] = Sound{chunk, -1};
   return id;
 }
@@ -228,7 +207,7 @@ void SetMusicVolume(float volume) {
 }
 
 std::uint64_t AudibleSamples() {
-  return audible.load(std::memory_order_relaxed);
+  return detail::S().process.audible.load(std::memory_order_relaxed);
 }
 
 }  // namespace core

@@ -31,8 +31,12 @@ Affine Translation(float x, float y) {
   return {1, 0, 0, 1, x, y};
 }
 
+detail::WindowRun::Draw& Draw() {
+  return S().run.draw;
+}
+
 SDL_BlendMode SdlBlend() {
-  return S().blend == Blend::kAdd ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+  return Draw().blend == Blend::kAdd ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
 }
 
 SDL_Color ToSdl(Color c) {
@@ -64,25 +68,17 @@ bool PlainMatrix(const Affine& m) {
 namespace detail {
 
 Affine CurrentMatrix() {
-  auto& s = S();
-  const Affine& top = s.transforms.back();
-  if (!s.camera.enabled) return top;
-  const Camera& c = s.camera;
-  float cx = s.screen.width * 0.5f, cy = s.screen.height * 0.5f;
+  auto& draw = S().run.draw;
+  const Affine& top = draw.transforms.back();
+  if (!draw.camera.enabled) return top;
+  const Camera& c = draw.camera;
+  const ScreenOptions& screen = S().process.screen;
+  float cx = screen.width * 0.5f, cy = screen.height * 0.5f;
   Affine cam = Translation(-cx - c.x, -cy - c.y);
   cam = Affine{c.zoom_x, 0, 0, c.zoom_y, 0, 0} * cam;
   if (c.angle != 0) cam = RotationDeg(-c.angle) * cam;
   cam = Translation(cx, cy) * cam;
   return cam * top;
-}
-
-void ResetDrawState() {
-  auto& s = S();
-  s.blend = Blend::kAlpha;
-  s.color = Color{};
-  s.clear_rgb = 0;
-  s.transforms.assign(1, Affine{});
-  s.camera = Camera{};
 }
 
 }  // namespace detail
@@ -95,33 +91,33 @@ Color Modulate(Color a, Color b) {
 }
 
 void SetBlend(Blend blend) {
-  S().blend = blend;
+  Draw().blend = blend;
 }
 Blend CurrentBlend() {
-  return S().blend;
+  return Draw().blend;
 }
 void SetColor(Color color) {
-  S().color = color;
+  Draw().color = color;
 }
 Color CurrentColor() {
-  return S().color;
+  return Draw().color;
 }
 void SetClearColor(std::uint32_t rgb) {
-  S().clear_rgb = rgb & 0xFFFFFF;
+  Draw().clear_rgb = rgb & 0xFFFFFF;
 }
 
 void Clear() {
   auto& s = S();
-  if (!s.renderer) return;
-  detail::RecordClear(Color::Rgb(s.clear_rgb));
+  if (!s.run.renderer) return;
+  detail::RecordClear(Color::Rgb(s.run.draw.clear_rgb));
 }
 
 void PushTransform() {
-  S().transforms.push_back(S().transforms.back());
+  Draw().transforms.push_back(Draw().transforms.back());
 }
 
 void PopTransform() {
-  auto& t = S().transforms;
+  auto& t = Draw().transforms;
   if (t.size() > 1)
     t.pop_back();
   else
@@ -129,23 +125,23 @@ void PopTransform() {
 }
 
 void ResetTransform() {
-  S().transforms.assign(1, Affine{});
+  Draw().transforms.assign(1, Affine{});
 }
 void Translate(float dx, float dy) {
-  S().transforms.back() = S().transforms.back() * Translation(dx, dy);
+  Draw().transforms.back() = Draw().transforms.back() * Translation(dx, dy);
 }
 void Rotate(float degrees) {
-  S().transforms.back() = S().transforms.back() * RotationDeg(degrees);
+  Draw().transforms.back() = Draw().transforms.back() * RotationDeg(degrees);
 }
 void Scale(float sx, float sy) {
-  S().transforms.back() = S().transforms.back() * Affine{sx, 0, 0, sy, 0, 0};
+  Draw().transforms.back() = Draw().transforms.back() * Affine{sx, 0, 0, sy, 0, 0};
 }
 
 void SetCamera(const Camera& camera) {
-  S().camera = camera;
+  Draw().camera = camera;
 }
 Camera GetCamera() {
-  return S().camera;
+  return Draw().camera;
 }
 
 void TransformPoint(float x, float y, float* out_x, float* out_y) {
@@ -156,7 +152,7 @@ void DrawRegion(TextureId id, float sx, float sy, float sw, float sh, float x, f
                 float h, const SpriteOptions& o) {
   auto& s = S();
   auto* t = detail::FindTexture(id);
-  if (!s.renderer || !t || sw <= 0 || sh <= 0 || w == 0 || h == 0) return;
+  if (!s.run.renderer || !t || sw <= 0 || sh <= 0 || w == 0 || h == 0) return;
   Affine m = detail::CurrentMatrix();
   if (PlainMatrix(m)) {
     SDL_Rect src{static_cast<int>(std::lround(sx)), static_cast<int>(std::lround(sy)),
@@ -213,7 +209,7 @@ void DrawTiled(TextureId id, float x, float y, float tile_w, float tile_h, int c
 
 void FillRect(float x, float y, float w, float h, Color color) {
   auto& s = S();
-  if (!s.renderer || w == 0 || h == 0) return;
+  if (!s.run.renderer || w == 0 || h == 0) return;
   Affine m = detail::CurrentMatrix();
   if (PlainMatrix(m)) {
     float dx, dy;
@@ -266,12 +262,12 @@ void DrawLine(float x1, float y1, float x2, float y2, Color color, float width) 
   float xy[8] = {x1 - ex + nx, y1 - ey + ny, x2 + ex + nx, y2 + ey + ny,
                  x2 + ex - nx, y2 + ey - ny, x1 - ex - nx, y1 - ey - ny};
   float uv[8] = {};
-  if (S().renderer) Geometry(0, nullptr, xy, uv, color);
+  if (S().run.renderer) Geometry(0, nullptr, xy, uv, color);
 }
 
 void DrawTriangles(TextureId id, const Vertex* vertices, int count) {
   auto& s = S();
-  if (!s.renderer || !vertices || count < 3) return;
+  if (!s.run.renderer || !vertices || count < 3) return;
   const detail::TextureEntry* tex = nullptr;
   if (id != 0) {
     tex = detail::FindTexture(id);
@@ -299,11 +295,11 @@ std::vector<std::uint32_t> ReadPixels(int* width, int* height) {
   std::vector<std::uint32_t> pixels;
   // What is recorded so far must be in the target before it can be read.
   detail::FlushFrame();
-  if (s.renderer && SDL_GetRendererOutputSize(s.renderer, &w, &h) == 0 && w > 0 && h > 0) {
+  if (s.run.renderer && SDL_GetRendererOutputSize(s.run.renderer, &w, &h) == 0 && w > 0 && h > 0) {
     pixels.resize(static_cast<std::size_t>(w) * h);
     SDL_Rect all{0, 0, w, h};
-    if (SDL_RenderReadPixels(s.renderer, &all, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4) !=
-        0) {
+    if (SDL_RenderReadPixels(s.run.renderer, &all, SDL_PIXELFORMAT_ARGB8888, pixels.data(),
+                             w * 4) != 0) {
       pixels.clear();
       w = h = 0;
     }
@@ -343,7 +339,7 @@ bool SaveScreenshotPng(const std::filesystem::path& path) {
 }
 
 void RequestCapture(std::function<void()> callback) {
-  S().captures.push_back(std::move(callback));
+  S().run.captures.push_back(std::move(callback));
 }
 
 }  // namespace core

@@ -47,10 +47,16 @@ void Fail(std::string* error, int line, const std::string& what) {
   if (error) *error = "line " + std::to_string(line) + ": " + what;
 }
 
+FontEntry* FindFont(FontId id) {
+  auto& fonts = S().run.fonts;
+  auto it = fonts.find(id);
+  return it == fonts.end() ? nullptr : &it->second;
+}
+
 void DrawCp1251(FontId id, float x, float y, std::string_view text, const TextOptions& o) {
-  auto it = S().fonts.find(id);
-  if (it == S().fonts.end()) return;
-  const FontEntry& f = it->second;
+  const FontEntry* found = FindFont(id);
+  if (!found) return;
+  const FontEntry& f = *found;
   const FontDescription& d = f.description;
   const Glyph& fallback = d.glyphs['?'];
   float pen = 0, line = 0;
@@ -76,14 +82,6 @@ void DrawCp1251(FontId id, float x, float y, std::string_view text, const TextOp
 }
 
 }  // namespace
-
-namespace detail {
-void FreeAllFonts() {
-  for (auto& [id, f] : S().fonts)
-    if (f.own_page) FreeTexture(f.page);
-  S().fonts.clear();
-}
-}  // namespace detail
 
 std::optional<FontDescription> ParseFontDescription(std::string_view text, std::string* error) {
   FontDescription d;
@@ -173,8 +171,8 @@ FontId CreateFont(const FontDescription& description, TextureId page, bool own_p
       g.h = std::min(g.h, ph - g.y);
     }
   }
-  FontId id = s.next_font++;
-  s.fonts[id] = std::move(f);
+  FontId id = s.process.next_font++;
+  s.run.fonts[id] = std::move(f);
   return id;
 }
 
@@ -199,20 +197,20 @@ FontId LoadFontFiles(std::string_view description_path, std::string_view page_pa
 }
 
 void FreeFont(FontId id) {
-  auto it = S().fonts.find(id);
-  if (it == S().fonts.end()) return;
-  if (it->second.own_page) FreeTexture(it->second.page);
-  S().fonts.erase(it);
+  const FontEntry* f = FindFont(id);
+  if (!f) return;
+  if (f->own_page) FreeTexture(f->page);
+  S().run.fonts.erase(id);
 }
 
 const FontDescription* GetFont(FontId id) {
-  auto it = S().fonts.find(id);
-  return it == S().fonts.end() ? nullptr : &it->second.description;
+  const FontEntry* f = FindFont(id);
+  return f ? &f->description : nullptr;
 }
 
 TextureId FontPage(FontId id) {
-  auto it = S().fonts.find(id);
-  return it == S().fonts.end() ? 0 : it->second.page;
+  const FontEntry* f = FindFont(id);
+  return f ? f->page : 0;
 }
 
 int FontHeight(FontId id) {

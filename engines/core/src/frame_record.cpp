@@ -14,91 +14,13 @@ namespace {
 
 static_assert(sizeof(SDL_Vertex) == 20, "vertices are compared byte for byte");
 
-enum class Kind : std::uint8_t { kClear, kCopy, kFill, kGeometry };
+using Kind = DrawKind;
 
-struct Command {
-  Kind kind = Kind::kClear;
-  bool ex = false;    // copy: with angle and flip
-  bool quad = false;  // geometry: four vertices, indexed as two triangles
-  int flip = 0;
-  SDL_BlendMode blend = SDL_BLENDMODE_NONE;
-  TextureId texture = 0;
-  std::uint64_t version = 0;
-  SDL_Texture* sdl = nullptr;  // only for rendering: ids are never reused, pointers may be
-  Color color{};
-  int src[4] = {};
-  float dst[4] = {};
-  double angle = 0;
-  std::uint32_t first = 0, count = 0;  // geometry: range in the record's vertices
-};
-
-// Bitwise equality of the arguments: equal arguments draw equal pixels on any renderer.
 bool SameBytes(const void* a, const void* b, std::size_t n) {
   return std::memcmp(a, b, n) == 0;
 }
 
-struct Record {
-  std::vector<Command> commands;
-  std::vector<SDL_Vertex> vertices;
-  bool self_contained = false;  // starts by clearing the whole target
-
-  void Clear() {
-    commands.clear();
-    vertices.clear();
-    self_contained = false;
-  }
-
-  bool operator==(const Record& o) const {
-    if (commands.size() != o.commands.size() || vertices.size() != o.vertices.size() ||
-        self_contained != o.self_contained)
-      return false;
-    if (!vertices.empty() &&
-        !SameBytes(vertices.data(), o.vertices.data(), vertices.size() * sizeof(SDL_Vertex)))
-      return false;
-    for (std::size_t i = 0; i < commands.size(); ++i) {
-      const Command& a = commands[i];
-      const Command& b = o.commands[i];
-      if (a.kind != b.kind || a.blend != b.blend || a.texture != b.texture ||
-          a.version != b.version || !(a.color == b.color))
-        return false;
-      switch (a.kind) {
-        case Kind::kClear:
-          break;
-        case Kind::kCopy:
-          if (a.ex != b.ex || a.flip != b.flip || !SameBytes(a.src, b.src, sizeof a.src) ||
-              !SameBytes(a.dst, b.dst, sizeof a.dst) || !SameBytes(&a.angle, &b.angle, sizeof a.angle))
-            return false;
-          break;
-        case Kind::kFill:
-          if (!SameBytes(a.dst, b.dst, sizeof a.dst)) return false;
-          break;
-        case Kind::kGeometry:
-          if (a.quad != b.quad || a.first != b.first || a.count != b.count) return false;
-          break;
-      }
-    }
-    return true;
-  }
-};
-
-struct RecordState {
-  Record current;
-  Record last;
-  bool last_valid = false;
-  std::size_t rendered = 0;  // commands of `current` already sent to the renderer
-  bool forced = false;       // part of this frame was rendered early: present it
-  // Set from SDL's event watch, which runs on whichever thread queues the event.
-  std::atomic<bool> invalid{true};
-  std::uint64_t presented = 0;
-  bool watching = false;
-};
-
-RecordState& R() {
-  static RecordState state;
-  return state;
-}
-
-void Render(SDL_Renderer* r, const Command& c, const SDL_Vertex* vertices) {
+void Render(SDL_Renderer* r, const DrawCommand& c, const SDL_Vertex* vertices) {
   switch (c.kind) {
     case Kind::kClear:
       SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
@@ -140,30 +62,24 @@ void Render(SDL_Renderer* r, const Command& c, const SDL_Vertex* vertices) {
   }
 }
 
-Command& Append(Kind kind, SDL_BlendMode blend) {
-  auto& cmd = R().current.commands.emplace_back();
+DrawCommand& Append(Kind kind, SDL_BlendMode blend) {
+  auto& cmd = S().frame.record.commands.emplace_back();
   cmd.kind = kind;
   cmd.blend = blend;
   return cmd;
 }
 
 void PresentRendered() {
-  auto& rs = R();
+  auto& s = S();
   // Whatever exposed or resized the window before now is answered by this picture.
-  rs.invalid = false;
+  s.process.frame_invalid = false;
   FlushFrame();
-  if (auto* r = S().renderer) SDL_RenderPresent(r);
-  ++rs.presented;
+  if (auto* r = s.run.renderer) SDL_RenderPresent(r);
+  ++s.process.presented;
   // A frame that drew over the previous picture cannot stand for itself next time.
-  if (rs.current.self_contained) {
-    std::swap(rs.last, rs.current);
-    rs.last_valid = true;
-  } else {
-    rs.last_valid = false;
-  }
-  rs.current.Clear();
-  rs.rendered = 0;
-  rs.forced = false;
+  s.run.last_valid = s.frame.record.self_contained;
+  if (s.run.last_valid) s.run.last = std::move(s.frame.record);
+  s.frame = {};
 }
 
 int WatchWindow(void*, SDL_Event* e) {
@@ -188,12 +104,44 @@ int WatchWindow(void*, SDL_Event* e) {
 
 }  // namespace
 
+bool FrameRecord::operator==(const FrameRecord& o) const {
+  if (commands.size() != o.commands.size() || vertices.size() != o.vertices.size() ||
+      self_contained != o.self_contained)
+    return false;
+  if (!vertices.empty() &&
+      !SameBytes(vertices.data(), o.vertices.data(), vertices.size() * sizeof(SDL_Vertex)))
+    return false;
+  for (std::size_t i = 0; i < commands.size(); ++i) {
+    const DrawCommand& a = commands[i];
+    const DrawCommand& b = o.commands[i];
+    if (a.kind != b.kind || a.blend != b.blend || a.texture != b.texture ||
+        a.version != b.version || !(a.color == b.color))
+      return false;
+    switch (a.kind) {
+      case Kind::kClear:
+        break;
+      case Kind::kCopy:
+        if (a.ex != b.ex || a.flip != b.flip || !SameBytes(a.src, b.src, sizeof a.src) ||
+            !SameBytes(a.dst, b.dst, sizeof a.dst) ||
+            !SameBytes(&a.angle, &b.angle, sizeof a.angle))
+          return false;
+        break;
+      case Kind::kFill:
+        if (!SameBytes(a.dst, b.dst, sizeof a.dst)) return false;
+        break;
+      case Kind::kGeometry:
+        if (a.quad != b.quad || a.first != b.first || a.count != b.count) return false;
+        break;
+    }
+  }
+  return true;
+}
+
 void RecordClear(Color color) {
-  auto& rs = R();
   // Everything recorded before is painted over: only what follows makes the picture.
-  rs.current.Clear();
-  rs.rendered = 0;
-  rs.current.self_contained = true;
+  auto& record = S().frame.record;
+  record = {};
+  record.self_contained = true;
   Append(Kind::kClear, SDL_BLENDMODE_NONE).color = color;
 }
 
@@ -219,7 +167,7 @@ void RecordFill(SDL_BlendMode blend, Color color, const SDL_FRect& rect) {
 
 void RecordGeometry(TextureId id, const TextureEntry* t, SDL_BlendMode blend,
                     const SDL_Vertex* vertices, int count, bool quad) {
-  auto& rec = R().current;
+  auto& rec = S().frame.record;
   auto& c = Append(Kind::kGeometry, blend);
   if (t) {
     c.texture = id;
@@ -233,20 +181,21 @@ void RecordGeometry(TextureId id, const TextureEntry* t, SDL_BlendMode blend,
 }
 
 void FlushFrame() {
-  auto& rs = R();
-  auto* r = S().renderer;
-  auto& cmds = rs.current.commands;
-  if (!r || rs.rendered == cmds.size()) return;
-  for (std::size_t i = rs.rendered; i < cmds.size(); ++i)
-    Render(r, cmds[i], rs.current.vertices.data());
-  rs.rendered = cmds.size();
-  rs.forced = true;
+  auto& s = S();
+  auto* r = s.run.renderer;
+  auto& record = s.frame.record;
+  auto& cmds = record.commands;
+  if (!r || record.rendered == cmds.size()) return;
+  for (std::size_t i = record.rendered; i < cmds.size(); ++i)
+    Render(r, cmds[i], record.vertices.data());
+  record.rendered = cmds.size();
+  s.frame.forced = true;
 }
 
 void FlushTextureUse(TextureId id) {
-  auto& rs = R();
-  auto& cmds = rs.current.commands;
-  for (std::size_t i = rs.rendered; i < cmds.size(); ++i) {
+  auto& record = S().frame.record;
+  auto& cmds = record.commands;
+  for (std::size_t i = record.rendered; i < cmds.size(); ++i) {
     if (cmds[i].texture == id) {
       FlushFrame();
       return;
@@ -255,11 +204,10 @@ void FlushTextureUse(TextureId id) {
 }
 
 bool FinishFrame() {
-  auto& rs = R();
-  if (!rs.invalid && !rs.forced && rs.last_valid && rs.current.self_contained &&
-      rs.current == rs.last) {
-    rs.current.Clear();
-    rs.rendered = 0;
+  auto& s = S();
+  if (!s.process.frame_invalid && !s.frame.forced && s.run.last_valid &&
+      s.frame.record.self_contained && s.frame.record == s.run.last) {
+    s.frame = {};
     return false;
   }
   PresentRendered();
@@ -271,38 +219,21 @@ void PresentFrame() {
 }
 
 void InvalidateFrame() {
-  R().invalid = true;
+  S().process.frame_invalid = true;
 }
 
 void StartFrameRecord() {
-  auto& rs = R();
-  rs.current.Clear();
-  rs.last.Clear();
-  rs.last_valid = false;
-  rs.rendered = 0;
-  rs.forced = false;
-  rs.invalid = true;
-  if (!rs.watching) {
+  auto& s = S();
+  s.process.frame_invalid = true;
+  if (!s.run.watching) {
     SDL_AddEventWatch(WatchWindow, nullptr);
-    rs.watching = true;
+    s.run.watching = true;
   }
 }
 
 void StopFrameRecord() {
-  auto& rs = R();
-  if (rs.watching) {
-    SDL_DelEventWatch(WatchWindow, nullptr);
-    rs.watching = false;
-  }
-  rs.current.Clear();
-  rs.last.Clear();
-  rs.last_valid = false;
-  rs.rendered = 0;
-  rs.forced = false;
-}
-
-std::uint64_t PresentedFrames() {
-  return R().presented;
+  auto& s = S();
+  if (s.run.watching) SDL_DelEventWatch(WatchWindow, nullptr);
 }
 
 }  // namespace core::detail

@@ -13,6 +13,7 @@
 #include <SDL2/SDL.h>
 
 #include <cstdint>
+#include <vector>
 
 #include "core/draw.h"
 #include "core/texture.h"
@@ -20,6 +21,35 @@
 namespace core::detail {
 
 struct TextureEntry;
+
+enum class DrawKind : std::uint8_t { kClear, kCopy, kFill, kGeometry };
+
+struct DrawCommand {
+  DrawKind kind = DrawKind::kClear;
+  bool ex = false;    // copy: with angle and flip
+  bool quad = false;  // geometry: four vertices, indexed as two triangles
+  int flip = 0;
+  SDL_BlendMode blend = SDL_BLENDMODE_NONE;
+  TextureId texture = 0;
+  std::uint64_t version = 0;
+  SDL_Texture* sdl = nullptr;  // only for rendering: ids are never reused, pointers may be
+  Color color{};
+  int src[4] = {};
+  float dst[4] = {};
+  double angle = 0;
+  std::uint32_t first = 0, count = 0;  // geometry: range in the record's vertices
+};
+
+// What one frame drew, in order.
+struct FrameRecord {
+  std::vector<DrawCommand> commands;
+  std::vector<SDL_Vertex> vertices;
+  bool self_contained = false;  // starts by clearing the whole target
+  std::size_t rendered = 0;     // commands already sent to the renderer (not compared)
+
+  // Bitwise equality of the arguments: equal records draw equal pixels on any renderer.
+  bool operator==(const FrameRecord& o) const;
+};
 
 void RecordClear(Color color);
 void RecordCopy(TextureId id, const TextureEntry& t, SDL_BlendMode blend, Color mod,
@@ -43,10 +73,8 @@ void PresentFrame();
 // resized, shown or switched to full screen).
 void InvalidateFrame();
 
-// Open/Close: start and end watching the window's events; forget every record.
+// Open/Close: start and end watching the window's events.
 void StartFrameRecord();
 void StopFrameRecord();
-
-std::uint64_t PresentedFrames();
 
 }  // namespace core::detail

@@ -9,41 +9,17 @@
 #include "common/cp1251.h"
 #include "core/app.h"
 #include "core/keys.h"
+#include "state.h"
 
 namespace core {
 namespace {
 
-struct Consumer {
-  std::vector<InputEvent> pending;
-  std::vector<InputEvent> current;
-  InputEdges edges;  // of `current`
-};
-
-struct InputState {
-  std::map<ConsumerId, Consumer> consumers;
-  ConsumerId next_consumer = 1;
-  float mouse_x = 0, mouse_y = 0;
-  std::array<bool, kMouseButtonCount> held{};
-  std::bitset<SDL_NUM_SCANCODES> keys;
-  SDL_Scancode last_down = SDL_SCANCODE_UNKNOWN;
-  SDL_Scancode last_up = SDL_SCANCODE_UNKNOWN;
-  int double_click_ms = 500;
-  // Last press per button, for double clicks.
-  std::array<std::int64_t, kMouseButtonCount> last_press_ms{-1, -1, -1, -1, -1};
-  std::array<float, kMouseButtonCount> last_press_x{}, last_press_y{};
-  std::array<bool, kMouseButtonCount> last_press_double{};
-  bool capturing = false;
-  int capture_limit = -1;
-  std::string captured;
-};
-
-InputState& I() {
-  static InputState state;
-  return state;
-}
+using detail::S;
 
 void Queue(InputEvent event) {
-  for (auto& [id, c] : I().consumers) {
+  auto& queues = S().run.input.queues;
+  for (ConsumerId id : S().process.consumers) {
+    auto& c = queues[id];
     // Only the last position of a run of moves matters, and a consumer that ticks
     // seldom must not pile up every move in between.
     if (event.type == InputEventType::kMouseMove && !c.pending.empty() &&
@@ -59,6 +35,31 @@ InputEvent Event(InputEventType type) {
   e.type = type;
   e.time_ms = NowMs();
   return e;
+}
+
+// An event at the pointer's position (after the event moved it).
+InputEvent PointerEvent(InputEventType type) {
+  InputEvent e = Event(type);
+  e.x = S().run.input.mouse_x;
+  e.y = S().run.input.mouse_y;
+  return e;
+}
+
+// Notes a press of button `b` at `time_ms`; true when it makes a double click. The core
+// clock decides, not SDL's click count: pushed events carry none, and the manual clock
+// of a test must decide what is double.
+bool PressIsDouble(int b, std::uint64_t time_ms) {
+  auto& in = S().run.input;
+  const std::int64_t now = static_cast<std::int64_t>(time_ms);
+  bool dbl = in.last_press_ms[b] >= 0 && !in.last_press_double[b] &&
+             now - in.last_press_ms[b] <= S().process.double_click_ms &&
+             std::fabs(in.mouse_x - in.last_press_x[b]) <= 4 &&
+             std::fabs(in.mouse_y - in.last_press_y[b]) <= 4;
+  in.last_press_ms[b] = now;
+  in.last_press_x[b] = in.mouse_x;
+  in.last_press_y[b] = in.mouse_y;
+  in.last_press_double[b] = dbl;
+  return dbl;
 }
 
 int ButtonIndex(Uint8 sdl_button) {
@@ -84,7 +85,7 @@ bool ValidScancode(SDL_Scancode s) {
 
 // Appends typed text to the capture one character at a time, up to the limit.
 void CaptureText(std::string_view utf8) {
-  auto& in = I();
+  auto& in = S().run.input;
   std::size_t i = 0;
   while (i < utf8.size()) {
     std::size_t len = 1;
@@ -105,7 +106,7 @@ void CaptureText(std::string_view utf8) {
 }
 
 void Backspace() {
-  auto& s = I().captured;
+  auto& s = S().run.input.captured;
   if (s.empty()) return;
   std::size_t i = s.size() - 1;
   while (i > 0 && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) --i;
@@ -122,6 +123,13 @@ bool AnyMapped(const std::bitset<SDL_NUM_SCANCODES>& keys, int code, Map map) {
 
 const InputEdges kNoEdges{};
 const std::vector<InputEvent> kNoEvents{};
+
+// The queue of a consumer that has seen events since the run began.
+detail::ConsumerQueue* QueueOf(ConsumerId id) {
+  auto& queues = S().run.input.queues;
+  auto it = queues.find(id);
+  return it == queues.end() ? nullptr : &it->second;
+}
 
 }  // namespace
 
@@ -181,75 +189,69 @@ InputEdges EdgesOf(const std::vector<InputEvent>& events) {
 }
 
 ConsumerId CreateInputConsumer() {
-  auto& in = I();
-  ConsumerId id = in.next_consumer++;
-  in.consumers[id];
+  auto& p = S().process;
+  ConsumerId id = p.next_consumer++;
+  p.consumers.insert(id);
   return id;
 }
 
 void DestroyInputConsumer(ConsumerId id) {
-  I().consumers.erase(id);
+  S().process.consumers.erase(id);
+  S().run.input.queues.erase(id);
 }
 
 void InputTick(ConsumerId id) {
-  auto it = I().consumers.find(id);
-  if (it == I().consumers.end()) return;
-  Consumer& c = it->second;
+  if (!S().process.consumers.count(id)) return;
+  auto& c = S().run.input.queues[id];
   c.current.swap(c.pending);
   c.pending.clear();
   c.edges = EdgesOf(c.current);
 }
 
 void ClearInputEdges(ConsumerId id) {
-  auto it = I().consumers.find(id);
-  if (it == I().consumers.end()) return;
-  it->second.current.clear();
-  it->second.edges = InputEdges{};
+  if (auto* c = QueueOf(id)) {
+    c->current.clear();
+    c->edges = InputEdges{};
+  }
 }
 
 const std::vector<InputEvent>& Events(ConsumerId id) {
-  auto it = I().consumers.find(id);
-  return it == I().consumers.end() ? kNoEvents : it->second.current;
+  auto* c = QueueOf(id);
+  return c ? c->current : kNoEvents;
 }
 
 const InputEdges& Edges(ConsumerId id) {
-  auto it = I().consumers.find(id);
-  return it == I().consumers.end() ? kNoEdges : it->second.edges;
+  auto* c = QueueOf(id);
+  return c ? c->edges : kNoEdges;
 }
 
 float MouseX() {
-  return I().mouse_x;
+  return S().run.input.mouse_x;
 }
 float MouseY() {
-  return I().mouse_y;
+  return S().run.input.mouse_y;
 }
 
 bool MouseHeld(MouseButton b) {
   int i = static_cast<int>(b);
-  return i >= 0 && i < kMouseButtonCount && I().held[i];
+  return i >= 0 && i < kMouseButtonCount && S().run.input.held[i];
 }
 
 bool KeyHeld(SDL_Scancode s) {
-  return ValidScancode(s) && I().keys[s];
+  return ValidScancode(s) && S().run.input.keys[s];
 }
 bool KeyHeldVk(int vk) {
-  return AnyMapped(I().keys, vk, VirtualKeyFromScancode);
-}
-bool KeyHeldScan(int pc) {
-  return AnyMapped(I().keys, pc, PcScanFromScancode);
+  return AnyMapped(S().run.input.keys, vk, VirtualKeyFromScancode);
 }
 SDL_Scancode LastKeyDown() {
-  return I().last_down;
-}
-SDL_Scancode LastKeyUp() {
-  return I().last_up;
+  return S().run.input.last_down;
 }
 void SetDoubleClickTime(int ms) {
-  I().double_click_ms = ms;
+  S().process.double_click_ms = ms;
 }
 
 void BeginTextCapture(std::string_view start_utf8, int max_chars) {
-  auto& in = I();
+  auto& in = S().run.input;
   in.capturing = true;
   in.capture_limit = max_chars;
   in.captured =
@@ -257,101 +259,69 @@ void BeginTextCapture(std::string_view start_utf8, int max_chars) {
 }
 
 void SetTextCaptureLimit(int max_chars) {
-  auto& in = I();
+  auto& in = S().run.input;
   in.capture_limit = max_chars;
   if (max_chars >= 0) in.captured = common::Utf8Prefix(in.captured, max_chars);
 }
 
 void EndTextCapture() {
-  I().capturing = false;
+  S().run.input.capturing = false;
 }
 bool TextCaptureActive() {
-  return I().capturing;
+  return S().run.input.capturing;
 }
 const std::string& CapturedText() {
-  return I().captured;
+  return S().run.input.captured;
 }
 
 bool HandleInputEvent(const SDL_Event& e) {
-  auto& in = I();
+  auto& in = S().run.input;
   switch (e.type) {
     case SDL_MOUSEMOTION: {
       in.mouse_x = static_cast<float>(e.motion.x);
       in.mouse_y = static_cast<float>(e.motion.y);
-      InputEvent q = Event(InputEventType::kMouseMove);
-      q.x = in.mouse_x;
-      q.y = in.mouse_y;
-      Queue(std::move(q));
+      Queue(PointerEvent(InputEventType::kMouseMove));
       return true;
     }
-    case SDL_MOUSEBUTTONDOWN: {
-      in.mouse_x = static_cast<float>(e.button.x);
-      in.mouse_y = static_cast<float>(e.button.y);
-      int b = ButtonIndex(e.button.button);
-      if (b < 0) return true;
-      in.held[b] = true;
-      // The core clock, not SDL's click count: pushed events carry none, and the
-      // manual clock of a test must decide what is double.
-      InputEvent q = Event(InputEventType::kButtonDown);
-      std::int64_t now = static_cast<std::int64_t>(q.time_ms);
-      bool dbl = in.last_press_ms[b] >= 0 && !in.last_press_double[b] &&
-                 now - in.last_press_ms[b] <= in.double_click_ms &&
-                 std::fabs(in.mouse_x - in.last_press_x[b]) <= 4 &&
-                 std::fabs(in.mouse_y - in.last_press_y[b]) <= 4;
-      in.last_press_ms[b] = now;
-      in.last_press_x[b] = in.mouse_x;
-      in.last_press_y[b] = in.mouse_y;
-      in.last_press_double[b] = dbl;
-      q.button = static_cast<MouseButton>(b);
-      q.x = in.mouse_x;
-      q.y = in.mouse_y;
-      q.double_click = dbl;
-      Queue(std::move(q));
-      return true;
-    }
+    case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
       in.mouse_x = static_cast<float>(e.button.x);
       in.mouse_y = static_cast<float>(e.button.y);
       int b = ButtonIndex(e.button.button);
       if (b < 0) return true;
-      InputEvent q = Event(InputEventType::kButtonUp);
+      const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+      InputEvent q = PointerEvent(down ? InputEventType::kButtonDown : InputEventType::kButtonUp);
       q.button = static_cast<MouseButton>(b);
-      q.x = in.mouse_x;
-      q.y = in.mouse_y;
-      q.completes_click = in.held[b];
-      in.held[b] = false;
+      if (down)
+        q.double_click = PressIsDouble(b, q.time_ms);
+      else
+        q.completes_click = in.held[b];
+      in.held[b] = down;
       Queue(std::move(q));
       return true;
     }
     case SDL_MOUSEWHEEL: {
-      InputEvent q = Event(InputEventType::kWheel);
+      InputEvent q = PointerEvent(InputEventType::kWheel);
       q.wheel = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
-      q.x = in.mouse_x;
-      q.y = in.mouse_y;
       Queue(std::move(q));
       return true;
     }
-    case SDL_KEYDOWN: {
-      SDL_Scancode s = e.key.keysym.scancode;
-      if (!ValidScancode(s)) return true;
-      in.last_down = s;
-      if (in.capturing && s == SDL_SCANCODE_BACKSPACE) Backspace();
-      if (!e.key.repeat) in.keys.set(s);
-      InputEvent q = Event(InputEventType::kKeyDown);
-      q.scancode = s;
-      q.keycode = e.key.keysym.sym;
-      q.repeat = e.key.repeat != 0;
-      Queue(std::move(q));
-      return true;
-    }
+    case SDL_KEYDOWN:
     case SDL_KEYUP: {
       SDL_Scancode s = e.key.keysym.scancode;
       if (!ValidScancode(s)) return true;
-      in.keys.reset(s);
-      in.last_up = s;
-      InputEvent q = Event(InputEventType::kKeyUp);
+      const bool down = e.type == SDL_KEYDOWN;
+      if (down) {
+        in.last_down = s;
+        if (in.capturing && s == SDL_SCANCODE_BACKSPACE) Backspace();
+        if (!e.key.repeat) in.keys.set(s);
+      } else {
+        in.keys.reset(s);
+      }
+      InputEvent q = Event(down ? InputEventType::kKeyDown : InputEventType::kKeyUp);
       q.scancode = s;
       q.keycode = e.key.keysym.sym;
+      q.repeat = down && e.key.repeat != 0;
       Queue(std::move(q));
       return true;
     }
@@ -380,17 +350,7 @@ bool HandleInputEvent(const SDL_Event& e) {
 }
 
 void ResetInput() {
-  auto& in = I();
-  for (auto& [id, c] : in.consumers) c = Consumer{};
-  in.held.fill(false);
-  in.keys.reset();
-  in.mouse_x = in.mouse_y = 0;
-  in.last_down = in.last_up = SDL_SCANCODE_UNKNOWN;
-  in.last_press_ms.fill(-1);
-  in.last_press_double.fill(false);
-  in.capturing = false;
-  in.capture_limit = -1;
-  in.captured.clear();
+  S().run.input = {};
 }
 
 }  // namespace core

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <thread>
 
 #include "common/files.h"
@@ -17,40 +18,17 @@
 #include "common/random.h"
 #include "core/app.h"
 #include "frame_record.h"
+#include "source.h"
 #include "state.h"
 
 namespace core::journal {
 namespace {
 
-enum class Mode { kOff, kRecord, kReplay };
+using Mode = core::detail::JournalState::Mode;
+using core::detail::SteadyMicros;
 
-struct JournalState {
-  Mode mode = Mode::kOff;
-  // Recording
-  std::FILE* out = nullptr;
-  std::string line;  // events of the current iteration, written with its "i" line
-  // Replay
-  Journal journal;
-  ReplayOptions options;
-  std::size_t next = 0;  // next iteration to replay
-  std::int64_t real_start_us = 0;
-  std::vector<std::uint64_t> hashes;
-  std::vector<std::uint32_t> last_frame;
-  int last_width = 0, last_height = 0;
-  std::string screenshot;  // MF_REPLAY_SCREENSHOT
-  // Both
-  bool print_hashes = false;
-  std::uint64_t frame = 0;
-};
-
-JournalState& J() {
-  static JournalState state;
-  return state;
-}
-
-std::int64_t SteadyMicros() {
-  using namespace std::chrono;
-  return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
+core::detail::JournalState& J() {
+  return core::detail::S().process.journal;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -89,41 +67,35 @@ bool Fail(std::string* error, std::size_t line_no, const std::string& what) {
   return false;
 }
 
-bool ParseEvent(char kind, std::string_view rest, Event* ev) {
+// The numbers of a record's `rest` and nothing after them.
+template <typename... T>
+bool Exactly(std::string_view rest, T*... values) {
+  return (Number(&rest, values) && ...) && Field(&rest).empty();
+}
+
+// An event record: its key, and how many numbers follow its time.
+struct EventShape {
+  char key;
+  EventKind kind;
+  int fields;
+};
+constexpr EventShape kEventShapes[] = {
+    {'m', EventKind::kMotion, 2}, {'b', EventKind::kButton, 4}, {'w', EventKind::kWheel, 3},
+    {'k', EventKind::kKey, 4},    {'t', EventKind::kText, 0},   {'v', EventKind::kWindow, 3},
+    {'q', EventKind::kQuit, 0},
+};
+
+const EventShape* EventShapeOf(std::string_view key) {
+  for (const EventShape& shape : kEventShapes)
+    if (key.size() == 1 && key[0] == shape.key) return &shape;
+  return nullptr;
+}
+
+bool ParseEvent(const EventShape& shape, std::string_view rest, Event* ev) {
   std::int32_t* fields[5] = {&ev->a, &ev->b, &ev->c, &ev->d, &ev->e};
-  int count = 0;
-  switch (kind) {
-    case 'm':
-      ev->kind = EventKind::kMotion;
-      count = 2;
-      break;
-    case 'b':
-      ev->kind = EventKind::kButton;
-      count = 4;
-      break;
-    case 'w':
-      ev->kind = EventKind::kWheel;
-      count = 3;
-      break;
-    case 'k':
-      ev->kind = EventKind::kKey;
-      count = 4;
-      break;
-    case 'v':
-      ev->kind = EventKind::kWindow;
-      count = 3;
-      break;
-    case 'q':
-      ev->kind = EventKind::kQuit;
-      break;
-    case 't':
-      ev->kind = EventKind::kText;
-      break;
-    default:
-      return false;
-  }
+  ev->kind = shape.kind;
   if (!Number(&rest, &ev->time)) return false;
-  for (int i = 0; i < count; ++i)
+  for (int i = 0; i < shape.fields; ++i)
     if (!Number(&rest, fields[i])) return false;
   if (ev->kind == EventKind::kText) {
     std::string_view hex = Field(&rest);
@@ -146,6 +118,12 @@ bool Parse(std::string_view text, Journal* out, std::string* error) {
   std::uint64_t last_time = 0;
   std::vector<Event> pending;
   bool ended = false;
+  // Records come in the order of their times.
+  auto InOrder = [&last_time](std::uint64_t time) {
+    if (time < last_time) return false;
+    last_time = time;
+    return true;
+  };
   while (pos < text.size()) {
     std::size_t eol = text.find('\n', pos);
     if (eol == std::string_view::npos) {
@@ -164,27 +142,25 @@ bool Parse(std::string_view text, Journal* out, std::string* error) {
         if (error) *error = "not a journal (it does not start with \"mf-journal\")";
         return false;
       }
-      if (!Number(&rest, &j.version) || !Field(&rest).empty())
-        return Fail(error, line_no, "bad format version");
+      if (!Exactly(rest, &j.version)) return Fail(error, line_no, "bad format version");
       if (j.version != kFormatVersion) {
         if (error)
           *error = "journal format version " + std::to_string(j.version) +
-                   " is not supported (this build reads version " +
-                   std::to_string(kFormatVersion) + ")";
+                   " is not supported (this build reads version " + std::to_string(kFormatVersion) +
+                   ")";
         return false;
       }
       continue;
     }
     if (key == "program" || key == "build") {
       std::string_view value = Field(&rest);
-      if (value.empty() || !Field(&rest).empty()) return Fail(error, line_no, "bad " + std::string(key));
+      if (value.empty() || !Field(&rest).empty())
+        return Fail(error, line_no, "bad " + std::string(key));
       (key == "program" ? j.program : j.build) = std::string(value);
     } else if (key == "seed") {
-      if (!Number(&rest, &j.seed) || !Field(&rest).empty())
-        return Fail(error, line_no, "bad seed");
+      if (!Exactly(rest, &j.seed)) return Fail(error, line_no, "bad seed");
     } else if (key == "window") {
-      if (!Number(&rest, &j.width) || !Number(&rest, &j.height) || !Field(&rest).empty())
-        return Fail(error, line_no, "bad window size");
+      if (!Exactly(rest, &j.width, &j.height)) return Fail(error, line_no, "bad window size");
     } else if (key == "file" || key == "nofile") {
       StateFile f;
       std::size_t size = 0;
@@ -203,36 +179,34 @@ bool Parse(std::string_view text, Journal* out, std::string* error) {
         f.contents = std::string(text.substr(pos, size));
         pos += size;
         // Line numbers in messages count the contents' lines too, as an editor would.
-        line_no += static_cast<std::size_t>(std::count(f.contents.begin(), f.contents.end(), '\n')) + 1;
-        if (text[pos] != '\n') return Fail(error, line_no, "file contents not followed by a newline");
+        line_no +=
+            static_cast<std::size_t>(std::count(f.contents.begin(), f.contents.end(), '\n')) + 1;
+        if (text[pos] != '\n')
+          return Fail(error, line_no, "file contents not followed by a newline");
         ++pos;
       }
       j.files.push_back(std::move(f));
     } else if (key == "start") {
-      if (j.has_start || !Number(&rest, &j.start) || !Field(&rest).empty())
-        return Fail(error, line_no, "bad start");
+      if (j.has_start || !Exactly(rest, &j.start)) return Fail(error, line_no, "bad start");
       j.has_start = true;
       last_time = j.start;
     } else if (key == "i") {
       Iteration it;
       if (!j.has_start) return Fail(error, line_no, "iteration before the start");
-      if (!Number(&rest, &it.time) || !Field(&rest).empty())
-        return Fail(error, line_no, "bad iteration");
-      if (it.time < last_time) return Fail(error, line_no, "time runs backwards");
-      last_time = it.time;
+      if (!Exactly(rest, &it.time)) return Fail(error, line_no, "bad iteration");
+      if (!InOrder(it.time)) return Fail(error, line_no, "time runs backwards");
       it.events = std::move(pending);
       pending.clear();
       j.iterations.push_back(std::move(it));
     } else if (key == "end") {
-      if (!Field(&rest).empty()) return Fail(error, line_no, "bad end");
+      if (!Exactly(rest)) return Fail(error, line_no, "bad end");
       ended = true;
       j.complete = true;
-    } else if (key.size() == 1 && std::string_view("mbwktvq").find(key[0]) != std::string_view::npos) {
+    } else if (const EventShape* shape = EventShapeOf(key)) {
       Event ev;
       if (!j.has_start) return Fail(error, line_no, "event before the start");
-      if (!ParseEvent(key[0], rest, &ev)) return Fail(error, line_no, "bad event");
-      if (ev.time < last_time) return Fail(error, line_no, "time runs backwards");
-      last_time = ev.time;
+      if (!ParseEvent(*shape, rest, &ev)) return Fail(error, line_no, "bad event");
+      if (!InOrder(ev.time)) return Fail(error, line_no, "time runs backwards");
       pending.push_back(std::move(ev));
     } else {
       return Fail(error, line_no, "unknown record \"" + std::string(key.substr(0, 20)) + "\"");
@@ -260,11 +234,17 @@ void Write(const std::string& s) {
   std::fwrite(s.data(), 1, s.size(), j.out);
 }
 
-void AppendField(std::string* s, long long v) {
-  char buf[24];
-  auto [p, ec] = std::to_chars(buf, buf + sizeof buf, v);
-  s->push_back(' ');
-  s->append(buf, p);
+// A record line: its key and its numeric fields, space-separated.
+void AppendRecord(std::string* s, const char* key, std::initializer_list<long long> fields,
+                  bool end_line = true) {
+  *s += key;
+  for (long long v : fields) {
+    char buf[24];
+    auto [p, ec] = std::to_chars(buf, buf + sizeof buf, v);
+    s->push_back(' ');
+    s->append(buf, p);
+  }
+  if (end_line) s->push_back('\n');
 }
 
 std::string Relative(const std::filesystem::path& p) {
@@ -273,8 +253,17 @@ std::string Relative(const std::filesystem::path& p) {
   return (ec ? p : rel).generic_string();
 }
 
-// Puts the state files back as the journal found them.
-bool RestoreFiles(const Journal& journal, std::string* error) {
+// Puts the state files back as the journal found them. A state file the journal does not
+// name came to the program after the recording (a new settings file, say): the recorded
+// play never had it, so the replay starts without it.
+bool RestoreFiles(const Journal& journal, const Program& program, std::string* error) {
+  for (const std::string& name : program.state_files) {
+    const bool named = std::any_of(journal.files.begin(), journal.files.end(), [&](const auto& f) {
+      return common::SameNameIgnoringCase(f.path, name);
+    });
+    std::error_code ec;
+    if (!named) std::filesystem::remove(common::ResolveRead(name), ec);
+  }
   for (const StateFile& f : journal.files) {
     std::filesystem::path path(f.path);
     if (path.is_absolute() || f.path.find("..") != std::string::npos) {
@@ -297,7 +286,7 @@ bool RestoreFiles(const Journal& journal, std::string* error) {
 void Reset() {
   auto& j = J();
   if (j.out) std::fclose(j.out);
-  j = JournalState{};
+  j = {};
   common::UseSeedSequence(std::nullopt);
 }
 
@@ -355,9 +344,9 @@ bool EnvOn(const char* name) {
 void SaveScreenshot() {
   auto& j = J();
   if (j.screenshot.empty() || j.last_frame.empty()) return;
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(j.last_frame.data(), j.last_width,
-                                                      j.last_height, 32, j.last_width * 4,
-                                                      SDL_PIXELFORMAT_ARGB8888);
+  SDL_Surface* s =
+      SDL_CreateRGBSurfaceWithFormatFrom(j.last_frame.data(), j.last_width, j.last_height, 32,
+                                         j.last_width * 4, SDL_PIXELFORMAT_ARGB8888);
   if (!s || IMG_SavePNG(s, j.screenshot.c_str()) != 0)
     std::fprintf(stderr, "journal: cannot save %s: %s\n", j.screenshot.c_str(), SDL_GetError());
   if (s) SDL_FreeSurface(s);
@@ -367,8 +356,7 @@ void SaveScreenshot() {
 
 // ---------------------------------------------------------------------------------------
 
-bool StartRecording(const std::filesystem::path& file, const Program& program,
-                    std::string* error) {
+bool StartRecording(const std::filesystem::path& file, const Program& program, std::string* error) {
   Reset();
   auto& j = J();
   j.out = std::fopen(file.c_str(), "wb");
@@ -422,14 +410,14 @@ bool StartReplay(const std::filesystem::path& file, const Program& program,
                "; this is build " + program.build + ", which may play differently";
     return false;
   }
-  if (!RestoreFiles(journal, error)) return false;
+  if (!RestoreFiles(journal, program, error)) return false;
   auto& j = J();
   j.journal = std::move(journal);
   j.options = options;
   j.print_hashes = options.frame_hashes;
   j.mode = Mode::kReplay;
   if (options.headless) SetHeadless(true);
-  UseManualClock(true);
+  UseManualClock();
   common::UseSeedSequence(j.journal.seed);
   return true;
 }
@@ -503,121 +491,10 @@ std::uint64_t HashPixels(const std::uint32_t* pixels, std::size_t count) {
 // ---------------------------------------------------------------------------------------
 
 namespace detail {
+namespace {
 
-void WindowOpened(int width, int height) {
-  if (!Recording()) return;
-  Write("window " + std::to_string(width) + " " + std::to_string(height) + "\n");
-}
-
-void LoopStarted() {
-  auto& j = J();
-  j.frame = 0;
-  if (j.mode == Mode::kRecord) {
-    Write("start " + std::to_string(NowMs()) + "\n");
-    std::fflush(j.out);
-  } else if (j.mode == Mode::kReplay) {
-    core::detail::S().manual_now = j.journal.start;
-    j.next = 0;
-    j.real_start_us = SteadyMicros();
-  }
-}
-
-void Polled(const SDL_Event& e) {
-  auto& j = J();
-  if (j.mode != Mode::kRecord) return;
-  std::string& s = j.line;
-  const auto t = static_cast<long long>(NowMs());
-  switch (e.type) {
-    case SDL_MOUSEMOTION:
-      s += "m";
-      AppendField(&s, t);
-      AppendField(&s, e.motion.x);
-      AppendField(&s, e.motion.y);
-      break;
-    case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP:
-      s += "b";
-      AppendField(&s, t);
-      AppendField(&s, e.button.button);
-      AppendField(&s, e.type == SDL_MOUSEBUTTONDOWN);
-      AppendField(&s, e.button.x);
-      AppendField(&s, e.button.y);
-      break;
-    case SDL_MOUSEWHEEL:
-      s += "w";
-      AppendField(&s, t);
-      AppendField(&s, e.wheel.x);
-      AppendField(&s, e.wheel.y);
-      AppendField(&s, e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED);
-      break;
-    case SDL_KEYDOWN:
-    case SDL_KEYUP:
-      s += "k";
-      AppendField(&s, t);
-      AppendField(&s, e.type == SDL_KEYDOWN);
-      AppendField(&s, e.key.keysym.scancode);
-      AppendField(&s, e.key.keysym.sym);
-      AppendField(&s, e.key.repeat != 0);
-      break;
-    case SDL_TEXTINPUT: {
-      static const char* kHex = "0123456789abcdef";
-      if (!e.text.text[0]) return;
-      s += "t";
-      AppendField(&s, t);
-      s += ' ';
-      for (const char* c = e.text.text; *c; ++c) {
-        s += kHex[static_cast<unsigned char>(*c) >> 4];
-        s += kHex[static_cast<unsigned char>(*c) & 15];
-      }
-      break;
-    }
-    case SDL_WINDOWEVENT:
-      s += "v";
-      AppendField(&s, t);
-      AppendField(&s, e.window.event);
-      AppendField(&s, e.window.data1);
-      AppendField(&s, e.window.data2);
-      break;
-    case SDL_QUIT:
-      s += "q";
-      AppendField(&s, t);
-      break;
-    default:
-      return;
-  }
-  s += '\n';
-}
-
-void IterationTime(std::uint64_t now) {
-  auto& j = J();
-  if (j.mode != Mode::kRecord) return;
-  j.line += "i " + std::to_string(now) + "\n";
-  Write(j.line);
-  j.line.clear();
-  // Flushed every iteration: a crash keeps everything up to the last one.
-  std::fflush(j.out);
-}
-
-bool ReplayIteration(void (*dispatch)(const SDL_Event&, void*), void* context) {
-  auto& j = J();
-  if (j.next >= j.journal.iterations.size()) return false;
-  const Iteration& it = j.journal.iterations[j.next++];
-  auto& clock = core::detail::S().manual_now;
-  if (!j.options.headless) {
-    // In a window the replay keeps the recorded pace.
-    std::int64_t due = j.real_start_us + static_cast<std::int64_t>(it.time - j.journal.start) * 1000;
-    std::int64_t now = SteadyMicros();
-    if (due > now) std::this_thread::sleep_for(std::chrono::microseconds(due - now));
-  }
-  for (const Event& ev : it.events) {
-    clock = ev.time;
-    dispatch(ToSdl(ev), context);
-  }
-  clock = it.time;
-  return true;
-}
-
-void BeforePresent() {
+// Every frame the loop presents: its hash printed or kept, and the last one's pixels.
+void FrameDrawn() {
   auto& j = J();
   const bool keep = j.mode == Mode::kReplay && (j.options.keep_hashes || j.options.keep_last_frame);
   ++j.frame;
@@ -628,8 +505,7 @@ void BeforePresent() {
   int w = 0, h = 0;
   if (!r || SDL_GetRendererOutputSize(r, &w, &h) != 0 || w <= 0 || h <= 0) return;
   std::vector<std::uint32_t> pixels(static_cast<std::size_t>(w) * h);
-  if (SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4) != 0)
-    return;
+  if (SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4) != 0) return;
   const std::uint64_t hash = HashPixels(pixels.data(), pixels.size());
   if (j.print_hashes) {
     std::printf("frame %llu %016llx\n", static_cast<unsigned long long>(j.frame),
@@ -646,13 +522,154 @@ void BeforePresent() {
   }
 }
 
-void LoopEnded() {
-  auto& j = J();
-  // Events polled after the last iteration (the loop ended first) had no effect.
-  if (j.mode == Mode::kRecord && j.out) {
-    j.line.clear();
-    std::fflush(j.out);
+// Appends the record of one event, handled at `t`, to `s`.
+void AppendEvent(std::string* s, const SDL_Event& e, long long t) {
+  switch (e.type) {
+    case SDL_MOUSEMOTION:
+      AppendRecord(s, "m", {t, e.motion.x, e.motion.y});
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      AppendRecord(s, "b",
+                   {t, e.button.button, e.type == SDL_MOUSEBUTTONDOWN, e.button.x, e.button.y});
+      break;
+    case SDL_MOUSEWHEEL:
+      AppendRecord(s, "w", {t, e.wheel.x, e.wheel.y, e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED});
+      break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+      AppendRecord(
+          s, "k",
+          {t, e.type == SDL_KEYDOWN, e.key.keysym.scancode, e.key.keysym.sym, e.key.repeat != 0});
+      break;
+    case SDL_TEXTINPUT: {
+      static const char* kHex = "0123456789abcdef";
+      if (!e.text.text[0]) return;
+      AppendRecord(s, "t", {t}, false);
+      *s += ' ';
+      for (const char* c = e.text.text; *c; ++c) {
+        *s += kHex[static_cast<unsigned char>(*c) >> 4];
+        *s += kHex[static_cast<unsigned char>(*c) & 15];
+      }
+      *s += '\n';
+      break;
+    }
+    case SDL_WINDOWEVENT:
+      AppendRecord(s, "v", {t, e.window.event, e.window.data1, e.window.data2});
+      break;
+    case SDL_QUIT:
+      AppendRecord(s, "q", {t});
+      break;
+    default:
+      break;
   }
+}
+
+// Recording: the live source passed through, and everything that passes written.
+class Recorder final : public core::detail::Source {
+ public:
+  core::detail::Source* live = nullptr;
+
+  std::uint64_t Now() override { return live->Now(); }
+
+  void Opened(int width, int height) override {
+    live->Opened(width, height);
+    Write("window " + std::to_string(width) + " " + std::to_string(height) + "\n");
+  }
+
+  std::uint64_t Start() override {
+    J().frame = 0;
+    const std::uint64_t now = live->Start();
+    Write("start " + std::to_string(now) + "\n");
+    std::fflush(J().out);
+    return now;
+  }
+
+  std::optional<std::uint64_t> Next(const Handler& handle) override {
+    auto& j = J();
+    const std::optional<std::uint64_t> now = live->Next([&](const SDL_Event& e) {
+      AppendEvent(&j.line, e, static_cast<long long>(live->Now()));
+      handle(e);
+    });
+    if (now) j.line += "i " + std::to_string(*now) + "\n";
+    Write(j.line);
+    j.line.clear();
+    // Flushed every iteration: a crash keeps everything up to the last one.
+    std::fflush(j.out);
+    return now;
+  }
+
+  void Drawn() override {
+    live->Drawn();
+    FrameDrawn();
+  }
+
+  void Wait(bool presented) override { live->Wait(presented); }
+};
+
+// Replaying: the journal is the only input and the only clock; the live source is left
+// alone but for the window's close button, which still ends the replay.
+class Replayer final : public core::detail::Source {
+ public:
+  core::detail::Source* live = nullptr;
+
+  std::uint64_t Now() override { return J().started ? J().now : live->Now(); }
+
+  void Opened(int, int) override {}
+
+  std::uint64_t Start() override {
+    auto& j = J();
+    j.frame = 0;
+    j.next = 0;
+    j.started = true;
+    j.now = j.journal.start;
+    j.real_start_us = SteadyMicros();
+    return j.now;
+  }
+
+  std::optional<std::uint64_t> Next(const Handler& handle) override {
+    SDL_Event e;
+    while (SDL_PollEvent(&e))
+      if (e.type == SDL_QUIT) handle(e);
+    auto& j = J();
+    if (j.next >= j.journal.iterations.size()) return std::nullopt;
+    const Iteration& it = j.journal.iterations[j.next++];
+    if (!j.options.headless) {
+      // In a window the replay keeps the recorded pace.
+      std::int64_t due =
+          j.real_start_us + static_cast<std::int64_t>(it.time - j.journal.start) * 1000;
+      std::int64_t now = SteadyMicros();
+      if (due > now) std::this_thread::sleep_for(std::chrono::microseconds(due - now));
+    }
+    for (const Event& ev : it.events) {
+      j.now = ev.time;
+      handle(ToSdl(ev));
+    }
+    j.now = it.time;
+    return j.now;
+  }
+
+  void Drawn() override { FrameDrawn(); }
+
+  void Wait(bool) override {}
+};
+
+}  // namespace
+
+core::detail::Source& Wrap(core::detail::Source& live) {
+  static Recorder recorder;
+  static Replayer replayer;
+  switch (J().mode) {
+    case Mode::kRecord:
+      recorder.live = &live;
+      return recorder;
+    case Mode::kReplay:
+      replayer.live = &live;
+      return replayer;
+    case Mode::kOff:
+      break;
+  }
+  return live;
 }
 
 }  // namespace detail

@@ -9,6 +9,7 @@
 #include <mutex>
 
 #include "core/app.h"
+#include "state.h"
 
 // Last: it brings Xlib and its macros.
 #include <SDL2/SDL_syswm.h>
@@ -16,8 +17,7 @@
 namespace core {
 namespace {
 
-std::mutex mutex;
-std::vector<RecordedMessage> messages;
+using detail::S;
 
 // A message box would block a run nobody watches, or fail without a display.
 bool NoOneToShow() {
@@ -80,8 +80,9 @@ SDL_Window* StandInParent(SDL_Window* window) {
 void ShowMessage(std::string_view caption, std::string_view text, MessageKind kind) {
   SDL_Window* parent = Window();
   {
-    std::lock_guard lock(mutex);
-    messages.push_back(
+    auto& p = S().process;
+    std::lock_guard lock(p.messages_mutex);
+    p.messages.push_back(
         {std::string(caption), std::string(text), kind, parent ? SDL_GetWindowID(parent) : 0});
   }
   std::string c(caption), t(text);
@@ -99,13 +100,15 @@ void ShowMessage(std::string_view caption, std::string_view text, MessageKind ki
 }
 
 std::vector<RecordedMessage> RecordedMessages() {
-  std::lock_guard lock(mutex);
-  return messages;
+  auto& p = S().process;
+  std::lock_guard lock(p.messages_mutex);
+  return p.messages;
 }
 
 void ClearRecordedMessages() {
-  std::lock_guard lock(mutex);
-  messages.clear();
+  auto& p = S().process;
+  std::lock_guard lock(p.messages_mutex);
+  p.messages.clear();
 }
 
 }  // namespace core

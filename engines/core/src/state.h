@@ -1,19 +1,33 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// State of the one core instance, shared by its translation units.
+// State of the one core instance, shared by its translation units: one struct whose
+// groups follow their lifetimes. A group is reset by replacing it whole.
 #include <SDL2/SDL.h>
 
+#include <array>
+#include <atomic>
+#include <bitset>
 #include <cstdint>
+#include <cstdio>
 #include <functional>
-#include <memory>
+#include <map>
+#include <mutex>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "core/app.h"
+#include "core/audio.h"
 #include "core/draw.h"
 #include "core/font.h"
 #include "core/input.h"
+#include "core/journal.h"
+#include "core/message.h"
+#include "frame_record.h"
+
+struct Mix_Chunk;
+typedef struct _Mix_Music Mix_Music;
 
 namespace core::detail {
 
@@ -55,57 +69,175 @@ struct Affine {
   bool AxisAligned() const { return b == 0 && c == 0; }
 };
 
-struct State {
-  // Window
+// Input queued for one consumer.
+struct ConsumerQueue {
+  std::vector<InputEvent> pending;
+  std::vector<InputEvent> current;
+  InputEdges edges;  // of `current`
+};
+
+struct Sound {
+  Mix_Chunk* chunk = nullptr;
+  int last_channel = -1;
+};
+
+// A recording or a replay, from its start to Stop().
+struct JournalState {
+  enum class Mode { kOff, kRecord, kReplay } mode = Mode::kOff;
+  // Recording
+  std::FILE* out = nullptr;
+  std::string line;  // the iteration being written (a buffer kept for its capacity)
+  // Replay
+  journal::Journal journal;
+  journal::ReplayOptions options;
+  std::size_t next = 0;  // next iteration to replay
+  bool started = false;  // the loop started: the clock is the journal's
+  std::uint64_t now = 0;
+  std::int64_t real_start_us = 0;
+  std::vector<std::uint64_t> hashes;
+  std::vector<std::uint32_t> last_frame;
+  int last_width = 0, last_height = 0;
+  std::string screenshot;  // MF_REPLAY_SCREENSHOT
+  // Both
+  bool print_hashes = false;
+  std::uint64_t frame = 0;
+};
+
+// What lives as long as the process: settings, id counters (ids are never reused), the
+// clock, the input consumers and whatever spans several windows.
+struct Process {
   bool headless = false;
-  bool sdl_video = false;
-  SDL_Window* window = nullptr;
-  SDL_Renderer* renderer = nullptr;
+  bool sdl_video = false;  // SDL's video subsystem is up
   ScreenOptions screen;
   std::string caption = "";
   int pos_x = kCentered, pos_y = kCentered;
   bool cursor_visible = true;
+  std::string_view icon;   // PNG bytes
+  std::string desktop_id;  // the launcher's id, the window's class (SetDesktopId)
 
-  // Clock and timers
-  bool manual_clock = false;
-  std::uint64_t manual_now = 0;
-  std::uint64_t real_base = 0;
-  bool real_base_set = false;
-  std::vector<TimerEntry> timers;
+  struct Clock {
+    bool manual = false;
+    std::uint64_t manual_now = 0;
+    std::uint64_t real_base = 0;
+    bool real_base_set = false;
+  } clock;
+
   TimerId next_timer = 1;
   int catch_up_cap = 250;
-  std::uint64_t timer_time = 0;
-
-  // Loop
-  bool running = false;
-  bool quit = false;
   int frame_cap = 60;
   bool auto_clear = true;
-  std::uint64_t frames = 0;
   std::function<void()> iteration_hook;
-  std::vector<std::function<void()>> captures;
 
-  // Drawing
-  Blend blend = Blend::kAlpha;
-  Color color{};
-  std::uint32_t clear_rgb = 0;
-  std::vector<Affine> transforms{Affine{}};
-  Camera camera;
-
-  // Resources; ids are never reused within a process.
   TextureId next_texture = 1;
   FontId next_font = 1;
+  SoundId next_sound = 1;
+
+  std::set<ConsumerId> consumers;
+  ConsumerId next_consumer = 1;
+  int double_click_ms = 500;
+
+  std::uint64_t presented = 0;  // frames presented
+  // Set from SDL's event watch, which runs on whichever thread queues the event.
+  std::atomic<bool> frame_invalid{true};
+  std::atomic<std::uint64_t> audible{0};  // counted on the audio thread
+
+  std::mutex messages_mutex;
+  std::vector<RecordedMessage> messages;
+
+  JournalState journal;
+};
+
+// The audio device, from AudioInit() to AudioClose() (or, when it never opened, the
+// settings for it).
+struct Audio {
+  bool ready = false;
+  std::unordered_map<SoundId, Sound> sounds;
+  Mix_Music* music = nullptr;
+  // A looping piece whose length the decoder cannot tell (MIDI) is played once at a
+  // time and started again by MusicTick: looped inside the mixer, a damaged piece that
+  // ends as soon as it starts would be restarted without end on the audio thread.
+  bool music_restarts = false;
+  Uint32 music_started_ms = 0;
+  int channels = 16;
+};
+
+// One run of a window: what Close() ends.
+struct WindowRun {
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  bool quit = false;
+  std::vector<std::function<void()>> captures;
+
+  struct Timers {
+    std::vector<TimerEntry> list;
+    std::uint64_t time = 0;
+    bool stepping = false;  // inside StepTimers: removed timers are erased afterwards
+  } timers;
+
+  // Open() starts these afresh too.
+  struct Draw {
+    Blend blend = Blend::kAlpha;
+    Color color{};
+    std::uint32_t clear_rgb = 0;
+    std::vector<Affine> transforms{Affine{}};
+    Camera camera;
+  } draw;
+
   std::unordered_map<TextureId, TextureEntry> textures;
   std::unordered_map<FontId, FontEntry> fonts;
+
+  // Held state and the consumers' queues (a consumer without one has seen nothing).
+  struct Input {
+    std::map<ConsumerId, ConsumerQueue> queues;
+    float mouse_x = 0, mouse_y = 0;
+    std::array<bool, kMouseButtonCount> held{};
+    std::bitset<SDL_NUM_SCANCODES> keys;
+    SDL_Scancode last_down = SDL_SCANCODE_UNKNOWN;
+    // Last press per button, for double clicks.
+    std::array<std::int64_t, kMouseButtonCount> last_press_ms{-1, -1, -1, -1, -1};
+    std::array<float, kMouseButtonCount> last_press_x{}, last_press_y{};
+    std::array<bool, kMouseButtonCount> last_press_double{};
+    bool capturing = false;
+    int capture_limit = -1;
+    std::string captured;
+  } input;
+
+  // The last presented frame, for the next one to be compared with.
+  FrameRecord last;
+  bool last_valid = false;
+  bool watching = false;  // the window's events are watched
+};
+
+// One Run() of the loop; what it counted stays readable after it.
+struct Loop {
+  bool running = false;
+  std::uint64_t frames = 0;
+  std::int64_t next_frame_us = 0;  // the pacing schedule
+};
+
+// The frame being drawn: its record since the last present.
+struct Frame {
+  FrameRecord record;
+  bool forced = false;  // part of this frame was rendered early: present it
+};
+
+struct State {
+  Process process;
+  Audio audio;
+  WindowRun run;
+  Loop loop;
+  Frame frame;
 };
 
 State& S();
 
+// Microseconds on a steady clock (real time even under the manual clock).
+std::int64_t SteadyMicros();
+
 // Current vertex map: camera (when enabled) after the transform stack top.
 Affine CurrentMatrix();
-void ResetDrawState();
-void FreeAllTextures();
-void FreeAllFonts();
+// Destroys the SDL textures of the run (its reset then forgets them).
+void DestroyTextures();
 TextureEntry* FindTexture(TextureId id);
 SDL_Surface* LoadSurface(std::string_view path);  // resolved path; null with a message
 

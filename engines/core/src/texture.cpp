@@ -17,14 +17,14 @@ using detail::S;
 namespace detail {
 
 TextureEntry* FindTexture(TextureId id) {
-  auto it = S().textures.find(id);
-  return it == S().textures.end() ? nullptr : &it->second;
+  auto& textures = S().run.textures;
+  auto it = textures.find(id);
+  return it == textures.end() ? nullptr : &it->second;
 }
 
-void FreeAllTextures() {
-  for (auto& [id, t] : S().textures)
+void DestroyTextures() {
+  for (auto& [id, t] : S().run.textures)
     if (t.texture) SDL_DestroyTexture(t.texture);
-  S().textures.clear();
 }
 
 SDL_Surface* LoadSurface(std::string_view path) {
@@ -37,6 +37,23 @@ SDL_Surface* LoadSurface(std::string_view path) {
 }
 
 }  // namespace detail
+
+namespace {
+
+// A member of the texture; zero for an unknown id.
+template <typename T>
+T Get(TextureId id, T detail::TextureEntry::*member) {
+  const auto* t = detail::FindTexture(id);
+  return t ? t->*member : T{};
+}
+
+// The ARGB8888 pixels as a surface that borrows them.
+SDL_Surface* BorrowPixels(const std::uint32_t* argb, int width, int height) {
+  return SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(argb), width, height, 32,
+                                            width * 4, SDL_PIXELFORMAT_ARGB8888);
+}
+
+}  // namespace
 
 SDL_Surface* ConvertToArgb(SDL_Surface* surface) {
   if (!surface) return nullptr;
@@ -87,7 +104,7 @@ void ApplyMask(SDL_Surface* argb, SDL_Surface* mask) {
 
 TextureId CreateTexture(SDL_Surface* surface, const TextureOptions& options, SDL_Surface* mask) {
   auto& s = S();
-  if (!s.renderer || !surface) return 0;
+  if (!s.run.renderer || !surface) return 0;
   SDL_Surface* argb = ConvertToArgb(surface);
   if (!argb) return 0;
   if (options.colour_key) ApplyColourKey(argb, *options.colour_key);
@@ -99,7 +116,7 @@ TextureId CreateTexture(SDL_Surface* surface, const TextureOptions& options, SDL
       SDL_FreeSurface(m);
     }
   }
-  SDL_Texture* tex = SDL_CreateTextureFromSurface(s.renderer, argb);
+  SDL_Texture* tex = SDL_CreateTextureFromSurface(s.run.renderer, argb);
   int w = argb->w, h = argb->h;
   SDL_FreeSurface(argb);
   if (!tex) {
@@ -108,13 +125,13 @@ TextureId CreateTexture(SDL_Surface* surface, const TextureOptions& options, SDL
   }
   SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(tex, options.smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
-  TextureId id = s.next_texture++;
-  s.textures[id] = detail::TextureEntry{tex, w, h, 1, 1};
+  TextureId id = s.process.next_texture++;
+  s.run.textures[id] = detail::TextureEntry{tex, w, h, 1, 1};
   return id;
 }
 
 TextureId LoadTexture(std::string_view path, const TextureOptions& options) {
-  if (!S().renderer) {
+  if (!S().run.renderer) {
     std::fprintf(stderr, "core: '%.*s' loaded before the window exists\n",
                  static_cast<int>(path.size()), path.data());
     return 0;
@@ -129,8 +146,7 @@ TextureId LoadTexture(std::string_view path, const TextureOptions& options) {
 TextureId CreateTextureFromPixels(int width, int height, const std::uint32_t* argb,
                                   const TextureOptions& options) {
   if (width <= 0 || height <= 0 || !argb) return 0;
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
-      const_cast<std::uint32_t*>(argb), width, height, 32, width * 4, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Surface* surface = BorrowPixels(argb, width, height);
   if (!surface) return 0;
   TextureId id = CreateTexture(surface, options);
   SDL_FreeSurface(surface);
@@ -142,9 +158,7 @@ bool UpdateTexture(TextureId id, const std::uint32_t* argb) {
   if (!t || !argb) return false;
   // Draws recorded earlier in this frame show the old pixels.
   detail::FlushTextureUse(id);
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
-      const_cast<std::uint32_t*>(argb), t->width, t->height, 32, t->width * 4,
-      SDL_PIXELFORMAT_ARGB8888);
+  SDL_Surface* surface = BorrowPixels(argb, t->width, t->height);
   if (!surface) return false;
   Uint32 format = 0;
   SDL_QueryTexture(t->texture, &format, nullptr, nullptr, nullptr);
@@ -158,11 +172,11 @@ bool UpdateTexture(TextureId id, const std::uint32_t* argb) {
 }
 
 void FreeTexture(TextureId id) {
-  auto it = S().textures.find(id);
-  if (it == S().textures.end()) return;
+  auto* t = detail::FindTexture(id);
+  if (!t) return;
   detail::FlushTextureUse(id);
-  if (it->second.texture) SDL_DestroyTexture(it->second.texture);
-  S().textures.erase(it);
+  if (t->texture) SDL_DestroyTexture(t->texture);
+  S().run.textures.erase(id);
 }
 
 bool TextureExists(TextureId id) {
@@ -170,13 +184,11 @@ bool TextureExists(TextureId id) {
 }
 
 int TextureWidth(TextureId id) {
-  auto* t = detail::FindTexture(id);
-  return t ? t->width : 0;
+  return Get(id, &detail::TextureEntry::width);
 }
 
 int TextureHeight(TextureId id) {
-  auto* t = detail::FindTexture(id);
-  return t ? t->height : 0;
+  return Get(id, &detail::TextureEntry::height);
 }
 
 void SetFrameSize(TextureId id, int frame_width, int frame_height) {
@@ -194,18 +206,15 @@ void SetFrameGrid(TextureId id, int columns, int rows) {
 }
 
 int FrameColumns(TextureId id) {
-  auto* t = detail::FindTexture(id);
-  return t ? t->columns : 0;
+  return Get(id, &detail::TextureEntry::columns);
 }
 
 int FrameRows(TextureId id) {
-  auto* t = detail::FindTexture(id);
-  return t ? t->rows : 0;
+  return Get(id, &detail::TextureEntry::rows);
 }
 
 SDL_Texture* SdlTexture(TextureId id) {
-  auto* t = detail::FindTexture(id);
-  return t ? t->texture : nullptr;
+  return Get(id, &detail::TextureEntry::texture);
 }
 
 }  // namespace core

@@ -2,7 +2,9 @@
 #pragma once
 // How the window presents itself on the desktop: its icon, and its size on screens
 // that scale their desktop.
+#include <string>
 #include <string_view>
+#include <vector>
 
 struct SDL_Window;
 
@@ -10,6 +12,18 @@ namespace core::detail {
 
 // Shows the icon set with SetWindowIcon (nothing when none).
 void ApplyWindowIcon(SDL_Window* window);
+
+// The flags a window is created with in place of SDL_WINDOW_SHOWN: hidden on X11 when
+// ShowOnDesktop has properties to set, which a window manager reads only at mapping.
+unsigned FirstShowFlags();
+// Shows the window created with FirstShowFlags under its desktop identity, and tells the
+// launcher that started the program that its window is there (X11 startup notification).
+void ShowOnDesktop(SDL_Window* window);
+
+// The "remove" message of the X11 startup-notification protocol for a launch id, and the
+// 20-byte pieces (the last one padded with zeros) its client messages carry.
+std::string StartupRemoveMessage(std::string_view startup_id);
+std::vector<std::string> StartupMessagePieces(std::string_view message);
 
 // Screen pixels per logical pixel of the windowed game, from the environment:
 // MF_WINDOW_SCALE when set (1 turns scaling off), else the

@@ -34,10 +34,8 @@ TEST_F(CoreTest, SpriteWithOpacityRotationAndTintLandsWhereExpected) {
   EXPECT_TRUE(Near(Pixel(120, 38), 0x000040));  // just above the turned one
   // Unturned and opaque: exactly its rectangle.
   core::DrawSprite(tex, 200, 100, 40, 20);
-  EXPECT_EQ(Pixel(200, 100) & 0xFFFFFF, 0xFFFFFFu);
-  EXPECT_EQ(Pixel(239, 119) & 0xFFFFFF, 0x808080u);
-  EXPECT_EQ(Pixel(240, 119) & 0xFFFFFF, 0x000040u);
-  EXPECT_EQ(Pixel(199, 100) & 0xFFFFFF, 0x000040u);
+  ExpectColours(
+      {{200, 100, 0xFFFFFF}, {239, 119, 0x808080}, {240, 119, 0x000040}, {199, 100, 0x000040}});
 }
 
 TEST_F(CoreTest, FramesOfASheetAreNumberedRowByRowFromZero) {
@@ -105,8 +103,7 @@ TEST_F(CoreTest, ColourKeyAndMaskBecomeAlpha) {
   auto k = core::LoadTexture("KEYED.BMP", {.colour_key = 0xFF00FF});
   ASSERT_NE(k, 0u);
   core::DrawSprite(k, 0, 0, 8, 8);
-  EXPECT_EQ(Pixel(0, 0) & 0xFFFFFF, 0x00FF00u);  // keyed away
-  EXPECT_EQ(Pixel(3, 3) & 0xFFFFFF, 0xFFFF00u);
+  ExpectColours({{0, 0, 0x00FF00}, {3, 3, 0xFFFF00}});  // the key colour keyed away
   auto masked = core::LoadTexture("Keyed.bmp", {.mask_path = "half_m.png"});
   core::DrawSprite(masked, 20, 0, 8, 8);
   EXPECT_TRUE(Near(Pixel(20, 0), 0x7F7F80));  // magenta half over green
@@ -148,23 +145,19 @@ TEST_F(CoreTest, MissingOrBrokenFilesGiveNullTexturesAndNoCrash) {
 TEST_F(CoreTest, ShapesBlendingTransformsAndCamera) {
   // Outline: edges only, inside the rectangle.
   core::OutlineRect(10, 10, 20, 10, Color::Rgb(0xFF0000), 2);
-  EXPECT_EQ(Pixel(10, 10) & 0xFFFFFF, 0xFF0000u);
-  EXPECT_EQ(Pixel(29, 19) & 0xFFFFFF, 0xFF0000u);
-  EXPECT_EQ(Pixel(11, 11) & 0xFFFFFF, 0xFF0000u);
-  EXPECT_EQ(Pixel(12, 12) & 0xFFFFFF, 0u);
-  EXPECT_EQ(Pixel(30, 10) & 0xFFFFFF, 0u);
+  ExpectColours(
+      {{10, 10, 0xFF0000}, {29, 19, 0xFF0000}, {11, 11, 0xFF0000}, {12, 12, 0}, {30, 10, 0}});
   // A horizontal line lights both its end pixels and is `width` rows thick.
   core::DrawLine(50, 50, 60, 50, Color::Rgb(0x00FF00), 3);
-  EXPECT_EQ(Pixel(50, 50) & 0xFFFFFF, 0x00FF00u);
-  EXPECT_EQ(Pixel(60, 50) & 0xFFFFFF, 0x00FF00u);
-  EXPECT_EQ(Pixel(55, 49) & 0xFFFFFF, 0x00FF00u);
-  EXPECT_EQ(Pixel(55, 51) & 0xFFFFFF, 0x00FF00u);
-  EXPECT_EQ(Pixel(61, 50) & 0xFFFFFF, 0u);
-  EXPECT_EQ(Pixel(55, 53) & 0xFFFFFF, 0u);
+  ExpectColours({{50, 50, 0x00FF00},
+                 {60, 50, 0x00FF00},
+                 {55, 49, 0x00FF00},
+                 {55, 51, 0x00FF00},
+                 {61, 50, 0},
+                 {55, 53, 0}});
   // A diagonal line covers its middle.
   core::DrawLine(100, 100, 140, 140, Color::Rgb(0xFFFFFF), 2);
-  EXPECT_EQ(Pixel(120, 120) & 0xFFFFFF, 0xFFFFFFu);
-  EXPECT_EQ(Pixel(120, 130) & 0xFFFFFF, 0u);
+  ExpectColours({{120, 120, 0xFFFFFF}, {120, 130, 0}});
 
   // Additive: red + green = yellow; alpha blending: half over.
   core::FillRect(200, 10, 20, 20, Color::Rgb(0xFF0000));
@@ -185,17 +178,14 @@ TEST_F(CoreTest, ShapesBlendingTransformsAndCamera) {
   core::FillRect(0, 0, 4, 4, Color::Rgb(0xFF00FF));
   core::PopTransform();
   core::FillRect(0, 200, 4, 4, Color::Rgb(0x00FFFF));
-  EXPECT_EQ(Pixel(111, 156) & 0xFFFFFF, 0x0000FFu);
-  EXPECT_EQ(Pixel(101, 151) & 0xFFFFFF, 0xFF00FFu);
-  EXPECT_EQ(Pixel(1, 201) & 0xFFFFFF, 0x00FFFFu);
+  ExpectColours({{111, 156, 0x0000FF}, {101, 151, 0xFF00FF}, {1, 201, 0x00FFFF}});
   // Rotation in the stack: a 10 x 2 bar turned 90 degrees about the origin points down.
   core::PushTransform();
   core::Translate(300, 100);
   core::Rotate(90);
   core::FillRect(0, -1, 10, 2, Color::Rgb(0xFFFF00));
   core::PopTransform();
-  EXPECT_EQ(Pixel(300, 105) & 0xFFFFFF, 0xFFFF00u);
-  EXPECT_EQ(Pixel(305, 100) & 0xFFFFFF, 0u);
+  ExpectColours({{300, 105, 0xFFFF00}, {305, 100, 0}});
 
   // Camera: the world point (1000, 500) at the top-left; switched off for overlays.
   core::SetCamera({.x = 1000, .y = 500, .enabled = true});
@@ -204,8 +194,7 @@ TEST_F(CoreTest, ShapesBlendingTransformsAndCamera) {
   cam.enabled = false;
   core::SetCamera(cam);
   core::FillRect(20, 40, 2, 2, Color::Rgb(0x404040));
-  EXPECT_EQ(Pixel(12, 22) & 0xFFFFFF, 0x808080u);
-  EXPECT_EQ(Pixel(20, 40) & 0xFFFFFF, 0x404040u);
+  ExpectColours({{12, 22, 0x808080}, {20, 40, 0x404040}});
   float x, y;
   cam.enabled = true;
   core::SetCamera(cam);
@@ -227,8 +216,7 @@ TEST_F(CoreTest, TexturedQuadsWithFreeCoordinatesAndTheCurrentColour) {
   EXPECT_EQ(Pixel(30, 20) & 0xFFFFFF, 0xFF0000u);
   core::DrawQuad(tex,
                  {{60, 10, 1, 0, c}, {100, 10, 0, 0, c}, {100, 30, 0, 1, c}, {60, 30, 1, 1, c}});
-  EXPECT_EQ(Pixel(62, 20) & 0xFFFFFF, 0x0000FFu);
-  EXPECT_EQ(Pixel(98, 20) & 0xFFFFFF, 0xFF0000u);
+  ExpectColours({{62, 20, 0x0000FF}, {98, 20, 0xFF0000}});
   // An untextured quad in a vertex colour.
   Color g = Color::Rgb(0x00FF00);
   core::DrawQuad(0,

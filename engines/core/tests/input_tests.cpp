@@ -29,6 +29,17 @@ class InputTest : public ::testing::Test {
     Feed(ct::MouseButtonEvent(true, b, x, y));
     Feed(ct::MouseButtonEvent(false, b, x, y));
   }
+  // Left clicks, each `ms` of the clock after the one before.
+  struct Gap {
+    int ms;
+    float x, y;
+  };
+  static void ClicksAfter(std::initializer_list<Gap> clicks) {
+    for (const Gap& g : clicks) {
+      core::AdvanceClock(static_cast<std::uint64_t>(g.ms));
+      Click(g.x, g.y);
+    }
+  }
   std::vector<core::ConsumerId> consumers_;
 };
 
@@ -81,21 +92,12 @@ TEST_F(InputTest, ButtonEdgesHeldStateAndDoubleClicks) {
   EXPECT_FALSE(core::Edges(c).Clicked(MouseButton::kMiddle));
 
   // Double click: the second press within the time and place; a third is not another.
-  Click(50, 50);
-  core::AdvanceClock(200);
-  Click(51, 49);
-  core::AdvanceClock(100);
-  Click(51, 49);
+  ClicksAfter({{0, 50, 50}, {200, 51, 49}, {100, 51, 49}});
   core::InputTick(c);
   EXPECT_EQ(core::Edges(c).Button(MouseButton::kLeft).clicked, 3);
   EXPECT_EQ(core::Edges(c).Button(MouseButton::kLeft).double_clicked, 1);
   // Too slow, or too far apart: no double click.
-  core::AdvanceClock(1000);
-  Click(50, 50);
-  core::AdvanceClock(600);
-  Click(50, 50);
-  core::AdvanceClock(100);
-  Click(80, 50);
+  ClicksAfter({{1000, 50, 50}, {600, 50, 50}, {100, 80, 50}});
   core::InputTick(c);
   EXPECT_EQ(core::Edges(c).Button(MouseButton::kLeft).double_clicked, 0);
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <initializer_list>
 #include <vector>
 
 #include "core/core.h"
@@ -27,6 +28,16 @@ class CoreTest : public ::testing::Test {
     auto p = core::ReadPixels(&w, &h);
     if (x < 0 || y < 0 || x >= w || y >= h) return 0xDEADBEEF;
     return p[static_cast<std::size_t>(y) * w + x];
+  }
+
+  struct ColourAt {
+    int x, y;
+    std::uint32_t rgb;
+  };
+  // Each point shows its colour exactly (0xRRGGBB).
+  void ExpectColours(std::initializer_list<ColourAt> points) {
+    for (const ColourAt& p : points)
+      EXPECT_EQ(Pixel(p.x, p.y) & 0xFFFFFF, p.rgb) << "at " << p.x << ", " << p.y;
   }
 };
 

@@ -71,7 +71,18 @@ constexpr int kField[6][10] = {
     {0, 1, 1, 1, 1, 1, 1, 1, 0, 0}, {0, 0, 1, 1, 1, 1, 1, 0, 0, 2}, {0, 0, 0, 0, 1, 1, 0, 0, 0, 0},
 };
 
-void Quad(float x, float y, float w, float h, float u0, float v0, float u1, float v1) {
+}  // namespace
+
+void Corners(gl::Enum mode, float x, float y, float w, float h) {
+  gl::Begin(mode);
+  gl::Vertex2f(x, y);
+  gl::Vertex2f(x + w, y);
+  gl::Vertex2f(x + w, y + h);
+  gl::Vertex2f(x, y + h);
+  gl::End();
+}
+
+void TexturedQuad(float x, float y, float w, float h, float u0, float v0, float u1, float v1) {
   gl::Begin(gl::QUADS);
   gl::TexCoord2f(u0, v0);
   gl::Vertex2f(x, y);
@@ -83,8 +94,6 @@ void Quad(float x, float y, float w, float h, float u0, float v0, float u1, floa
   gl::Vertex2f(x, y + h);
   gl::End();
 }
-
-}  // namespace
 
 void LoadScene() {
   cells = MakeTexture(64, 64, [](int x, int y) {
@@ -141,12 +150,7 @@ void DrawScene() {
   gl::Rectf(34, 14, 300, 44);
   gl::Color4ub(0xFF, 0xD0, 0x60, 255);
   gl::LineWidth(2);
-  gl::Begin(gl::LINE_LOOP);
-  gl::Vertex2f(34, 14);
-  gl::Vertex2f(299, 14);
-  gl::Vertex2f(299, 43);
-  gl::Vertex2f(34, 43);
-  gl::End();
+  Corners(gl::LINE_LOOP, 34, 14, 265, 29);
   // Three counter pips in the strip.
   for (int i = 0; i < 3; ++i) {
     gl::Color4ub(0x30, 0x10, 0x08, 255);
@@ -165,22 +169,22 @@ void DrawScene() {
       float u = (f % 2) * 0.5f, v = (f / 2) * 0.5f;
       gl::PushMatrix();
       gl::Translatef(40.0f + col * 32, 64.0f + row * 32, 0);
-      Quad(0, 0, 32, 32, u, v, u + 0.5f, v + 0.5f);
+      TexturedQuad(0, 0, 32, 32, u, v, u + 0.5f, v + 0.5f);
       gl::PopMatrix();
     }
   // Closed cells fading in below the field.
   for (int i = 0; i < 4; ++i) {
     gl::Color4ub(255, 255, 255, static_cast<std::uint8_t>(255 - i * 60));
-    Quad(40.0f + i * 36, 266, 28, 28, 0, 0, 0.5f, 0.5f);
+    TexturedQuad(40.0f + i * 36, 266, 28, 28, 0, 0, 0.5f, 0.5f);
   }
 
   // The mine glows: additive, tinted orange.
   gl::BindTexture(gl::TEXTURE_2D, glow);
   gl::BlendFunc(gl::SRC_ALPHA, gl::ONE);
   gl::Color4ub(0xFF, 0x80, 0x28, 200);
-  Quad(144, 112, 96, 96, 0, 0, 1, 1);
+  TexturedQuad(144, 112, 96, 96, 0, 0, 1, 1);
   gl::Color4ub(0xFF, 0xE0, 0x90, 110);
-  Quad(176, 144, 32, 32, 0, 0, 1, 1);
+  TexturedQuad(176, 144, 32, 32, 0, 0, 1, 1);
   gl::BlendFunc(gl::SRC_ALPHA, gl::ONE_MINUS_SRC_ALPHA);
   gl::Disable(gl::TEXTURE_2D);
 

@@ -81,28 +81,14 @@ TEST_F(GlTest, LinesTakeColourAndWidth) {
 
 TEST_F(GlTest, ColourTintsPlainAndTexturedQuads) {
   gl::Color4f(0, 0, 1, 1);
-  gl::Begin(gl::QUADS);
-  gl::Vertex2f(10, 10);
-  gl::Vertex2f(50, 10);
-  gl::Vertex2f(50, 50);
-  gl::Vertex2f(10, 50);
-  gl::End();
+  gl_sample::Corners(gl::QUADS, 10, 10, 40, 40);
   EXPECT_TRUE(Near(Pixel(30, 30), 0x0000FF));
 
   auto white = core_test::MakeTexture(4, 4, [](int, int) { return 0xFFFFFFFFu; });
   gl::BindTexture(gl::TEXTURE_2D, white);
   gl::Enable(gl::TEXTURE_2D);
   gl::Color3ub(0, 255, 0);
-  gl::Begin(gl::QUADS);
-  gl::TexCoord2f(0, 0);
-  gl::Vertex2f(100, 10);
-  gl::TexCoord2f(1, 0);
-  gl::Vertex2f(140, 10);
-  gl::TexCoord2f(1, 1);
-  gl::Vertex2f(140, 50);
-  gl::TexCoord2f(0, 1);
-  gl::Vertex2f(100, 50);
-  gl::End();
+  gl_sample::TexturedQuad(100, 10, 40, 40, 0, 0, 1, 1);
   EXPECT_TRUE(Near(Pixel(120, 30), 0x00FF00));
   // Half alpha over black halves the colour.
   gl::Color4ub(255, 255, 255, 128);
@@ -120,16 +106,7 @@ TEST_F(GlTest, TexturedQuadMapsCornersAndSubRectangles) {
   gl::Enable(gl::TEXTURE_2D);
   gl::Color3ub(255, 255, 255);
   auto quad = [](float x, float y, float u0, float v0, float u1, float v1) {
-    gl::Begin(gl::QUADS);
-    gl::TexCoord2f(u0, v0);
-    gl::Vertex2f(x, y);
-    gl::TexCoord2f(u1, v0);
-    gl::Vertex2f(x + 40, y);
-    gl::TexCoord2f(u1, v1);
-    gl::Vertex2f(x + 40, y + 40);
-    gl::TexCoord2f(u0, v1);
-    gl::Vertex2f(x, y + 40);
-    gl::End();
+    gl_sample::TexturedQuad(x, y, 40, 40, u0, v0, u1, v1);
   };
   quad(100, 100, 0, 0, 1, 1);
   EXPECT_TRUE(Near(Pixel(105, 105), 0xFF0000));

@@ -4,6 +4,7 @@
 #include <zip.h>
 
 #include <cstring>
+#include <iterator>
 #include <memory>
 
 #include "common/files.h"
@@ -125,21 +126,12 @@ ArchiveRead ReadIndex(zip_t* za, zip_uint64_t index, std::string_view password) 
 }  // namespace
 
 const char* ArchiveErrorName(ArchiveError error) {
-  switch (error) {
-    case ArchiveError::kNone:
-      return "none";
-    case ArchiveError::kNoArchive:
-      return "no archive";
-    case ArchiveError::kDamaged:
-      return "damaged";
-    case ArchiveError::kNoEntry:
-      return "no entry";
-    case ArchiveError::kWrongPassword:
-      return "wrong password";
-    case ArchiveError::kTooLarge:
-      return "too large";
-  }
-  return "?";
+  static constexpr const char* kNames[] = {"none",     "no archive",     "damaged",
+                                           "no entry", "wrong password", "too large"};
+  static_assert(std::size(kNames) == static_cast<std::size_t>(ArchiveError::kTooLarge) + 1,
+                "one name for each error");
+  const auto i = static_cast<std::size_t>(error);
+  return i < std::size(kNames) ? kNames[i] : "?";
 }
 
 ArchiveRead ReadArchiveEntry(const std::filesystem::path& path, std::string_view name,

@@ -91,24 +91,24 @@ TEST(Int2RGB, SplitsRedGreenBlue) {
 
 TEST_F(QelTest, SpriteIsCentredAndScaledByItsLastArgument) {
   QelTexture t = Solid(0xFFFFFFFF);
-  Draw2D_Sprite(t, 100, 80, 40, 20, 0, 0, 1, 0.5f);
-  Box b = Lit();
-  EXPECT_EQ(b.x0, 80);
-  EXPECT_EQ(b.x1, 119);
-  EXPECT_EQ(b.y0, 70);
-  EXPECT_EQ(b.y1, 89);
-  // Scale 1.0 doubles it about the same centre.
-  core::Clear();
-  Draw2D_Sprite(t, 100, 80, 40, 20, 0, 0, 1, 1.0f);
-  b = Lit();
-  EXPECT_EQ(b.x0, 60);
-  EXPECT_EQ(b.x1, 139);
-  EXPECT_EQ(b.y0, 60);
-  EXPECT_EQ(b.y1, 99);
+  // Scale 0.5 draws it at its size; 1.0 doubles it about the same centre.
+  static constexpr struct {
+    float scale;
+    int x0, x1, y0, y1;
+  } kScales[] = {{0.5f, 80, 119, 70, 89}, {1.0f, 60, 139, 60, 99}};
+  for (const auto& c : kScales) {
+    core::Clear();
+    Draw2D_Sprite(t, 100, 80, 40, 20, 0, 0, 1, c.scale);
+    const Box b = Lit();
+    EXPECT_EQ(b.x0, c.x0) << "scale " << c.scale;
+    EXPECT_EQ(b.x1, c.x1) << "scale " << c.scale;
+    EXPECT_EQ(b.y0, c.y0) << "scale " << c.scale;
+    EXPECT_EQ(b.y1, c.y1) << "scale " << c.scale;
+  }
   // Turned a quarter, the wide sprite stands upright.
   core::Clear();
   Draw2D_Sprite(t, 100, 80, 40, 20, 90, 0, 1, 0.5f);
-  b = Lit();
+  const Box b = Lit();
   EXPECT_NEAR(b.x1 - b.x0, 19, 1);
   EXPECT_NEAR(b.y1 - b.y0, 39, 1);
   // Opacity.

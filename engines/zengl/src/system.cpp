@@ -45,22 +45,16 @@ using zengl::S;
 
 void zgl_Reg(std::uint32_t what, void* proc) {
   auto& s = S();
-  switch (what) {
-    case ZGL_EVENT_LOAD:
-      s.load = reinterpret_cast<zglTProc>(proc);
-      break;
-    case ZGL_EVENT_DRAW:
-      s.draw = reinterpret_cast<zglTProc>(proc);
-      break;
-    case ZGL_EVENT_EXIT:
-      s.exit = reinterpret_cast<zglTProc>(proc);
-      break;
-    case ZGL_EVENT_ACTIVATE:
-      s.activate = reinterpret_cast<zglTActivateProc>(proc);
-      break;
-    default:
-      break;
+  if (what == ZGL_EVENT_ACTIVATE) {
+    s.activate = reinterpret_cast<zglTActivateProc>(proc);
+    return;
   }
+  // The other events take a procedure without arguments; an unknown event is ignored.
+  zglTProc* slot = what == ZGL_EVENT_LOAD   ? &s.load
+                   : what == ZGL_EVENT_DRAW ? &s.draw
+                   : what == ZGL_EVENT_EXIT ? &s.exit
+                                            : nullptr;
+  if (slot) *slot = reinterpret_cast<zglTProc>(proc);
 }
 
 void zgl_Init(std::uint8_t, std::uint8_t) {

@@ -4,12 +4,12 @@
 //   MF_UPDATE_GOLDEN=1 zengl_loader_tests --gtest_filter='Sample*'   rewrites the picture.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <string>
 
+#include "core/exported_functions.h"
 #include "core/golden.h"
 #include "core/testing.h"
 #include "sample.h"
@@ -33,18 +33,8 @@ void CopyLibrary(const fs::path& from, const fs::path& to) {
 }
 
 TEST(Library, ExportsEveryCallByName) {
-  std::string command = std::string("nm -D --defined-only ") + ZENGL_LIBRARY;
-  FILE* pipe = popen(command.c_str(), "r");
-  ASSERT_NE(pipe, nullptr);
   std::set<std::string> text_symbols;
-  char line[512];
-  while (std::fgets(line, sizeof line, pipe)) {
-    char type = 0;
-    char name[400];
-    if (std::sscanf(line, "%*s %c %399s", &type, name) == 2 && type == 'T')
-      text_symbols.insert(name);
-  }
-  ASSERT_EQ(pclose(pipe), 0) << command;
+  ASSERT_NO_FATAL_FAILURE(core::testing::ListExportedFunctions(ZENGL_LIBRARY, &text_symbols));
   for (const std::string& name : ApiNames())
     EXPECT_TRUE(text_symbols.count(name)) << name << " is not exported";
 }

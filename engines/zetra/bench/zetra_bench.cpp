@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "core/bench_sprites.h"
 #include "core/core.h"
 #include "zetra/zetra.h"
 
@@ -26,17 +27,10 @@ bool InWindow() {
   return w && std::string(w) == "1";
 }
 
-// A soft blue ball: its own alpha falls off from the centre.
+// The benchmarks' ball, saved as a picture for the layer to load.
 std::string BallPicture() {
-  std::vector<std::uint32_t> px(64 * 64);
-  for (int y = 0; y < 64; ++y)
-    for (int x = 0; x < 64; ++x) {
-      float d = std::hypot(static_cast<float>(x) - 31.5f, static_cast<float>(y) - 31.5f) / 32;
-      auto a = static_cast<std::uint32_t>(255 * std::max(0.0f, 1 - d));
-      px[static_cast<std::size_t>(y) * 64 + x] = a << 24 | 0x40A0FF;
-    }
   auto path = std::filesystem::temp_directory_path() / "zetra_bench_ball.png";
-  core::SavePixelsPng(path, 64, 64, px);
+  core::SavePixelsPng(path, 64, 64, core::testing::BallPixels());
   return path.string();
 }
 
@@ -49,20 +43,9 @@ void Frames(benchmark::State& state, int alpha, float angle) {
   SDL_GetRendererInfo(core::Renderer(), &info);
   state.SetLabel(info.name ? info.name : "?");
   ZE_Texture* ball = Tex_LoadFromFile(BallPicture().c_str(), -1, ZE_TEX_LINEAR);
-  std::uint32_t seed = 1;
-  std::vector<float> xy(4000);
-  for (auto& v : xy) {
-    seed = seed * 1664525 + 1013904223;
-    v = static_cast<float>(seed >> 8) / (1 << 24);
-  }
-  for (auto _ : state) {
-    core::Clear();
-    for (int i = 0; i < 2000; ++i)
-      SSprite_Draw(ball, xy[2 * i] * 960, xy[2 * i + 1] * 704, 64, 64, alpha, angle, ZE_FX_BLEND);
-    core::Present();
-  }
-  state.counters["frames/s"] =
-      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  core::testing::SpriteFrames(state, [&](int, float x, float y) {
+    SSprite_Draw(ball, x, y, 64, 64, alpha, angle, ZE_FX_BLEND);
+  });
   Tex_Free(&ball);
   core::Close();
 }

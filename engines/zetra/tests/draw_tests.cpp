@@ -62,9 +62,7 @@ TEST_F(Textures, ColourKeyMakesItsColourTransparentAndMinusOneKeepsIt) {
   ClearTo(0x0000FF);
   SSprite_Draw(keyed, 0, 0, 20, 10, 255, 0, 1);
   SSprite_Draw(plain, 0, 20, 20, 10, 255, 0, 1);
-  EXPECT_TRUE(Near(Pixel(3, 5), 0x0000FF));
-  EXPECT_TRUE(Near(Pixel(15, 5), 0x00FF00));
-  EXPECT_TRUE(Near(Pixel(3, 25), 0xFF0000));
+  ExpectColours({{3, 5, 0x0000FF}, {15, 5, 0x00FF00}, {3, 25, 0xFF0000}});
 }
 
 TEST_F(Textures, MaskAppliesToTheNextTextureOrFontPageOnly) {
@@ -76,9 +74,7 @@ TEST_F(Textures, MaskAppliesToTheNextTextureOrFontPageOnly) {
   ClearTo(0x000080);
   SSprite_Draw(masked, 0, 0, 10, 10, 255, 0, 1);
   SSprite_Draw(after, 20, 0, 10, 10, 255, 0, 1);
-  EXPECT_TRUE(Near(Pixel(5, 2), 0xFFFFFF));
-  EXPECT_TRUE(Near(Pixel(5, 8), 0x000080));
-  EXPECT_TRUE(Near(Pixel(25, 8), 0xFFFFFF));
+  ExpectColours({{5, 2, 0xFFFFFF}, {5, 8, 0x000080}, {25, 8, 0xFFFFFF}});
 
   // A font takes the pending mask for its page, as the loading of a game's menu font does.
   const std::string fonts = MF_CORE_TEST_DATA "/fonts/";
@@ -134,10 +130,8 @@ TEST_F(Frames, WholeSheetForPlainSpritesAndTiles) {
   // Three across and two down, each tile 10 x 10 holding the whole sheet.
   ClearTo(0x000000);
   STile_Draw(t, 100, 100, 10, 10, 3, 2, 255, 1);
-  EXPECT_TRUE(Near(Pixel(101, 101), 0xFF0000));
-  EXPECT_TRUE(Near(Pixel(128, 118), 0xFFFFFF));
-  EXPECT_TRUE(Near(Pixel(131, 105), 0x000000));
-  EXPECT_TRUE(Near(Pixel(105, 121), 0x000000));
+  ExpectColours(
+      {{101, 101, 0xFF0000}, {128, 118, 0xFFFFFF}, {131, 105, 0x000000}, {105, 121, 0x000000}});
 }
 
 class Sprites : public zetra_test::ZetraTest {};
@@ -148,10 +142,8 @@ TEST_F(Sprites, TurnAboutTheCentreClockwiseInDegrees) {
   ZE_Texture* bar = Tex_LoadFromFile("pics\\bar.png", -1, 0);
   ClearTo(0x000000);
   SSprite_Draw(bar, 100, 100, 40, 10, 255, 90, 1);
-  EXPECT_TRUE(Near(Pixel(120, 88), 0xFF0000));
-  EXPECT_TRUE(Near(Pixel(120, 120), 0xFFFFFF));
-  EXPECT_TRUE(Near(Pixel(104, 105), 0x000000));
-  EXPECT_TRUE(Near(Pixel(136, 105), 0x000000));
+  ExpectColours(
+      {{120, 88, 0xFF0000}, {120, 120, 0xFFFFFF}, {104, 105, 0x000000}, {136, 105, 0x000000}});
   ClearTo(0x000000);
   ASprite_Draw(bar, 100, 100, 40, 10, 1, 255, 180, 1);
   EXPECT_TRUE(Near(Pixel(136, 105), 0xFF0000));
@@ -203,9 +195,7 @@ TEST_F(Sprites, RectanglesFilledOrOutlinedAndLines) {
   EXPECT_TRUE(Near(Pixel(69, 20), 0x00FF00));
   EXPECT_TRUE(Near(Pixel(60, 20), 0x000000));  // inside stays
   EXPECT_TRUE(Near(Pixel(70, 20), 0x000000));  // the outline lies inside the rectangle
-  EXPECT_TRUE(Near(Pixel(100, 20), 0x800080));
-  EXPECT_TRUE(Near(Pixel(35, 50), 0xFFFFFF));
-  EXPECT_TRUE(Near(Pixel(35, 52), 0x000000));
+  ExpectColours({{100, 20, 0x800080}, {35, 50, 0xFFFFFF}, {35, 52, 0x000000}});
 }
 
 class Text : public zetra_test::ZetraTest {

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Finding and opening the library by its Windows name, and what a game sees when it
 // is missing.
-#include <cstdio>
 #include <filesystem>
 #include <set>
 #include <string>
 
+#include "core/exported_functions.h"
 #include "zetra_test.h"
 
 namespace {
@@ -79,17 +79,8 @@ TEST(Loader, LibraryWithoutTheFunctionsIsRefused) {
 }
 
 TEST(Loader, SharedObjectExportsEveryNameAndNoHelpers) {
-  std::string command = std::string("nm -D --defined-only '") + ZETRA_SO + "'";
-  FILE* pipe = popen(command.c_str(), "r");
-  ASSERT_NE(pipe, nullptr);
   std::set<std::string> functions;
-  char line[512];
-  while (std::fgets(line, sizeof line, pipe)) {
-    char type = 0;
-    char name[400] = {};
-    if (std::sscanf(line, "%*s %c %399s", &type, name) == 2 && type == 'T') functions.insert(name);
-  }
-  ASSERT_EQ(pclose(pipe), 0);
+  ASSERT_NO_FATAL_FAILURE(core::testing::ListExportedFunctions(ZETRA_SO, &functions));
   for (const char* name : kNames) EXPECT_TRUE(functions.count(name)) << name << " is not exported";
   EXPECT_EQ(functions.size(), std::size(kNames));
 }

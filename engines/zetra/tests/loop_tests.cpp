@@ -65,9 +65,14 @@ int Game(ZE_Procedure update, int interval, bool active) {
   return ZE_Init(16, 0);
 }
 
-TEST(Loop, ProceduresRunByKindAndZeInitReturnsAfterZeQuit) {
+// The game with its update timer, what the procedures saw reset; the test starts it.
+GameSession NewGame(ZE_Procedure update, int interval = 25, bool active = true) {
   seen = {};
-  GameSession game([] { return Game(Count, 25, true); });
+  return GameSession([=] { return Game(update, interval, active); });
+}
+
+TEST(Loop, ProceduresRunByKindAndZeInitReturnsAfterZeQuit) {
+  GameSession game = NewGame(Count);
   ASSERT_TRUE(game.Start());
   game.Advance(200);
   EXPECT_EQ(seen.inits, 1);
@@ -82,28 +87,27 @@ TEST(Loop, ProceduresRunByKindAndZeInitReturnsAfterZeQuit) {
   EXPECT_EQ(seen.shutdowns, 1);
 }
 
-class Timers : public ::testing::TestWithParam<int> {};
+class Timers : public ::testing::TestWithParam<int> {
+ protected:
+  const int interval_ = GetParam();  // of the update timer
+};
 
 TEST_P(Timers, RunOncePerInterval) {
-  seen = {};
-  const int interval = GetParam();
-  GameSession game([interval] { return Game(Count, interval, true); });
+  GameSession game = NewGame(Count, interval_);
   ASSERT_TRUE(game.Start());
   game.Advance(1000);
-  EXPECT_EQ(seen.ticks, 1000 / interval);
+  EXPECT_EQ(seen.ticks, 1000 / interval_);
   EXPECT_EQ(game.Quit(), 0);
 }
 
 TEST_P(Timers, FirstByteOfTheRecordSwitchesTheTimer) {
-  seen = {};
-  const int interval = GetParam();
-  GameSession game([interval] { return Game(Count, interval, false); });
+  GameSession game = NewGame(Count, interval_, false);
   ASSERT_TRUE(game.Start());
   game.Advance(300);
   EXPECT_EQ(seen.ticks, 0);
   // As a game does it: through the record's first byte.
   game.InGame([] { *reinterpret_cast<std::uint8_t*>(seen.timer) = 1; });
-  game.Advance(interval * 10);
+  game.Advance(interval_ * 10);
   EXPECT_NEAR(seen.ticks, 10, 1);
   game.InGame([] { seen.timer->active = 0; });
   int before = seen.ticks;
@@ -115,9 +119,7 @@ TEST_P(Timers, FirstByteOfTheRecordSwitchesTheTimer) {
 // A click is one event of the update that follows it, whether the timer runs several
 // times per frame (11 ms) or skips frames (25 ms).
 TEST_P(Timers, InputEdgesAreSeenInExactlyOneUpdateWithZetraNumbering) {
-  seen = {};
-  const int interval = GetParam();
-  GameSession game([interval] { return Game(Watch, interval, true); });
+  GameSession game = NewGame(Watch, interval_);
   ASSERT_TRUE(game.Start());
 
   game.Click(100, 100, MouseButton::kLeft);
@@ -139,9 +141,9 @@ TEST_P(Timers, InputEdgesAreSeenInExactlyOneUpdateWithZetraNumbering) {
   EXPECT_EQ(seen.dbl[1], 1);
 
   game.Wheel(1);
-  game.Advance(interval);
+  game.Advance(interval_);
   game.Wheel(-1);
-  game.Advance(interval);
+  game.Advance(interval_);
   EXPECT_EQ(seen.wheel_up, 1);
   EXPECT_EQ(seen.wheel_down, 1);
 
@@ -164,8 +166,7 @@ TEST_P(Timers, InputEdgesAreSeenInExactlyOneUpdateWithZetraNumbering) {
 INSTANTIATE_TEST_SUITE_P(Zetra, Timers, ::testing::Values(11, 25));
 
 TEST(Loop, MouseIsReportedInWindowPixels) {
-  seen = {};
-  GameSession game([] { return Game(Count, 25, true); });
+  GameSession game = NewGame(Count);
   ASSERT_TRUE(game.Start());
   game.MoveMouse(123, 45);
   game.Frames(1);
@@ -179,8 +180,7 @@ TEST(Loop, MouseIsReportedInWindowPixels) {
 }
 
 TEST(Loop, TextTypingIsCodePage1251AndLimitedInCharacters) {
-  seen = {};
-  GameSession game([] { return Game(Count, 25, true); });
+  GameSession game = NewGame(Count);
   ASSERT_TRUE(game.Start());
   game.InGame([] {
     Key_MaxReadText(5);

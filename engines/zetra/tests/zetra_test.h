@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 
 #include "core/testing.h"
@@ -54,6 +55,15 @@ class ZetraTest : public core_test::CoreTest {
   void ClearTo(std::uint32_t rgb) {
     core::SetClearColor(rgb);
     core::Clear();
+  }
+  // Each spot of the frame shows its colour (0xRRGGBB, within Near's tolerance).
+  struct Spot {
+    int x, y;
+    std::uint32_t rgb;
+  };
+  void ExpectColours(std::initializer_list<Spot> spots) {
+    for (const Spot& s : spots)
+      EXPECT_TRUE(core_test::Near(Pixel(s.x, s.y), s.rgb)) << "at " << s.x << ", " << s.y;
   }
 
   core::testing::RunDir dir_;

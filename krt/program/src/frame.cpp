@@ -23,7 +23,7 @@ constexpr int kUpdateMs = 11;
 std::unique_ptr<TProgram> program;
 
 void InitProc() {
-  TProgram& p = Program();
+  TProgram& p = State();
   InitSound();
   std::string error;
   auto levels = map::LoadLevelList(map::kLevelListPath, &error);
@@ -54,7 +54,7 @@ void InitProc() {
 }
 
 void DrawProc() {
-  TProgram& p = Program();
+  TProgram& p = State();
   if (p.Stopping) return;
   DrawBackground();
   switch (p.Screen) {
@@ -79,7 +79,7 @@ void QuitProc() {
 }
 
 void UpdateProc() {
-  TProgram& p = Program();
+  TProgram& p = State();
   if (p.Stopping) return;
   switch (p.Screen) {
     case kIntro:
@@ -100,19 +100,19 @@ void UpdateProc() {
 
 void CentreWindow() {
   const core::Size desktop = core::DesktopSize();
-  const TSettings& settings = Program().Settings;
+  const TSettings& settings = State().Settings;
   ZE_SetWndPosition((desktop.width - settings.ScreenW) / 2,
                     (desktop.height - settings.ScreenH) / 2 - 20);
 }
 
 }  // namespace
 
-TProgram& Program() {
+TProgram& State() {
   return *program;
 }
 
 common::Rng& Rng() {
-  return Program().Rng;
+  return State().Rng;
 }
 
 std::string Cp(const char* utf8) {
@@ -120,7 +120,7 @@ std::string Cp(const char* utf8) {
 }
 
 void Fatal(const std::string& utf8Text) {
-  Program().Stopping = true;
+  State().Stopping = true;
   core::ShowMessage("Error", utf8Text, core::MessageKind::kError);
   // Before the loop runs there is nothing to stop: the caller returns instead.
   if (ZetraLoaded() && core::Running()) ZE_Quit();
@@ -128,7 +128,7 @@ void Fatal(const std::string& utf8Text) {
 
 bool ReadSettings() {
   TSettingsLoad load = krt::ReadSettings(kSetupPath);
-  Program().Settings = load.Settings;
+  State().Settings = load.Settings;
   if (load.WriteFailed) {
     Fatal("Не удалось записать файл настроек \"Setup.ini\": " + load.Error);
     return false;
@@ -138,13 +138,13 @@ bool ReadSettings() {
 
 bool WriteSettings() {
   std::string error;
-  if (krt::WriteSettings(Program().Settings, kSetupPath, &error)) return true;
+  if (krt::WriteSettings(State().Settings, kSetupPath, &error)) return true;
   Fatal("Не удалось записать файл настроек \"Setup.ini\": " + error);
   return false;
 }
 
 void ApplyScreenOptions() {
-  TProgram& p = Program();
+  TProgram& p = State();
   p.Settings.ScreenW = p.PendingW;
   p.Settings.ScreenH = p.PendingH;
   ZE_ChangeScreenOptions(p.Settings.ScreenW, p.Settings.ScreenH, p.Settings.ColorDepth, 0,
@@ -156,11 +156,13 @@ void ApplyScreenOptions() {
 }
 
 void GoToMenu() {
-  Program().Screen = kMenu;
+  State().Screen = kMenu;
   PlayMusic();
 }
 
-int GameMain() { return RunKrt(common::ClockSeed()); }
+int GameMain() {
+  return RunKrt(common::ClockSeed());
+}
 
 int RunKrt(std::uint64_t seed) {
   // Every run starts from nothing: tests run the program several times in one process.

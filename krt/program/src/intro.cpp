@@ -14,10 +14,6 @@ using namespace zetra;
 
 namespace {
 
-constexpr int kEscape = 27;
-constexpr int kSpace = 32;
-constexpr int kEnter = 13;
-
 int RoundInt(float v) {
   return common::RoundHalfEven(v);
 }
@@ -27,7 +23,7 @@ int RoundInt(float v) {
 // only the part that can reach the window (a square round the window's centre, which is
 // also the logo's) is drawn, with the same texture coordinates it has in the whole.
 void DrawLogo(float x, float y, float w, float h, int alpha, float angle) {
-  TProgram& p = Program();
+  TProgram& p = State();
   const float reach = std::hypot(p.Settings.ScreenW / 2.0f, p.Settings.ScreenH / 2.0f) + 2;
   if (w <= 2 * reach && h <= 2 * reach) {
     SSprite_Draw(p.Tex.Logo, x, y, w, h, alpha, angle, ZE_FX_BLEND);
@@ -60,7 +56,7 @@ void DrawLogo(float x, float y, float w, float h, int alpha, float angle) {
 }  // namespace
 
 void UpdateIntro() {
-  TIntro& in = Program().Intro;
+  TIntro& in = State().Intro;
   if (in.MoonAlpha > 0) {
     in.MoonAlpha -= 0.005f;
   } else if (!in.IntroMusicStarted) {
@@ -93,7 +89,7 @@ void UpdateIntro() {
 }
 
 void DrawIntro() {
-  TProgram& p = Program();
+  TProgram& p = State();
   const float w = static_cast<float>(p.Settings.ScreenW);
   const float h = static_cast<float>(p.Settings.ScreenH);
   if (p.Intro.IntroHold < 115) {
@@ -111,7 +107,7 @@ void DrawIntro() {
 }
 
 void DrawMoon() {
-  TProgram& p = Program();
+  TProgram& p = State();
   if (p.Screen != kIntro || p.Intro.LogoAngle != 0) return;
   const float x = p.Settings.ScreenW / 2.0f;
   const float y = p.Settings.ScreenH / 2.4f;
@@ -123,11 +119,11 @@ void DrawMoon() {
 void UpdateWin() {
   Expl_Work();
   StepRocket();
-  if (Key_Press(kEscape) || Key_Press(kSpace) || Key_Press(kEnter)) Program().Screen = kMenu;
+  if (Key_Press(kEscape) || Key_Press(kSpace) || Key_Press(kEnter)) State().Screen = kMenu;
 }
 
 void DrawWin() {
-  TProgram& p = Program();
+  TProgram& p = State();
   DrawRocket();
   const float w = static_cast<float>(p.Settings.ScreenW);
   const float h = static_cast<float>(p.Settings.ScreenH);

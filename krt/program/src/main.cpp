@@ -6,6 +6,7 @@
 
 int main() {
   core::SetWindowIcon(common::ProgramIcon());
+  core::SetDesktopId("org.minefieldcollection.Krt");
   // MF_RECORD / MF_REPLAY; a journal that cannot be replayed here ends the program.
   if (!core::journal::StartFromEnvironment(krt::JournalProgram())) return 2;
   return krt::GameMain();

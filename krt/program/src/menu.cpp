@@ -12,8 +12,6 @@ using namespace zetra;
 
 namespace {
 
-constexpr int kEscape = 27;
-
 // Layout values are single-precision sums, rounded half to even: a position of 66.5
 // goes to 66, one of 67.5 to 68.
 std::int32_t R(float v) {
@@ -91,7 +89,7 @@ tMenu LayOutMenu(std::int32_t screenW, std::int32_t screenH, std::int32_t lastLe
 }
 
 void RebuildMenu() {
-  TProgram& p = Program();
+  TProgram& p = State();
   p.Menu = LayOutMenu(p.Settings.ScreenW, p.Settings.ScreenH, p.LastLevel);
   for (int i = 1; i <= p.LastLevel; ++i)
     p.Menu.LevelButtons[i].Caption = Cp(p.Levels[i].Title.c_str());
@@ -101,7 +99,7 @@ void RebuildMenu() {
 }
 
 void RefreshOptionCaptions(tMenu& menu) {
-  TProgram& p = Program();
+  TProgram& p = State();
   for (int i = 1; i <= 8; ++i) menu.OptionButtons[i].Caption = Cp(kOptionCaptions[i]);
   for (int i = 1; i <= 4; ++i)
     if (p.PendingW == kResolutions[i][0] && p.PendingH == kResolutions[i][1])
@@ -118,7 +116,7 @@ bool ButtonHit(tMenuButton& b) {
 }
 
 void DrawButton(const tMenuButton& b) {
-  TProgram& p = Program();
+  TProgram& p = State();
   SSprite_Draw(b.Hover ? p.Tex.ButtonHover : p.Tex.Button, static_cast<float>(b.X),
                static_cast<float>(b.Y), static_cast<float>(b.W), static_cast<float>(b.H), 255, 0,
                ZE_FX_BLEND);
@@ -128,7 +126,7 @@ void DrawButton(const tMenuButton& b) {
 }
 
 void DrawMenu() {
-  TProgram& p = Program();
+  TProgram& p = State();
   for (int i = 1; i <= 5; ++i) DrawButton(p.Menu.MainButtons[i]);
   switch (p.MenuPage) {
     case kTitlePage:
@@ -145,7 +143,7 @@ void DrawMenu() {
 }
 
 void UpdateMenu() {
-  TProgram& p = Program();
+  TProgram& p = State();
   int action = 0;
   int level = 1;
   for (int i = 1; i <= 5; ++i)

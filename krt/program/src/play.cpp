@@ -14,7 +14,6 @@ using map::TMapItem;
 
 namespace {
 
-constexpr int kEscape = 27;
 constexpr int kPanButton = 0;    // the engine's right button
 constexpr int kClickButton = 1;  // the engine's left button
 constexpr float kBarHeight = 64;
@@ -28,7 +27,7 @@ TMapHooks Hooks(TGame& game) {
   hooks.PlaySound = [](int k) { PlaySound(k); };
   hooks.AddBurst = [](float x, float y, float size) {
     const QelRGB black = Int2RGB(0);
-    Expl_Add(Program().Tex.Burst, x, y, size, black.r, black.g, black.b, 0);
+    Expl_Add(State().Tex.Burst, x, y, size, black.r, black.g, black.b, 0);
   };
   hooks.ItemFinished = [&game](int kind) { ApplyItem(game, kind); };
   return hooks;
@@ -38,7 +37,7 @@ TMapHooks Hooks(TGame& game) {
 // clamped well outside any grid rather than overflowing.
 std::int32_t CellUnder(float mouse, float cam, float origin) {
   const double v =
-      std::nearbyint((static_cast<double>(mouse) + cam - origin) / Program().Zoom.CellSize);
+      std::nearbyint((static_cast<double>(mouse) + cam - origin) / State().Level.Zoom.CellSize);
   return static_cast<std::int32_t>(std::clamp(v, -1.0, static_cast<double>(map::kMaxSide)));
 }
 
@@ -50,7 +49,7 @@ void RefillBlue(TGame& g) {
 }
 
 void DrawCounter(float x, const TMapItem& item) {
-  TProgram& p = Program();
+  TProgram& p = State();
   const std::string text = std::to_string(item.Found) + "/" + std::to_string(item.Count);
   Text_Draw(p.Tex.MenuFont, x, p.Settings.ScreenH - 40.0f, text.c_str(), 1.0f, 0, 200, 0xFFFFFF);
 }
@@ -64,39 +63,37 @@ void CellSprite(const QelTexture& tex, int frame, float half, float r, float g, 
 }  // namespace
 
 void SetCellSize(float size) {
-  TProgram& p = Program();
-  krt::SetCellSize(p.Game.Map, p.Zoom, size, p.Settings.ScreenW, p.Settings.ScreenH);
+  TProgram& p = State();
+  krt::SetCellSize(p.Map, p.Level.Zoom, size, p.Settings.ScreenW, p.Settings.ScreenH);
 }
 
 void ResetCellSize() {
-  TProgram& p = Program();
-  krt::ResetCellSize(p.Game.Map, p.Zoom, p.Settings.ScreenW, p.Settings.ScreenH);
+  TProgram& p = State();
+  krt::ResetCellSize(p.Map, p.Level.Zoom, p.Settings.ScreenW, p.Settings.ScreenH);
 }
 
 void NewGame(TGame& game) {
-  game.HasMap = true;
-  game.RedMax = 1;
-  game.BlueMax = 1;
+  game = TGame{};
   StartLevel(game);
 }
 
 bool StartLevel(TGame& game) {
-  TProgram& p = Program();
+  TProgram& p = State();
   PlayMusic();
   std::string error;
+  TLevelState level;
   if (p.LevelIndex < 1 || p.LevelIndex > p.LastLevel ||
-      !LoadLevel(game.Map, p.Levels[p.LevelIndex].FileName, p.MapOptions, Rng(), &error)) {
+      !LoadLevel(p.Map, p.Levels[p.LevelIndex].FileName, level.MapOptions, Rng(), &error)) {
     const std::string name = p.LevelIndex >= 0 && p.LevelIndex < static_cast<int>(p.Levels.size())
                                  ? p.Levels[p.LevelIndex].FileName
                                  : std::to_string(p.LevelIndex);
     Fatal("Не удалось загрузить карту уровня \"" + name + "\": " + error);
     return false;
   }
-  p.CamX = p.CamY = 0;
+  p.Level = level;
   ResetCellSize();
   game.Red = game.RedMax;
   game.Blue = game.BlueMax;
-  p.Tool = 1;
   return true;
 }
 
@@ -105,7 +102,7 @@ void ApplyItem(TGame& g, int kind) {
   // items that count towards the level.
   switch (kind) {
     case map::kBomb:
-      ++Program().MapOptions.Items[map::kBomb].Found;
+      ++State().Level.MapOptions.Items[map::kBomb].Found;
       if (g.Red > 0) {
         --g.Red;
       } else {
@@ -114,8 +111,8 @@ void ApplyItem(TGame& g, int kind) {
       }
       break;
     case map::kTreasure: {
-      TProgram& p = Program();
-      TMapItem& t = p.MapOptions.Items[map::kTreasure];
+      TProgram& p = State();
+      TMapItem& t = p.Level.MapOptions.Items[map::kTreasure];
       ++t.Found;
       if (t.Found == t.Count) {
         PlaySound(kSoundLastTreasure);
@@ -150,63 +147,67 @@ void ApplyItem(TGame& g, int kind) {
 }
 
 void UpdateGame(TGame& game) {
-  TProgram& p = Program();
-  TMap& map = game.Map;
+  TProgram& p = State();
+  TMap& map = p.Map;
   const TMapHooks hooks = Hooks(game);
-  UpdateMap(map, p.Zoom, Rng(), hooks);
+  UpdateMap(map, p.Level.Zoom, Rng(), hooks);
 
   const float mx = static_cast<float>(Mouse_X());
   const float my = static_cast<float>(Mouse_Y());
   if (Mouse_Down(kPanButton)) {
     const float dx = (mx - p.LastMouseX) / 2;
     const float dy = (my - p.LastMouseY) / 2;
-    if (dx < 0 && p.CamX + dx > map.OriginX - p.Zoom.HalfCell) p.CamX += dx;
-    if (dx > 0 && p.CamX + dx < p.Zoom.HalfCell - map.OriginX) p.CamX += dx;
-    if (dy < 0 && p.CamY + dy > map.OriginY - p.Zoom.HalfCell) p.CamY += dy;
-    if (dy > 0 && p.CamY + dy < p.Zoom.HalfCell - map.OriginY + kBarHeight) p.CamY += dy;
+    if (dx < 0 && p.Level.CamX + dx > map.OriginX - p.Level.Zoom.HalfCell) p.Level.CamX += dx;
+    if (dx > 0 && p.Level.CamX + dx < p.Level.Zoom.HalfCell - map.OriginX) p.Level.CamX += dx;
+    if (dy < 0 && p.Level.CamY + dy > map.OriginY - p.Level.Zoom.HalfCell) p.Level.CamY += dy;
+    if (dy > 0 && p.Level.CamY + dy < p.Level.Zoom.HalfCell - map.OriginY + kBarHeight)
+      p.Level.CamY += dy;
   }
-  if (Mouse_WheelUp() && p.Zoom.CellSize < 128) SetCellSize(p.Zoom.CellSize + 2);
-  if (Mouse_WheelDown() && p.Zoom.CellSize > 16) SetCellSize(p.Zoom.CellSize - 2);
+  if (Mouse_WheelUp() && p.Level.Zoom.CellSize < 128) SetCellSize(p.Level.Zoom.CellSize + 2);
+  if (Mouse_WheelDown() && p.Level.Zoom.CellSize > 16) SetCellSize(p.Level.Zoom.CellSize - 2);
   p.LastMouseX = mx;
   p.LastMouseY = my;
-  if (p.Zoom.HalfCell < map.OriginX && std::fabs(p.CamX) > 1) p.CamX += p.CamX > 0 ? -2 : 2;
-  if (p.Zoom.HalfCell < map.OriginY && std::fabs(p.CamY) > 1) p.CamY += p.CamY > 0 ? -2 : 2;
+  if (p.Level.Zoom.HalfCell < map.OriginX && std::fabs(p.Level.CamX) > 1)
+    p.Level.CamX += p.Level.CamX > 0 ? -2 : 2;
+  if (p.Level.Zoom.HalfCell < map.OriginY && std::fabs(p.Level.CamY) > 1)
+    p.Level.CamY += p.Level.CamY > 0 ? -2 : 2;
 
   const float w = static_cast<float>(p.Settings.ScreenW);
   const float h = static_cast<float>(p.Settings.ScreenH);
   if (my < h - kBarHeight) {
     p.SpellHover = false;
-    map.CursorX = CellUnder(mx, p.CamX, map.OriginX);
-    map.CursorY = CellUnder(my, p.CamY, map.OriginY);
+    map.CursorX = CellUnder(mx, p.Level.CamX, map.OriginX);
+    map.CursorY = CellUnder(my, p.Level.CamY, map.OriginY);
     const bool onGrid =
         map.CursorX >= 0 && map.CursorY >= 0 && map.CursorX <= map.MaxX && map.CursorY <= map.MaxY;
     if (onGrid && Mouse_Press(kClickButton)) {
-      if (p.Tool == 1) {
-        OpenCell(map, map.CursorX, map.CursorY, p.Zoom, Rng(), hooks);
-      } else if (p.Tool == 2 && CastReveal(map, map.CursorX, map.CursorY, hooks)) {
-        p.Tool = 1;
+      if (p.Level.Tool == 1) {
+        OpenCell(map, map.CursorX, map.CursorY, p.Level.Zoom, Rng(), hooks);
+      } else if (p.Level.Tool == 2 && CastReveal(map, map.CursorX, map.CursorY, hooks)) {
+        p.Level.Tool = 1;
         if (game.Blue > 0) --game.Blue;
       }
     }
   } else {
     p.SpellHover = w / 2 - 20 < mx && mx < w / 2 + 20 && h - 52 < my && my < h + 8;
-    if (Mouse_Press(kClickButton) && game.Blue > 0 && p.SpellHover) p.Tool = p.Tool == 1 ? 2 : 1;
+    if (Mouse_Press(kClickButton) && game.Blue > 0 && p.SpellHover)
+      p.Level.Tool = p.Level.Tool == 1 ? 2 : 1;
   }
   Expl_Work();
   if (Key_Press(kEscape)) p.Screen = kMenu;
 }
 
 TCellRange VisibleCells(const TMap& map) {
-  TProgram& p = Program();
+  TProgram& p = State();
   TCellRange r;
-  const double cell = p.Zoom.CellSize;
-  const double baseX = map.OriginX - RoundF(p.CamX);
-  const double baseY = map.OriginY - RoundF(p.CamY);
+  const double cell = p.Level.Zoom.CellSize;
+  const double baseX = map.OriginX - RoundF(p.Level.CamX);
+  const double baseY = map.OriginY - RoundF(p.Level.CamY);
   auto first = [&](double base) {
-    return std::clamp(std::floor((-p.Zoom.HalfCell - base) / cell), -1.0, 1e9);
+    return std::clamp(std::floor((-p.Level.Zoom.HalfCell - base) / cell), -1.0, 1e9);
   };
   auto last = [&](double base, double screen) {
-    return std::clamp(std::ceil((screen + p.Zoom.HalfCell - base) / cell), -1.0, 1e9);
+    return std::clamp(std::ceil((screen + p.Level.Zoom.HalfCell - base) / cell), -1.0, 1e9);
   };
   r.x0 = static_cast<int>(std::max(0.0, first(baseX)));
   r.y0 = static_cast<int>(std::max(0.0, first(baseY)));
@@ -216,11 +217,11 @@ TCellRange VisibleCells(const TMap& map) {
 }
 
 void DrawGame(TGame& game) {
-  TProgram& p = Program();
-  TMap& map = game.Map;
-  const float cell = p.Zoom.CellSize;
-  const float baseX = map.OriginX - RoundF(p.CamX);
-  const float baseY = map.OriginY - RoundF(p.CamY);
+  TProgram& p = State();
+  TMap& map = p.Map;
+  const float cell = p.Level.Zoom.CellSize;
+  const float baseX = map.OriginX - RoundF(p.Level.CamX);
+  const float baseY = map.OriginY - RoundF(p.Level.CamY);
   const TCellRange view = VisibleCells(map);
   for (int y = view.y0; y <= view.y1; ++y) {
     for (int x = view.x0; x <= view.x1; ++x) {
@@ -229,44 +230,44 @@ void DrawGame(TGame& game) {
       gl::PushMatrix();
       gl::Translatef(baseX + x * cell, baseY + y * cell);
       const bool hot = x == map.CursorX && y == map.CursorY;
-      CellSprite(hot ? p.Tex.CellHot : p.Tex.Cell, 0, p.Zoom.HalfCell, 1, 1, 1, 1);
+      CellSprite(hot ? p.Tex.CellHot : p.Tex.Cell, 0, p.Level.Zoom.HalfCell, 1, 1, 1, 1);
       if (c.Opened || c.CoverAlpha < 1.0f) {
         if (!c.Empty) {
           const int kind = c.Item >= 1 && c.Item <= map::kItemKinds ? c.Item : 0;
-          if (kind) CellSprite(p.Tex.Item[kind], 0, p.Zoom.DigitScale, 1, 1, 1, 1);
+          if (kind) CellSprite(p.Tex.Item[kind], 0, p.Level.Zoom.DigitScale, 1, 1, 1, 1);
         } else {
           if (c.BombDigit.Count > 0) {
             gl::PushMatrix();
-            gl::Translatef(c.BombDigit.Shift * p.Zoom.EighthCell, 0);
-            CellSprite(p.Tex.Digits, c.BombDigit.Count, p.Zoom.DigitScale * c.BombDigit.Scale, 0, 0,
-                       0, 1);
+            gl::Translatef(c.BombDigit.Shift * p.Level.Zoom.EighthCell, 0);
+            CellSprite(p.Tex.Digits, c.BombDigit.Count, p.Level.Zoom.DigitScale * c.BombDigit.Scale,
+                       0, 0, 0, 1);
             gl::PopMatrix();
           }
           if (c.TreasureDigit.Count > 0) {
             gl::PushMatrix();
-            gl::Translatef(c.TreasureDigit.Shift * p.Zoom.EighthCell, 0);
+            gl::Translatef(c.TreasureDigit.Shift * p.Level.Zoom.EighthCell, 0);
             CellSprite(p.Tex.Digits, c.TreasureDigit.Count,
-                       p.Zoom.DigitScale * c.TreasureDigit.Scale, 0, 0, 1, 1);
+                       p.Level.Zoom.DigitScale * c.TreasureDigit.Scale, 0, 0, 1, 1);
             gl::PopMatrix();
           }
         }
       }
-      if (!c.Opened) CellSprite(p.Tex.Cover, 0, p.Zoom.HalfCell, 1, 1, 1, c.CoverAlpha);
+      if (!c.Opened) CellSprite(p.Tex.Cover, 0, p.Level.Zoom.HalfCell, 1, 1, 1, c.CoverAlpha);
       gl::Color4f(1, 1, 1, 1);
       gl::PopMatrix();
     }
   }
   for (const TFxSlot& s : map.Tiles.Slots) {
     if (!s.Active) continue;
-    Draw2D_Sprite(p.Tex.Cover, s.X * cell - p.CamX + map.OriginX, s.Y * cell - p.CamY + map.OriginY,
-                  cell, cell, s.Angle, 0, s.Alpha, 0.5f);
+    Draw2D_Sprite(p.Tex.Cover, s.X * cell - p.Level.CamX + map.OriginX,
+                  s.Y * cell - p.Level.CamY + map.OriginY, cell, cell, s.Angle, 0, s.Alpha, 0.5f);
   }
   for (const TFxSlot& s : map.Effects.Slots) {
     if (!s.Active || s.Kind < 1 || s.Kind > map::kItemKinds) continue;
-    Draw2D_Sprite(p.Tex.Item[s.Kind], s.X * cell - p.CamX + map.OriginX,
-                  s.Y * cell - p.CamY + map.OriginY, cell, cell, 0, 0, s.Alpha, s.Scale);
+    Draw2D_Sprite(p.Tex.Item[s.Kind], s.X * cell - p.Level.CamX + map.OriginX,
+                  s.Y * cell - p.Level.CamY + map.OriginY, cell, cell, 0, 0, s.Alpha, s.Scale);
   }
-  Camera_Set(p.CamX, p.CamY);
+  Camera_Set(p.Level.CamX, p.Level.CamY);
   Expl_Draw(0);
 
   const float w = static_cast<float>(p.Settings.ScreenW);
@@ -280,13 +281,13 @@ void DrawGame(TGame& game) {
     Draw2D_Sprite(j <= game.Blue ? p.Tex.Blue : p.Tex.BlueEmpty, w - 34.0f * j, h - 28, 32, 16, 0,
                   0, 1.0f, 0.5f);
   Draw2D_Sprite(p.Tex.Item[map::kBomb], w / 2 - 108, h - 28, 32, 32, 0, 0, 0.9f, 0.5f);
-  DrawCounter(w / 2 - 90, p.MapOptions.Items[map::kBomb]);
-  const QelTexture& spell = p.Tool == 2    ? p.Tex.SpellArmed
-                            : p.SpellHover ? p.Tex.SpellHover
-                                           : p.Tex.Spell;
+  DrawCounter(w / 2 - 90, p.Level.MapOptions.Items[map::kBomb]);
+  const QelTexture& spell = p.Level.Tool == 2 ? p.Tex.SpellArmed
+                            : p.SpellHover    ? p.Tex.SpellHover
+                                              : p.Tex.Spell;
   Draw2D_Sprite(spell, w / 2, h - 27, 48, 48, 0, 0, 1.0f, 0.5f);
   Draw2D_Sprite(p.Tex.Item[map::kTreasure], w / 2 + 64, h - 28, 32, 32, 0, 0, 0.9f, 0.5f);
-  DrawCounter(w / 2 + 82, p.MapOptions.Items[map::kTreasure]);
+  DrawCounter(w / 2 + 82, p.Level.MapOptions.Items[map::kTreasure]);
 }
 
 }  // namespace krt

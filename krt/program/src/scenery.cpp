@@ -39,7 +39,7 @@ ZE_Texture* LoadEngineTexture(const char* image, const char* mask) {
 }  // namespace
 
 void LoadGameTextures() {
-  TProgram& p = Program();
+  TProgram& p = State();
   p.Tex.Cell = LoadTexture("Data\\t.JPG");
   p.Tex.CellHot = LoadTexture("Data\\ct.JPG");
   p.Tex.Cover = LoadTexture("Data\\dt.JPG", "Data\\dt_m.GIF");
@@ -62,7 +62,7 @@ void LoadGameTextures() {
 }
 
 void LoadMenuTextures() {
-  TProgram& p = Program();
+  TProgram& p = State();
   p.Tex.Cursor = LoadTexture("Data\\Cur.GIF", "Data\\Cur_m.GIF");
   p.Tex.CursorDown = LoadTexture("Data\\Cur_d.GIF", "Data\\Cur_m.GIF");
   p.Tex.Red = LoadTexture("Data\\Red.JPG", "Data\\m.JPG");
@@ -84,19 +84,19 @@ void LoadMenuTextures() {
 }
 
 void LoadBackgroundTextures() {
-  TProgram& p = Program();
+  TProgram& p = State();
   p.Tex.Backdrop = LoadTexture("Data\\bg.JPG");
   p.Tex.Sky = LoadTexture("Data\\w_512.GIF", "Data\\Sky_m.JPG");
   Pattern_Set(p.Tex.Sky.pattern, 2, 4);
 }
 
 void AddSky() {
-  TProgram& p = Program();
+  TProgram& p = State();
   p.SkyId = Sky_Add(p.Tex.Sky, 15, 95, 128.0f, 64.0f, 800, 600, 0.0005f);
 }
 
 void DrawBackground() {
-  TProgram& p = Program();
+  TProgram& p = State();
   Camera_Set(0, 0);
   const float w = static_cast<float>(p.Settings.ScreenW);
   const float h = static_cast<float>(p.Settings.ScreenH);
@@ -106,7 +106,7 @@ void DrawBackground() {
 }
 
 void DrawCursor() {
-  TProgram& p = Program();
+  TProgram& p = State();
   gl::PushMatrix();
   gl::Translatef(Mouse_X() + 16.0f, Mouse_Y() + 16.0f);
   Draw2D_ESprite(Mouse_Down(1) ? p.Tex.CursorDown : p.Tex.Cursor, 0, 16);
@@ -114,12 +114,12 @@ void DrawCursor() {
 }
 
 void CreateRocket() {
-  Program().ZExpl = tZExpl();
+  State().ZExpl = tZExpl();
   LaunchRocket();
 }
 
 void LaunchRocket() {
-  TProgram& p = Program();
+  TProgram& p = State();
   tZExpl& r = p.ZExpl;
   r.X = p.Settings.ScreenW / 2.0f;
   r.Y = static_cast<float>(p.Settings.ScreenH);
@@ -134,7 +134,7 @@ void LaunchRocket() {
 }
 
 void StepRocket() {
-  TProgram& p = Program();
+  TProgram& p = State();
   tZExpl& r = p.ZExpl;
   if (r.Fuse > 1) {
     r.Fuse -= 0.5f;
@@ -147,7 +147,7 @@ void StepRocket() {
 }
 
 void DrawRocket() {
-  TProgram& p = Program();
+  TProgram& p = State();
   Color_Use(p.ZExpl.R, p.ZExpl.G, p.ZExpl.B);
   Draw2D_Sprite(p.Tex.Burst, p.ZExpl.X, p.ZExpl.Y, 64, 64, 0, 1, 1.0f, 0.5f);
   Expl_Draw(1);

@@ -22,12 +22,12 @@ HSTREAM Open(const std::string& path) {
 }
 
 bool Audible() {
-  TProgram& p = Program();
+  TProgram& p = State();
   return p.SoundOK && p.Settings.SoundVolume != 0;
 }
 
 void Play(int k) {
-  TProgram& p = Program();
+  TProgram& p = State();
   if (!Audible() || k < 1 || k > kIntroStream) return;
   BASS_ChannelPlay(p.Streams[k], true);
   ++p.SoundPlays[k];
@@ -36,7 +36,7 @@ void Play(int k) {
 }  // namespace
 
 void InitSound() {
-  TProgram& p = Program();
+  TProgram& p = State();
   if (!BASS_Init(-1, 44100, 0, nullptr, nullptr)) {
     p.SoundOK = false;
     return;
@@ -57,7 +57,7 @@ void PlayIntroMusic() {
 }
 
 void PlayMusic() {
-  TProgram& p = Program();
+  TProgram& p = State();
   if (!Audible()) return;
   p.LastMusic = "Data\\Midi\\" + std::to_string(Rng().Below(7) + 1) + ".MID";
   Media_Play(p.LastMusic.c_str(), 1);

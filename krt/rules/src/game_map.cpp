@@ -77,14 +77,6 @@ void SetUpLevel(TMap& map, const map::TMapFile& file, TMapOptions& options, comm
   CountNeighbours(map);
 }
 
-bool LoadLevel(TMap& map, std::string_view path, TMapOptions& options, common::Rng& rng,
-               std::string* error) {
-  map::TMapFile file;
-  if (!map::ReadMapFile(path, file, error)) return false;
-  SetUpLevel(map, file, options, rng);
-  return true;
-}
-
 void PlaceItems(TMap& map, TMapOptions& options, common::Rng& rng) {
   int free = 0;
   for (const auto& column : map.Cells)

@@ -2,11 +2,10 @@
 #include "krt/setup.h"
 
 #include <charconv>
+#include <utility>
 #include <vector>
 
 #include "common/cp1251.h"
-#include "common/files.h"
-#include "common/paths.h"
 
 namespace krt {
 namespace {
@@ -44,28 +43,19 @@ const char* Bool(bool b) {
 }  // namespace
 
 std::string SettingsText(const TSettings& s) {
-  const std::string lines[kSetupLines] = {
-      std::string(kSetupMarker),
-      "-Опции-",
-      "Ширина:",
-      std::to_string(s.ScreenW),
-      "Высота:",
-      std::to_string(s.ScreenH),
-      "Цвета:",
-      std::to_string(s.ColorDepth),
-      "Полноэкранный режим:",
-      Bool(s.Fullscreen),
-      "Вертикальная синхронизация:",
-      Bool(s.VSync),
-      "Громкость музыки:",
-      std::to_string(s.MusicVolume),
-      "Громкость звуков:",
-      std::to_string(s.SoundVolume),
-      "Режим разработчика:",
-      Bool(s.DevMode),
+  // After the marker and the heading, every value follows its label line.
+  const std::pair<const char*, std::string> values[] = {
+      {"Ширина:", std::to_string(s.ScreenW)},
+      {"Высота:", std::to_string(s.ScreenH)},
+      {"Цвета:", std::to_string(s.ColorDepth)},
+      {"Полноэкранный режим:", Bool(s.Fullscreen)},
+      {"Вертикальная синхронизация:", Bool(s.VSync)},
+      {"Громкость музыки:", std::to_string(s.MusicVolume)},
+      {"Громкость звуков:", std::to_string(s.SoundVolume)},
+      {"Режим разработчика:", Bool(s.DevMode)},
   };
-  std::string text;
-  for (const std::string& line : lines) text += line + "\r\n";
+  std::string text = std::string(kSetupMarker) + "\r\n-Опции-\r\n";
+  for (const auto& [label, value] : values) text += label + std::string("\r\n") + value + "\r\n";
   return common::Utf8ToCp1251(text);
 }
 
@@ -95,24 +85,6 @@ std::optional<TSettings> ParseSettings(std::string_view bytes) {
   s.SoundVolume = static_cast<std::uint8_t>(numbers[4]);
   s.DevMode = line(18) == "TRUE";
   return s;
-}
-
-TSettingsLoad ReadSettings(std::string_view path) {
-  TSettingsLoad load;
-  const common::FileLoad file = common::LoadFile(common::ResolveRead(path));
-  if (file.loaded()) {
-    if (auto parsed = ParseSettings(file.bytes)) {
-      load.Settings = *parsed;
-      return load;
-    }
-  }
-  load.Rewritten = true;
-  load.WriteFailed = !WriteSettings(load.Settings, path, &load.Error);
-  return load;
-}
-
-bool WriteSettings(const TSettings& settings, std::string_view path, std::string* error) {
-  return common::WriteFileAtomic(common::ResolveWrite(path), SettingsText(settings), error);
 }
 
 }  // namespace krt

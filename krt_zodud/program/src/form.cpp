@@ -22,7 +22,7 @@
 #include <filesystem>
 #include <string>
 
-#include "common/paths.h"
+#include "krt_zodud/game_levels.h"
 #include "krt_zodud/icons.h"
 #include "map/levels.h"
 
@@ -58,6 +58,10 @@ class QtDialogs : public EditorDialogs {
     QMessageBox box(QMessageBox::NoIcon, QCoreApplication::applicationName(), text, QMessageBox::Ok,
                     parent);
     box.exec();
+  }
+  bool AskYesNo(QWidget* parent, const QString& question) override {
+    return QMessageBox::question(parent, QCoreApplication::applicationName(), question) ==
+           QMessageBox::Yes;
   }
 
  private:
@@ -208,16 +212,13 @@ void TForm1::FormCreate(const QString& programFolder) {
   AlignGroups();
   SaveFolder = programFolder.isEmpty() ? QCoreApplication::applicationDirPath() : programFolder;
   OpenFolder = SaveFolder;
-  // Installed, the program's own folders are read-only: maps are saved in the
-  // player's folder, and the shipped ones are opened from the data folder.
+  // Installed, the program's own folders are read-only: both dialogs start in the
+  // game's per-user maps folder, where the game finds what is saved.
   if (programFolder.isEmpty()) {
-    const std::filesystem::path mine = common::PerUserFolder();
+    const std::filesystem::path maps = GameMapsFolder();
     std::error_code ec;
-    if (!mine.empty()) std::filesystem::create_directories(mine, ec);
-    if (!mine.empty() && !ec) {
-      SaveFolder = QString::fromStdString(mine.string());
-      OpenFolder = QDir::currentPath();
-    }
+    if (!maps.empty()) std::filesystem::create_directories(maps, ec);
+    if (!maps.empty() && !ec) SaveFolder = OpenFolder = QString::fromStdString(maps.string());
   }
 }
 
@@ -339,6 +340,14 @@ void TForm1::SpeedButton1Click() {
                              "(%2): игра не сможет их разместить.")
                   .arg(items)
                   .arg(free));
+  if (const auto level = NewGameLevel(path.toStdString());
+      level &&
+      dialogs_->AskYesNo(this, QStringLiteral("Добавить карту %1 в уровни игры "
+                                              "под названием «%2»?")
+                                   .arg(Quoted(path), QString::fromStdString(level->Title))))
+    if (!AddGameLevel(*level, &error))
+      dialogs_->ShowMessage(this, QStringLiteral("Не удалось добавить карту в уровни игры.\n%1")
+                                      .arg(QString::fromStdString(error)));
 }
 
 void TForm1::SpeedButton2Click() {

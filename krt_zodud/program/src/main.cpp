@@ -6,6 +6,7 @@
 
 #include "common/program_icon.h"
 #include "krt_zodud/form.h"
+#include "qtstart/desktop_entry.h"
 #include "qtstart/no_display.h"
 
 int main(int argc, char** argv) {
@@ -15,6 +16,6 @@ int main(int argc, char** argv) {
   QApplication::setWindowIcon(QIcon(QPixmap::fromImage(QImage::fromData(
       reinterpret_cast<const uchar*>(icon.data()), static_cast<int>(icon.size())))));
   krt_zodud::TForm1 form;
-  form.show();
+  qtstart::ShowMainWindow(form, QStringLiteral("org.minefieldcollection.KrtZodud"));
   return app->exec();
 }

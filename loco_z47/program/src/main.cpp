@@ -6,6 +6,7 @@
 
 int main() {
   core::SetWindowIcon(common::ProgramIcon());
+  core::SetDesktopId("org.minefieldcollection.LocoZ47");
   // MF_RECORD / MF_REPLAY; a journal that cannot be replayed here ends the program.
   if (!core::journal::StartFromEnvironment(loco_z47::JournalProgram())) return 2;
   return loco_z47::GameMain();

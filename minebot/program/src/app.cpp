@@ -53,6 +53,19 @@ void FadeDown(int step) {
   st.fadeLevel = st.fadeLevel < step + 1 ? 0 : static_cast<std::uint8_t>(st.fadeLevel - step);
 }
 
+// Once a screen has been asked to leave (`requested`), it darkens by 15 a tick; true when
+// it is dark, and the caller moves on to the next screen.
+bool FadedOut(bool requested) {
+  if (!requested) return false;
+  ProgramState& st = State();
+  if (st.fadeLevel >= 240) {
+    st.fadeLevel = 255;
+    return true;
+  }
+  st.fadeLevel += 15;
+  return false;
+}
+
 void ApplyColours(CGUIElement& e) {
   ProgramState& st = State();
   e.colourNormal = st.guiColours[0];
@@ -125,22 +138,14 @@ bool SlidePanel(const ZE_Rect& rect, int& height, int limit) {
 void UpdateMainMenu() {
   ProgramState& st = State();
   FadeDown(7);
-  if (st.menu.startRequested) {
-    if (st.fadeLevel >= 240) {
-      st.fadeLevel = 255;
-      if (EnterGameScreen()) st.screenState = kGame;
-      return;
-    }
-    st.fadeLevel += 15;
+  if (FadedOut(st.menu.startRequested)) {
+    if (EnterGameScreen()) st.screenState = kGame;
+    return;
   }
-  if (st.menu.recordsRequested) {
-    if (st.fadeLevel >= 240) {
-      st.fadeLevel = 255;
-      BuildRecords();
-      st.screenState = kRecords;
-      return;
-    }
-    st.fadeLevel += 15;
+  if (FadedOut(st.menu.recordsRequested)) {
+    BuildRecords();
+    st.screenState = kRecords;
+    return;
   }
   if (SlidePanel(st.menu.topPanel, st.menu.topPanelHeight, 110)) {
     st.menu.topPanel.h = static_cast<float>(st.menu.topPanelHeight);
@@ -189,14 +194,10 @@ void DrawMainMenu() {
 void UpdateRecords() {
   ProgramState& st = State();
   FadeDown(7);
-  if (st.records.backRequested) {
-    if (st.fadeLevel >= 240) {
-      st.fadeLevel = 255;
-      BuildMainMenu();
-      st.screenState = kMainMenu;
-      return;
-    }
-    st.fadeLevel += 15;
+  if (FadedOut(st.records.backRequested)) {
+    BuildMainMenu();
+    st.screenState = kMainMenu;
+    return;
   }
   st.gui.Update();
 }
@@ -223,7 +224,7 @@ void InitProc() {
   guiMouse.cursorTexture = st.cursorTexture;
   st.fadeLevel = 0;
   st.guiColours = ReadColours(st.ini);
-  st.game.campaign.eventCount = ReadEventCount(st.ini);
+  st.eventCount = ReadEventCount(st.ini);
   st.scoreTable = ReadScores(st.ini);
   InitSound();
   LoadSound(st.sounds.dig, std::string(kSoundDig), false, 1);
@@ -316,11 +317,10 @@ void PlayIfOn(GameSound& sound) {
 
 void StartSplash() {
   ProgramState& st = State();
-  st.splash.texture = Tex_LoadFromFile("data\\GUI\\logo\\splash1.jpg", -1, kTextureFlags);
-  st.splash.logoStage = 2;
+  st.splash =
+      SplashState{.texture = Tex_LoadFromFile("data\\GUI\\logo\\splash1.jpg", -1, kTextureFlags),
+                  .logoStage = 2};
   st.fadeLevel = 255;
-  st.splash.logoFadingOut = false;
-  st.splash.logoTicks = 0;
 }
 
 void EndSplash() {
@@ -335,13 +335,11 @@ void EndSplash() {
 
 void BuildMainMenu() {
   ProgramState& st = State();
-  st.menu.notice.clear();
-  st.menu.startRequested = st.menu.recordsRequested = false;
+  // No notice, nothing asked for, both panels shut.
+  st.menu = MenuState{};
   const float soundWidth = Tw("Отключить звук");
-  st.menu.bottomPanelHeight = 20;
   st.menu.bottomPanel = {static_cast<float>(W / 2 - Trunc(soundWidth) / 2 - 51), H - 20.0f,
                          soundWidth + 102, 20};
-  st.menu.topPanelHeight = 20;
   st.menu.topPanel = {static_cast<float>(W / 2 - Trunc(st.menu.bottomPanel.w / 2)), -1,
                       st.menu.bottomPanel.w, 20};
   st.gui.Clear();
@@ -398,7 +396,7 @@ void BuildMainMenu() {
 
 void BuildRecords() {
   ProgramState& st = State();
-  st.records.backRequested = false;
+  st.records = RecordsState{};
   st.gui.Clear();
   for (int i = 1; i <= 3; ++i) {
     const tScore& s = st.scoreTable[static_cast<std::size_t>(i - 1)];

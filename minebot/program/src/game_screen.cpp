@@ -3,11 +3,13 @@
 // between levels and the campaign; the field's tiles and drawing.
 #include <cmath>
 #include <cstdio>
+#include <utility>
+#include <vector>
 
+#include "gl/immediate.h"
 #include "minebot/game.h"
 #include "minebot/level_files.h"
 #include "zetra/zetra.h"
-#include "gl/immediate.h"
 
 namespace minebot {
 
@@ -28,6 +30,11 @@ ZE_Texture* TileTexture(int i) {
                                                            : nullptr;
 }
 
+// Cells that always look the same; a kind not named here and not ground or a mine is not
+// drawn.
+constexpr std::pair<std::uint8_t, int> kFixedTiles[] = {
+    {kCrater, kTileCrater}, {kPad, kTilePad}, {kExit, kTileExit}, {kWall, kTileWall}};
+
 void DrawTile(int tile, float x, float y, float w = kCellSize, float h = kCellSize,
               std::int32_t alpha = 255, float angle = 0) {
   SSprite_Draw(TileTexture(tile), x, y, w, h, alpha, angle, ZE_FX_BLEND);
@@ -35,10 +42,10 @@ void DrawTile(int tile, float x, float y, float w = kCellSize, float h = kCellSi
 
 void SyncCamera(bool enabled) {
   ProgramState& st = State();
-  if (!st.game.camera) return;
-  st.game.camera->x = st.game.field.fieldCamera.x;
-  st.game.camera->y = st.game.field.fieldCamera.y;
-  st.game.camera->enabled = enabled ? 1 : 0;
+  if (!st.camera) return;
+  st.camera->x = st.game.field.fieldCamera.x;
+  st.camera->y = st.game.field.fieldCamera.y;
+  st.camera->enabled = enabled ? 1 : 0;
 }
 
 // Loads level eventNumber; on failure the game leaves for the menu and says why.
@@ -52,11 +59,9 @@ bool StartGameLevel(bool keepOrigin) {
                     " не загружен: " + r.message);
     return false;
   }
-  // One engine camera serves every level: a fresh one per level would pile up in the
-  // engine for the whole run.
-  if (!st.game.camera) st.game.camera = Cam2D_Create();
+  if (!st.camera) st.camera = Cam2D_Create();
   SyncCamera(true);
-  Cam2D_Set(st.game.camera);
+  Cam2D_Set(st.camera);
   return true;
 }
 
@@ -116,40 +121,36 @@ void DrawBorder(const TField& f) {
   }
 }
 
+// The bar: its two ends, then its body in spans, drawn in that order.
+struct BarSpan {
+  float x, w;
+  bool lit = false;
+};
+struct BarLayout {
+  int right, left;  // pictures of the ends
+  std::vector<BarSpan> body;
+};
+// With the button under the mouse lit (in BarButtonIndex order) and, last, with none lit.
+const BarLayout kBarLayouts[5] = {
+    {kBarRight, kBarLeftFocus, {{64, 86, true}, {150, W - 212}}},
+    {kBarRight, kBarLeft, {{64, 96}, {160, 105, true}, {265, W - 307}}},
+    {kBarRight, kBarLeft, {{64, 211}, {275, 220, true}, {495, W - 558}}},
+    {kBarRightFocus, kBarLeft, {{895, 65, true}, {64, W - 193}}},
+    {kBarRight, kBarLeft, {{64, W - 128}}},
+};
+
 void DrawBar() {
   ProgramState& st = State();
   auto piece = [&st](int picture, float x, float w) {
     SSprite_Draw(st.barPictures[static_cast<std::size_t>(picture)], x, H - 128, w, 128, 255, 0,
                  ZE_FX_BLEND);
   };
-  const auto& b = st.game.barButtons;
-  if (b[kBarMenu].hover) {
-    piece(kBarRight, W - 64, 64);
-    piece(kBarLeftFocus, 0, 64);
-    piece(kBarBodyFocus, 64, 86);
-    piece(kBarBody, 150, W - 212);
-  } else if (b[kBarPause].hover) {
-    piece(kBarRight, W - 64, 64);
-    piece(kBarLeft, 0, 64);
-    piece(kBarBody, 64, 96);
-    piece(kBarBodyFocus, 160, 105);
-    piece(kBarBody, 265, W - 307);
-  } else if (b[kBarRestart].hover) {
-    piece(kBarRight, W - 64, 64);
-    piece(kBarLeft, 0, 64);
-    piece(kBarBody, 64, 211);
-    piece(kBarBodyFocus, 275, 220);
-    piece(kBarBody, 495, W - 558);
-  } else if (b[kBarQuit].hover) {
-    piece(kBarRightFocus, W - 64, 64);
-    piece(kBarLeft, 0, 64);
-    piece(kBarBodyFocus, 895, 65);
-    piece(kBarBody, 64, W - 193);
-  } else {
-    piece(kBarRight, W - 64, 64);
-    piece(kBarLeft, 0, 64);
-    piece(kBarBody, 64, W - 128);
-  }
+  std::size_t lit = 0;
+  while (lit < st.game.barButtons.size() && !st.game.barButtons[lit].hover) ++lit;
+  const BarLayout& bar = kBarLayouts[lit];
+  piece(bar.right, W - 64, 64);
+  piece(bar.left, 0, 64);
+  for (const BarSpan& span : bar.body) piece(span.lit ? kBarBodyFocus : kBarBody, span.x, span.w);
   SSprite_Draw(st.barPictures[kBarLabels], 0, H - 64, W, 64, 255, 0, ZE_FX_BLEND);
 }
 
@@ -232,19 +233,9 @@ void DrawField(const TField& f) {
           DrawTile(c.isOpened ? kTileMine : closed, cx, cy);
           if (c.isFlagged) DrawTile(kTileFlag, cx, cy);
           break;
-        case kCrater:
-          DrawTile(kTileCrater, cx, cy);
-          break;
-        case kPad:
-          DrawTile(kTilePad, cx, cy);
-          break;
-        case kExit:
-          DrawTile(kTileExit, cx, cy);
-          break;
-        case kWall:
-          DrawTile(kTileWall, cx, cy);
-          break;
         default:
+          for (const auto& [kind, tile] : kFixedTiles)
+            if (c.cellKind == kind) DrawTile(tile, cx, cy);
           break;
       }
     }
@@ -261,21 +252,11 @@ void DrawField(const TField& f) {
 
   float rx = px(f.robotX), ry = py(f.robotY);
   if (f.moving) {
-    const float k = f.moveStep;
-    switch (f.moveDir) {
-      case kLeft:
-        rx += 64 - 2 * k;
-        break;
-      case kRight:
-        rx += -64 + 2 * k;
-        break;
-      case kUp:
-        ry += 64 - 2 * k;
-        break;
-      case kDown:
-        ry += -64 + 2 * k;
-        break;
-    }
+    // On its way from the cell it left: `behind` pixels short of its new cell.
+    const CellPos d = StepDelta(f.moveDir);
+    const float behind = 64 - 2 * static_cast<float>(f.moveStep);
+    rx -= d.x * behind;
+    ry += d.y * behind;
   }
   DrawTile(kTileRobot, rx, ry);
 
@@ -302,7 +283,7 @@ void DrawField(const TField& f) {
 
 void LeaveGameToMenu(std::string notice) {
   ProgramState& st = State();
-  if (st.game.camera) st.game.camera->enabled = 0;
+  if (st.camera) st.camera->enabled = 0;
   BuildMainMenu();
   st.menu.notice = std::move(notice);
   st.screenState = kMainMenu;
@@ -310,21 +291,10 @@ void LeaveGameToMenu(std::string notice) {
 
 bool EnterGameScreen() {
   ProgramState& st = State();
-  st.game.gamePaused = false;
+  st.game = GameScreenState{};
   ClearColourGrey();
-  const float rects[4][4] = {{10, H - 70, 140, 70},
-                             {160, H - 70, 105, 70},
-                             {275, H - 70, 220, 70},
-                             {895, H - 70, 119, 70}};
-  for (int i = 0; i < 4; ++i)
-    st.game.barButtons[static_cast<std::size_t>(i)] = {
-        {rects[i][0], rects[i][1], rects[i][2], rects[i][3]}, false};
-  st.game.exitToMenu = false;
-  st.game.gameRunning = false;
-  st.game.fadingOut = false;
-  st.game.fadingIn = true;
   st.gui.Clear();
-  StartCampaign(st.game.campaign, st.game.campaign.eventCount);
+  StartCampaign(st.game.campaign, st.eventCount);
   return StartGameLevel(false);
 }
 

@@ -32,6 +32,17 @@ std::unique_ptr<T> Make(CGUIElement* parent, ZE_Font* font, std::string caption,
   return e;
 }
 
+// An element with a picture and a size of its own.
+template <typename T>
+std::unique_ptr<T> MakeSized(CGUIElement* parent, ZE_Texture* texture, ZE_Font* font,
+                             std::string caption, float x, float y, float w, float h) {
+  auto e = Make<T>(parent, font, std::move(caption), x, y);
+  e->texture = texture;
+  e->width = w;
+  e->height = h;
+  return e;
+}
+
 }  // namespace
 
 CGUIElement& RootElement() {
@@ -320,10 +331,7 @@ std::unique_ptr<CGUILabel> NewLabel(CGUIElement* parent, ZE_Font* font, std::str
 std::unique_ptr<CGUIButton> NewButton(CGUIElement* parent, ZE_Texture* texture, ZE_Font* font,
                                       std::string caption, float x, float y, float w, float h,
                                       CGUIElement::ButtonHook onClick) {
-  auto e = Make<CGUIButton>(parent, font, std::move(caption), x, y);
-  e->texture = texture;
-  e->width = w;
-  e->height = h;
+  auto e = MakeSized<CGUIButton>(parent, texture, font, std::move(caption), x, y, w, h);
   e->onClick = std::move(onClick);
   return e;
 }
@@ -331,10 +339,7 @@ std::unique_ptr<CGUIButton> NewButton(CGUIElement* parent, ZE_Texture* texture, 
 std::unique_ptr<CGUICheckBox> NewCheckBox(CGUIElement* parent, ZE_Texture* texture, ZE_Font* font,
                                           float x, float y, float w, float h, std::string caption,
                                           bool checked) {
-  auto e = Make<CGUICheckBox>(parent, font, std::move(caption), x, y);
-  e->texture = texture;
-  e->width = w;
-  e->height = h;
+  auto e = MakeSized<CGUICheckBox>(parent, texture, font, std::move(caption), x, y, w, h);
   e->checked = checked;
   e->colourNormal = 0xFFFFFF;
   return e;
@@ -343,10 +348,7 @@ std::unique_ptr<CGUICheckBox> NewCheckBox(CGUIElement* parent, ZE_Texture* textu
 std::unique_ptr<CGUIEdit> NewEdit(CGUIElement* parent, ZE_Texture* texture, ZE_Font* font, float x,
                                   float y, float w, float h, std::string text,
                                   std::int32_t maxLength) {
-  auto e = Make<CGUIEdit>(parent, font, std::move(text), x, y);
-  e->texture = texture;
-  e->width = w;
-  e->height = h;
+  auto e = MakeSized<CGUIEdit>(parent, texture, font, std::move(text), x, y, w, h);
   e->maxLength = maxLength;
   e->colourNormal = 0xFFFFFF;
   if (!texture) e->textColour = 0x000000;

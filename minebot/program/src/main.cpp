@@ -6,6 +6,7 @@
 
 int main() {
   core::SetWindowIcon(common::ProgramIcon());
+  core::SetDesktopId("org.minefieldcollection.Minebot");
   // MF_RECORD / MF_REPLAY; a journal that cannot be replayed here ends the program.
   if (!core::journal::StartFromEnvironment(minebot::JournalProgram())) return 2;
   return minebot::GameMain();

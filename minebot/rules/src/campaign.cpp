@@ -11,19 +11,9 @@ void StartCampaign(Campaign& campaign, std::uint8_t eventCount) {
   campaign.restartRequested = false;
 }
 
-LoadResult StartLevel(Campaign& campaign, TField& field, common::IniDocument& ini,
-                      bool keepOrigin) {
-  campaign.restartRequested = false;
-  std::string path = LevelPath(ini, campaign.eventNumber);
-  if (path.empty())
-    return LoadResult{false, "в списке уровней нет уровня " + std::to_string(campaign.eventNumber)};
-  LoadResult r = LoadLevel(field, path);
-  if (!r) return r;
-  if (!keepOrigin) {
-    field.originX = kScreenW / 2 - kCellSize * field.robotX;
-    field.originY = kScreenH / 2 + kCellSize * field.robotY;
-  }
-  return r;
+void PlaceAtStart(TField& field) {
+  field.originX = kScreenW / 2 - kCellSize * field.robotX;
+  field.originY = kScreenH / 2 + kCellSize * field.robotY;
 }
 
 void RequestRestart(Campaign& campaign) {

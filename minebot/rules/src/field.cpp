@@ -84,25 +84,16 @@ void CompleteLevel(TField& field, FieldSounds& sounds) {
   field.levelScore = score;
 }
 
+CellPos StepDelta(std::uint8_t direction) {
+  static constexpr CellPos kSteps[4] = {{-1, 0}, {1, 0}, {0, 1}, {0, -1}};  // MoveDir order
+  return direction < 4 ? kSteps[direction] : CellPos{};
+}
+
 void TryMove(TField& field, std::uint8_t direction) {
   if (field.moving) return;
-  int tx = field.robotX, ty = field.robotY;
-  switch (direction) {
-    case kLeft:
-      --tx;
-      break;
-    case kRight:
-      ++tx;
-      break;
-    case kUp:
-      ++ty;
-      break;
-    case kDown:
-      --ty;
-      break;
-    default:
-      return;
-  }
+  const CellPos d = StepDelta(direction);
+  if (d == CellPos{}) return;
+  const int tx = field.robotX + d.x, ty = field.robotY + d.y;
   if (!field.Inside(tx, ty) || field.digging || field.exploding) return;
   if (!Passable(field.At(tx, ty))) return;
   field.robotX = tx;
@@ -269,20 +260,10 @@ FieldSounds UpdateField(TField& field, const FieldInput& input) {
   if (input.right) TryMove(field, kRight);
 
   if (field.moving) {
-    switch (field.moveDir) {
-      case kLeft:
-        field.fieldCamera.x -= 2;
-        break;
-      case kRight:
-        field.fieldCamera.x += 2;
-        break;
-      case kUp:
-        field.fieldCamera.y -= 2;
-        break;
-      case kDown:
-        field.fieldCamera.y += 2;
-        break;
-    }
+    // The view follows the robot, two pixels a tick; screen y grows downwards.
+    const CellPos d = StepDelta(field.moveDir);
+    field.fieldCamera.x += 2 * d.x;
+    field.fieldCamera.y -= 2 * d.y;
     ++field.moveStep;
     if (field.moveStep >= kStepTicks) {
       field.moving = false;

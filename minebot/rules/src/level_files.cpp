@@ -4,9 +4,6 @@
 #include <cstdint>
 #include <optional>
 
-#include "common/files.h"
-#include "common/paths.h"
-
 namespace minebot {
 namespace {
 
@@ -118,34 +115,23 @@ LoadResult LoadLevelFromText(TField& field, std::string_view text) {
     if (x < width && y < height) grid[static_cast<std::size_t>(x * height + y)].isOpened = 1;
   }
 
-  field.grid = std::move(grid);
-  field.gridWidth = width;
-  field.gridHeight = height;
-  field.robotX = robot[0];
-  field.robotY = robot[1];
-  field.moving = false;
-  field.moveStep = 0;
-  field.timeTotal = time;
-  field.timeLeft = time;
-  field.clockTicks = 0;
-  field.blastCells.clear();
-  field.minePending = false;
-  field.exploding = false;
-  field.hoverValid = false;
-  field.digging = false;
-  field.levelOver = false;
-  field.levelSettled = false;
-  ComputeNearMines(field);
-  field.fieldCamera = FieldCamera{};
+  // Everything else starts afresh: the result of the level before and the place of the
+  // field on the screen (a level played again stays where it was) carry over.
+  TField fresh;
+  fresh.grid = std::move(grid);
+  fresh.gridWidth = width;
+  fresh.gridHeight = height;
+  fresh.robotX = robot[0];
+  fresh.robotY = robot[1];
+  fresh.timeTotal = time;
+  fresh.timeLeft = time;
+  fresh.levelWon = field.levelWon;
+  fresh.levelScore = field.levelScore;
+  fresh.originX = field.originX;
+  fresh.originY = field.originY;
+  ComputeNearMines(fresh);
+  field = std::move(fresh);
   return {};
-}
-
-LoadResult LoadLevel(TField& field, std::string_view path) {
-  auto text = common::ReadFile(common::ResolveRead(path));
-  if (!text) return Fail("не удалось прочитать уровень " + std::string(path));
-  LoadResult r = LoadLevelFromText(field, *text);
-  if (!r) r.message = std::string(path) + ": " + r.message;
-  return r;
 }
 
 LoadResult ParseTileList(std::string_view text, TileList& out) {
@@ -169,14 +155,6 @@ LoadResult ParseTileList(std::string_view text, TileList& out) {
     return Fail("список текстур поля называет меньше " + std::to_string(kTileCount) + " текстур");
   out = std::move(list);
   return {};
-}
-
-LoadResult ReadTileList(std::string_view path, TileList& out) {
-  auto text = common::ReadFile(common::ResolveRead(path));
-  if (!text) return Fail("не удалось прочитать список текстур " + std::string(path));
-  LoadResult r = ParseTileList(*text, out);
-  if (!r) r.message = std::string(path) + ": " + r.message;
-  return r;
 }
 
 }  // namespace minebot

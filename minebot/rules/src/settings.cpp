@@ -6,7 +6,6 @@
 #include <cstdlib>
 
 #include "common/cp1251.h"
-#include "common/paths.h"
 
 namespace minebot {
 namespace {
@@ -27,14 +26,6 @@ std::int32_t StrToInt(const std::string& text) {
   long long n = std::strtoll(begin, &end, 10);
   if (end == begin || *end != '\0' || errno == ERANGE || n < INT32_MIN || n > INT32_MAX) return 0;
   return static_cast<std::int32_t>(n);
-}
-
-void Load(common::IniDocument& ini, std::string_view path) {
-  ini.LoadFromFile(common::ResolveRead(path));
-}
-
-bool Save(const common::IniDocument& ini, std::string_view path, std::string* error) {
-  return ini.SaveToFile(common::ResolveWrite(path), error);
 }
 
 }  // namespace
@@ -71,13 +62,7 @@ void ScoresToIni(common::IniDocument& ini, const ScoreTable& table) {
   }
 }
 
-Options ReadOptions(common::IniDocument& ini) {
-  Load(ini, kOptionsReadPath);
-  return OptionsFromIni(ini);
-}
-
-GuiColours ReadColours(common::IniDocument& ini) {
-  Load(ini, kColoursPath);
+GuiColours ColoursFromIni(const common::IniDocument& ini) {
   static constexpr const char* kKeys[6] = {"COLOR",   "BORDER",  "DISABLED",
                                            "FOCUSED", "MOUSEIN", "PRESSED"};
   GuiColours colours{};
@@ -86,31 +71,12 @@ GuiColours ReadColours(common::IniDocument& ini) {
   return colours;
 }
 
-std::uint8_t ReadEventCount(common::IniDocument& ini) {
-  Load(ini, kEventsPath);
+std::uint8_t EventCountFromIni(const common::IniDocument& ini) {
   return static_cast<std::uint8_t>(ini.ReadInt("EVENTS", "COUNT"));
 }
 
-ScoreTable ReadScores(common::IniDocument& ini) {
-  Load(ini, kScoresReadPath);
-  return ScoresFromIni(ini);
-}
-
-std::string LevelPath(common::IniDocument& ini, int n) {
-  Load(ini, kEventsPath);
+std::string LevelPathFromIni(const common::IniDocument& ini, int n) {
   return ini.ReadString("EVENTS", std::to_string(n));
-}
-
-bool WriteOptions(common::IniDocument& ini, const Options& options, std::string* error) {
-  Load(ini, kOptionsReadPath);
-  OptionsToIni(ini, options);
-  return Save(ini, kOptionsWritePath, error);
-}
-
-bool WriteScores(common::IniDocument& ini, const ScoreTable& table, std::string* error) {
-  Load(ini, kScoresWritePath);
-  ScoresToIni(ini, table);
-  return Save(ini, kScoresWritePath, error);
 }
 
 void InsertScore(ScoreTable& table, std::string_view name, std::int32_t value) {

@@ -43,6 +43,14 @@ std::vector<TLevel> ParseLevelList(std::string_view text,
   return levels;
 }
 
+std::string FormatLevelList(const std::vector<TLevel>& levels) {
+  std::string text;
+  for (std::size_t i = 1; i < levels.size(); ++i)
+    text += common::Utf8ToCp1251(levels[i].FileName) + "\r\n" +
+            common::Utf8ToCp1251(levels[i].Title) + "\r\n";
+  return text;
+}
+
 bool MapFileReadable(std::string_view path) {
   if (path.empty()) return false;
   const std::filesystem::path resolved = common::ResolveRead(path);

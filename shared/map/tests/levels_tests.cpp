@@ -72,6 +72,15 @@ TEST(LevelListText, LineEndsAndEmptyInput) {
   EXPECT_EQ(levels[2], (TLevel{"b", "B"}));
 }
 
+TEST(LevelListText, FormattedListReadsBackInCodePage1251) {
+  auto all = [](std::string_view) { return true; };
+  const std::vector<TLevel> levels = {{}, {"Data\\Maps\\Ring.map", "Кольцо"}, {"x.map", ""}};
+  const std::string text = FormatLevelList(levels);
+  EXPECT_EQ(text, "Data\\Maps\\Ring.map\r\n\xCA\xEE\xEB\xFC\xF6\xEE\r\nx.map\r\n\r\n");
+  EXPECT_EQ(ParseLevelList(text, all), levels);
+  EXPECT_EQ(FormatLevelList({{}}), "");
+}
+
 // The levels that ship with krt: every listed map is there, reads back whole, and its
 // items fit on its playable cells with room to spare.
 TEST(ShippedLevels, EveryMapLoadsAndItsItemsFit) {

@@ -72,29 +72,32 @@ class Writer:
         paint.save_mask_jpg(out(name), a)
         self._prev(name, np.dstack([a] * 3))
 
+    def picture(self, name, pic):
+        """A picture with its alpha, a JPG or a GIF as the name says."""
+        save = self.jpg if name.upper().endswith(".JPG") else self.gif
+        save(name, pic.rgb, pic.a)
+
+    def with_mask(self, mask_name, *pictures):
+        """Pictures of one silhouette, given as (name, picture), and the mask they share."""
+        for name, pic in pictures:
+            self.picture(name, pic)
+        save = self.mask_jpg if mask_name.upper().endswith(".JPG") else self.mask_gif
+        save(mask_name, pictures[0][1].a)
+
 
 def make_pictures(w):
     # Cells.
     w.jpg("t.JPG", P.floor(rng_for("t")).rgb)
     w.jpg("ct.JPG", P.floor(rng_for("t"), hot=True).rgb)
-    c = P.cover(rng_for("dt"))
-    w.jpg("dt.JPG", c.rgb, c.a)
-    w.mask_gif("dt_m.GIF", c.a)
+    w.with_mask("dt_m.GIF", ("dt.JPG", P.cover(rng_for("dt"))))
     # Items by kind; kinds that share a mask share a silhouette.
-    b = P.bomb(rng_for("mine"))
-    w.jpg("mine.JPG", b.rgb, b.a)
-    w.mask_gif("m_m.GIF", b.a)
-    g = P.nuggets(rng_for("gb"))
-    w.jpg("gb.JPG", g.rgb, g.a)
-    w.mask_gif("gb_m.GIF", g.a)
-    for name, hue in (("uc1.JPG", "red"), ("uc2.JPG", "blue")):
-        f = P.flask(rng_for("uc"), hue)
-        w.jpg(name, f.rgb, f.a)
-    w.mask_gif("uc_m.GIF", f.a)
-    for name, hue in (("up1.JPG", "red"), ("up2.JPG", "green"), ("up3.JPG", "blue")):
-        p = P.plus(rng_for("up"), hue)
-        w.jpg(name, p.rgb, p.a)
-    w.mask_gif("up_m.GIF", p.a)
+    w.with_mask("m_m.GIF", ("mine.JPG", P.bomb(rng_for("mine"))))
+    w.with_mask("gb_m.GIF", ("gb.JPG", P.nuggets(rng_for("gb"))))
+    w.with_mask("uc_m.GIF", *[(name, P.flask(rng_for("uc"), hue))
+                              for name, hue in (("uc1.JPG", "red"), ("uc2.JPG", "blue"))])
+    w.with_mask("up_m.GIF", *[(name, P.plus(rng_for("up"), hue))
+                              for name, hue in (("up1.JPG", "red"), ("up2.JPG", "green"),
+                                                ("up3.JPG", "blue"))])
     # Bursts and digits: white-ish pictures, tinted when drawn.
     pic, mask = P.burst_sheet(rng_for("Expl"))
     w.gif("w_256.GIF", np.dstack([pic] * 3))
@@ -102,39 +105,23 @@ def make_pictures(w):
     w.gif("w_512_64.GIF", np.ones((64, 512, 3), np.float32))
     w.mask_gif("FontC.GIF", P.digit_mask())
     # Pointer.
-    cu = P.pointer(rng_for("Cur"), False)
-    cd = P.pointer(rng_for("Cur"), True)
-    w.gif("Cur.GIF", cu.rgb, cu.a)
-    w.gif("Cur_d.GIF", cd.rgb, cd.a)
-    w.mask_gif("Cur_m.GIF", cu.a)
+    w.with_mask("Cur_m.GIF", ("Cur.GIF", P.pointer(rng_for("Cur"), False)),
+                ("Cur_d.GIF", P.pointer(rng_for("Cur"), True)))
     # Bottom bar: charges, empty slots, spell icon, the beam.
-    for name, hue in (("Red.JPG", "red"), ("Blue.JPG", "blue")):
-        ch = P.charge(rng_for("charge"), hue)
-        w.jpg(name, ch.rgb, ch.a)
-    w.mask_jpg("m.JPG", ch.a)
+    w.with_mask("m.JPG", *[(name, P.charge(rng_for("charge"), hue))
+                           for name, hue in (("Red.JPG", "red"), ("Blue.JPG", "blue"))])
     w.mask_jpg("nl_m.JPG", P.charge_empty_mask())
-    for name, state in (("gl.JPG", "idle"), ("gld.JPG", "hover"), ("gla.JPG", "armed")):
-        s = P.spell_icon(rng_for("gl"), state)
-        w.jpg(name, s.rgb, s.a)
-    w.mask_jpg("gl_m.JPG", s.a)
+    w.with_mask("gl_m.JPG", *[(name, P.spell_icon(rng_for("gl"), state))
+                              for name, state in (("gl.JPG", "idle"), ("gld.JPG", "hover"),
+                                                  ("gla.JPG", "armed"))])
     w.jpg("Top.JPG", P.bar_tile(rng_for("Top")))
     # Intro and menu.
-    lm = P.moon(rng_for("moon"), True)
-    dm = P.moon(rng_for("moon"), False)
-    w.jpg("lmoon.JPG", lm.rgb, lm.a)
-    w.jpg("moon.JPG", dm.rgb, dm.a)
-    w.mask_gif("moon.GIF", lm.a)
-    lg = P.lantern_logo(rng_for("logo"))
-    w.gif("logo.GIF", lg.rgb, lg.a)
-    w.mask_gif("logo_m.GIF", lg.a)
-    t = P.title(rng_for("Name"))
-    w.gif("Name.GIF", t.rgb, t.a)
-    w.mask_gif("Name_m.GIF", t.a)
-    b1 = P.button(rng_for("Button"), False)
-    b2 = P.button(rng_for("Button"), True)
-    w.gif("Button.GIF", b1.rgb, b1.a)
-    w.gif("Button2.GIF", b2.rgb, b2.a)
-    w.mask_gif("Button_m.GIF", b1.a)
+    w.with_mask("moon.GIF", ("lmoon.JPG", P.moon(rng_for("moon"), True)),
+                ("moon.JPG", P.moon(rng_for("moon"), False)))
+    w.with_mask("logo_m.GIF", ("logo.GIF", P.lantern_logo(rng_for("logo"))))
+    w.with_mask("Name_m.GIF", ("Name.GIF", P.title(rng_for("Name"))))
+    w.with_mask("Button_m.GIF", ("Button.GIF", P.button(rng_for("Button"), False)),
+                ("Button2.GIF", P.button(rng_for("Button"), True)))
     # Backdrop and sky. The sky's picture is the font's page: plain white, the masks give
     # the glyphs and the clouds their shapes.
     w.jpg("bg.JPG", P.backdrop(rng_for("bg")))

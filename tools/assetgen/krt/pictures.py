@@ -20,6 +20,14 @@ def _edge_distance(n):
     return np.minimum(d[:, None], d[None, :])
 
 
+def _canvas(w, h):
+    """A w x h picture drawn supersampled: its size W x H in samples, the samples' centres
+    in samples (x, y) and in pixels (X, Y), and the empty layer to draw on."""
+    W, H = w * SS, h * SS
+    x, y = grid(H, W)
+    return W, H, x, y, x / SS, y / SS, Layer(H, W)
+
+
 # --- Cells ---------------------------------------------------------------------------------
 
 def floor(rng, hot=False):
@@ -238,10 +246,7 @@ def _flask_outline(d, s, grow=0.0):
 def flask(rng, liquid):
     """A glass flask of glowing liquid; liquid = 'red' or 'blue'."""
     n = CELL
-    N = n * SS
-    x, y = grid(N, N)
-    X, Y = x / SS, y / SS
-    lay = Layer(N, N)
+    N, _, x, y, X, Y, lay = _canvas(n, n)
     outer = shape(n, n, lambda d, s: _flask_outline(d, s, 2.0))
     glass = shape(n, n, _flask_outline)
     cork = shape(n, n, lambda d, s: rrect(d, s, 64 - 11, 4, 64 + 11, 19, 4))
@@ -323,10 +328,7 @@ def charge(rng, hue):
     """A glass capsule of glowing charge in brass caps, 64 x 32 (drawn at 32 x 16).
     Returns the layer; its alpha is the full mask, `charge_empty_mask` the empty slot's."""
     w, h = 64, 32
-    W, H = w * SS, h * SS
-    x, y = grid(H, W)
-    X, Y = x / SS, y / SS
-    lay = Layer(H, W)
+    W, H, x, y, X, Y, lay = _canvas(w, h)
     body = shape(w, h, lambda d, s: rrect(d, s, 2, 3, w - 2, h - 3, 12))
     glass = shape(w, h, lambda d, s: rrect(d, s, 11, 6, w - 11, h - 6, 9))
     c0, c1, c2 = col(hue + "0"), col(hue + "1"), col(hue + "2")
@@ -362,10 +364,7 @@ def charge_empty_mask():
 def spell_icon(rng, state):
     """Round stone medallion with a carved eye: state 'idle', 'hover' or 'armed'."""
     n = 64
-    N = n * SS
-    x, y = grid(N, N)
-    X, Y = x / SS, y / SS
-    lay = Layer(N, N)
+    N, _, x, y, X, Y, lay = _canvas(n, n)
     disc = shape(n, n, lambda d, s: ellipse(d, s, 2, 2, n - 2, n - 2))
     face = shape(n, n, lambda d, s: ellipse(d, s, 8, 8, n - 8, n - 8))
     st = fbm(N, N, 4, 4, rng, wrap=False)
@@ -471,10 +470,7 @@ def _text_mask(w, h, text, fnt, cx, cy, ss=SS):
 def lantern_logo(rng):
     """The author's mark, 128 x 256: a miner's lantern with the name on its base."""
     w, h = 128, 256
-    W, H = w * SS, h * SS
-    x, y = grid(H, W)
-    X, Y = x / SS, y / SS
-    lay = Layer(H, W)
+    W, H, x, y, X, Y, lay = _canvas(w, h)
     cx = 64
     ring_m = shape(w, h, lambda d, s: d.ellipse([(cx - 20) * s, 8 * s, (cx + 20) * s, 48 * s],
                                                 outline=255, width=int(6 * s)))
@@ -525,10 +521,7 @@ def lantern_logo(rng):
 def title(rng):
     """512 x 128: the game's name in gold letters on a dark outline, a moonlit rim."""
     w, h = 512, 128
-    W, H = w * SS, h * SS
-    x, y = grid(H, W)
-    X, Y = x / SS, y / SS
-    lay = Layer(H, W)
+    W, H, x, y, X, Y, lay = _canvas(w, h)
     txt = _text_mask(w, h, "Тихая шахта", ("DejaVuSerif-Bold.ttf", 60), 254, 60)
     outline = np.clip(box_blur(txt, 2 * SS) * 4, 0, 1)
     outline = np.maximum(outline, txt)
@@ -552,10 +545,7 @@ def title(rng):
 def button(rng, hover):
     """256 x 64 stone slab, stretched by the menu; hover is lit by a lantern glow."""
     w, h = 256, 64
-    W, H = w * SS, h * SS
-    x, y = grid(H, W)
-    X, Y = x / SS, y / SS
-    lay = Layer(H, W)
+    W, H, x, y, X, Y, lay = _canvas(w, h)
     slab = shape(w, h, lambda d, s: rrect(d, s, 2, 2, w - 2, h - 2, 12))
     st = fbm(H, W, 3, 6, rng, wrap=False, aspect=4)
     speck = value_noise(H, W, 40, 160, rng, wrap=False)
@@ -591,10 +581,7 @@ def button(rng, hover):
 def pointer(rng, pressed):
     """32 x 32 pointer; the hot spot is the top-left corner. Both share one silhouette."""
     n = 32
-    N = n * SS
-    x, y = grid(N, N)
-    X, Y = x / SS, y / SS
-    lay = Layer(N, N)
+    N, _, x, y, X, Y, lay = _canvas(n, n)
     pts = [(1.2, 1.2), (1.2, 24), (7.5, 18.5), (12, 28.5), (16.5, 26.5), (12.2, 17), (20.5, 16.5)]
     m = shape(n, n, lambda d, s: polygon(d, s, pts))
     out = shape(n, n, lambda d, s: (polygon(d, s, pts), d.line(

@@ -760,6 +760,18 @@ def explosion_sprite():
 
 # --- buttons --------------------------------------------------------------------------------
 
+def rivets(lay, x, y, cx, cy, r, at, size, k, shadowed):
+    """Eight brass rivets of radius `size` round a button of radius r at (cx, cy), at `at`
+    of its radius, lit from the upper left; a shadowed rivet stands out of the rim."""
+    for n in range(8):
+        a = math.radians(22.5 + n * 45)
+        rx, ry = cx + math.cos(a) * r * at, cy + math.sin(a) * r * at
+        rv = ellipse(lay, rx, ry, size, size)
+        if shadowed:
+            lay.paint(blur(shift(rv, 0.4 * k, 0.5 * k), 0.3), P["brass0"], 0.7)
+        lay.paint(rv, lerp(P["brass4"], P["brass1"], ((x - rx) + (y - ry)) / (4 * k + 1) + 0.5))
+
+
 def lit_button(lay, cx, cy, r, k, size):
     """The hovered button. It is drawn alone and over its caption, so it is a whole button
     whose lit glass lets the caption through; only a thin bezel stays opaque, so that even
@@ -775,11 +787,7 @@ def lit_button(lay, cx, cy, r, k, size):
     t = ((x - cx) + (y - cy)) / (2.8 * r) + 0.5
     lay.paint(bezel, ramp([(0, P["brass4"]), (0.35, P["brass4"]), (0.7, P["brass3"]),
                            (1, P["brass1"])], t))
-    for n in range(8):
-        a = math.radians(22.5 + n * 45)
-        rx, ry = cx + math.cos(a) * r * 0.95, cy + math.sin(a) * r * 0.95
-        rv = ellipse(lay, rx, ry, 1.3 * k + 0.3, 1.3 * k + 0.3)
-        lay.paint(rv, lerp(P["brass4"], P["brass1"], ((x - rx) + (y - ry)) / (4 * k + 1) + 0.5))
+    rivets(lay, x, y, cx, cy, r, 0.95, 1.3 * k + 0.3, k, shadowed=False)
     # The enamel lit from inside: clear in the middle, where the caption is, denser and
     # warmer towards the bezel.
     d = np.sqrt((x - cx) ** 2 + (y - cy) ** 2) / glass_r
@@ -813,12 +821,7 @@ def brass_button(size, cx, cy, r, state):
     lay.paint(ring, ramp([(0, P["brass4"]), (0.3, P["brass3"]), (0.6, P["brass2"]),
                           (1, P["brass0"])], t))
     # Rivets round the rim.
-    for n in range(8):
-        a = math.radians(22.5 + n * 45)
-        rx, ry = cx + math.cos(a) * r * 0.91, cy + math.sin(a) * r * 0.91
-        rv = ellipse(lay, rx, ry, 1.5 * k + 0.4, 1.5 * k + 0.4)
-        lay.paint(blur(shift(rv, 0.4 * k, 0.5 * k), 0.3), P["brass0"], 0.7)
-        lay.paint(rv, lerp(P["brass4"], P["brass1"], ((x - rx) + (y - ry)) / (4 * k + 1) + 0.5))
+    rivets(lay, x, y, cx, cy, r, 0.91, 1.5 * k + 0.4, k, shadowed=True)
     # Recessed enamel face.
     groove = ellipse(lay, cx, cy, face_r + 1.2 * k, face_r + 1.2 * k)
     lay.paint(groove, P["brass0"])

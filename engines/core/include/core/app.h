@@ -70,11 +70,13 @@ SDL_Window* Window();      // null when not open
 SDL_Renderer* Renderer();  // null when not open
 
 // ---------------------------------------------------------------------------------------
-// Clock: milliseconds since the core started, from SDL's tick count or, in manual mode,
-// only moved by AdvanceClock (tests and benchmarks).
+// Clock: milliseconds since the core started, from a steady clock or, in manual mode,
+// only moved by AdvanceClock (tests and benchmarks). During a replay it is the journal's.
 
 std::uint64_t NowMs();
-void UseManualClock(bool manual);  // Headless mode switches it on
+// From now on the clock is manual, continuing from where it stands (headless mode and a
+// replay switch it on; nothing switches it off).
+void UseManualClock();
 bool ManualClock();
 void AdvanceClock(std::uint64_t ms);
 
@@ -94,10 +96,6 @@ void SetTimerInterval(TimerId id, int interval_ms);  // intervals below 1 ms cou
 // Time handed to the timers per loop iteration is at most this (default 250 ms): after a
 // stall the game catches up a quarter of a second and then drops the rest.
 void SetCatchUpCap(int ms);
-int CatchUpCap();
-// Runs the timers for `elapsed_ms` of time (capped). The loop calls it; public so that
-// tools can step timers without a loop.
-void StepTimers(std::uint64_t elapsed_ms);
 // Time the timers have seen in total (the sum of the capped steps).
 std::uint64_t TimerTime();
 
@@ -118,7 +116,7 @@ struct LoopCallbacks {
 int Run(const LoopCallbacks& callbacks);
 void Quit();
 bool QuitRequested();
-bool Running();              // inside Run()
+bool Running();  // inside Run()
 // Frames the current Run() has finished (each drawn, or found unchanged and not shown).
 std::uint64_t FrameCount();
 // Frames presented since the process started: a frame equal to the last presented one
@@ -140,7 +138,5 @@ void Present();
 // Ends a frame drawn outside Run() the way the loop ends its own: rendered and presented
 // unless it equals the last presented frame. True when presented.
 bool EndFrame();
-// The next frame is rendered and presented even if it equals the last one.
-void RedrawNextFrame();
 
 }  // namespace core

@@ -83,9 +83,9 @@ struct InputEvent {
   // Mouse: the position after the event (motion, buttons); button events only:
   MouseButton button = MouseButton::kLeft;
   float x = 0, y = 0;
-  bool completes_click = false;  // button up while it was held
-  bool double_click = false;     // button down within the double-click time of the last
-  int wheel = 0;                 // steps, positive away from the user
+  bool completes_click = false;   // button up while it was held
+  bool double_click = false;      // button down within the double-click time of the last
+  int wheel = 0;                  // steps, positive away from the user
   std::uint8_t window_event = 0;  // SDL_WindowEventID
   std::string text;               // UTF-8 of a text event
 };
@@ -116,9 +116,7 @@ float MouseY();
 bool MouseHeld(MouseButton b);
 bool KeyHeld(SDL_Scancode s);
 bool KeyHeldVk(int vk);
-bool KeyHeldScan(int pc_scan);
 SDL_Scancode LastKeyDown();  // most recent key to go down (repeats included), ever
-SDL_Scancode LastKeyUp();
 
 // Double-click time in milliseconds of the core clock (default 500).
 void SetDoubleClickTime(int ms);

@@ -16,6 +16,11 @@
 // were when the recording started, every loop iteration runs at its recorded clock time
 // and every input event is handled at its recorded time, in its recorded order.
 //
+// How: the loop reads the clock and its input from one source and from nothing else. A
+// recording wraps that source, passing it through and writing every clock reading and
+// event that passes; a replay stands in for it, reading them all from the file (the
+// window's close button still ends a replay).
+//
 // The file is text, one record per line, written and flushed as the game runs, so a
 // crash keeps everything up to the crash:
 //
@@ -45,8 +50,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-union SDL_Event;
 
 namespace core::journal {
 
@@ -110,8 +113,7 @@ bool Parse(std::string_view text, Journal* out, std::string* error);
 // ---------------------------------------------------------------------------------------
 // Recording and replaying (one at a time per process)
 
-bool StartRecording(const std::filesystem::path& file, const Program& program,
-                    std::string* error);
+bool StartRecording(const std::filesystem::path& file, const Program& program, std::string* error);
 
 struct ReplayOptions {
   bool headless = false;      // no window, no pacing
@@ -143,24 +145,5 @@ std::vector<std::uint32_t> LastFrame(int* width, int* height);
 
 // FNV-1a (64 bit) of a frame's ARGB8888 pixels.
 std::uint64_t HashPixels(const std::uint32_t* pixels, std::size_t count);
-
-// ---------------------------------------------------------------------------------------
-// Hooks of the core's loop (app.cpp)
-
-namespace detail {
-void WindowOpened(int width, int height);
-// The loop starts; during a replay the clock is set to the recorded start.
-void LoopStarted();
-// Recording: one polled event, handled at the current clock time.
-void Polled(const SDL_Event& event);
-// Recording: the iteration's time, after its events.
-void IterationTime(std::uint64_t now);
-// Replay: sets the clock and hands the iteration's recorded events to `dispatch`, in
-// order; false when the journal has no more iterations.
-bool ReplayIteration(void (*dispatch)(const SDL_Event&, void*), void* context);
-// Replay: just before a frame is presented.
-void BeforePresent();
-void LoopEnded();
-}  // namespace detail
 
 }  // namespace core::journal

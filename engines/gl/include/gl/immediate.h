@@ -25,25 +25,17 @@ namespace gl {
 
 using Enum = unsigned int;
 
-// Begin() modes. Points, strips and fans are not drawn.
-inline constexpr Enum LINES = 0x0001;
-inline constexpr Enum LINE_LOOP = 0x0002;
-inline constexpr Enum LINE_STRIP = 0x0003;
-inline constexpr Enum TRIANGLES = 0x0004;
-inline constexpr Enum QUADS = 0x0007;
+// Begin() modes, numbered on as OpenGL numbers them. Points, strips and fans are not drawn.
+enum : Enum { LINES = 0x0001, LINE_LOOP, LINE_STRIP, TRIANGLES, QUADS = 0x0007 };
 
 // Capabilities and targets.
-inline constexpr Enum BLEND = 0x0BE2;
-inline constexpr Enum TEXTURE_2D = 0x0DE1;
+enum : Enum { BLEND = 0x0BE2, TEXTURE_2D = 0x0DE1 };
 
 // Blend factors: (SRC_ALPHA, ONE_MINUS_SRC_ALPHA) is normal blending, (SRC_ALPHA, ONE)
 // and (ONE, ONE) are additive; other pairs fall back to normal blending.
-inline constexpr Enum ZERO = 0;
-inline constexpr Enum ONE = 1;
-inline constexpr Enum SRC_ALPHA = 0x0302;
-inline constexpr Enum ONE_MINUS_SRC_ALPHA = 0x0303;
+enum : Enum { ZERO, ONE, SRC_ALPHA = 0x0302, ONE_MINUS_SRC_ALPHA };
 
-inline constexpr Enum COLOR_BUFFER_BIT = 0x4000;
+enum : Enum { COLOR_BUFFER_BIT = 0x4000 };
 
 // Matrix stack (the core's transform stack). z is ignored.
 void PushMatrix();

@@ -2,7 +2,7 @@
 #pragma once
 // The program around the field: start-up, the engine's procedures and timer, the screens
 // (intro, menu, play, win), the scenery and the sound. The engine calls back into plain
-// procedures, so they reach the program's state through Program(): one TProgram made
+// procedures, so they reach the program's state through State(): one TProgram made
 // afresh at every start, so a test process can run the game several times.
 #include <array>
 #include <cstdint>
@@ -11,6 +11,7 @@
 
 #include "bass/bass.h"
 #include "common/random.h"
+#include "krt/files.h"
 #include "krt/game_map.h"
 #include "krt/setup.h"
 #include "map/levels.h"
@@ -29,6 +30,9 @@ int RunKrt(std::uint64_t seed);
 // ---------------------------------------------------------------------------------------
 // Settings and screens
 
+// The engine's virtual keys the game reads.
+enum KeyCode : int { kEnter = 13, kEscape = 27, kSpace = 32 };
+
 enum ScreenKind : std::uint8_t { kIntro = 1, kMenu = 2, kPlay = 3, kWin = 4 };
 enum MenuPageKind : std::uint8_t { kTitlePage = 1, kLevelPage = 2, kOptionsPage = 3 };
 
@@ -42,18 +46,27 @@ void GoToMenu();
 // ---------------------------------------------------------------------------------------
 // Levels and the game
 
+// Per game: a new game replaces it, so every game starts with one charge of each kind;
+// every level fills the charges up to their maxima.
 struct TGame {
-  TMap Map;
-  bool HasMap = false;
   std::uint8_t Red = 0;
   std::uint8_t RedMax = 1;
   std::uint8_t Blue = 0;
   std::uint8_t BlueMax = 1;
 };
+// Per level: StartLevel replaces it once the level's map is read, so the view and the
+// tool start afresh.
+struct TLevelState {
+  TMapOptions MapOptions;  // the map file's options, Found counted up during play
+  TZoom Zoom;
+  float CamX = 0, CamY = 0;
+  std::int32_t Tool = 1;  // 1 open, 2 reveal spell armed
+};
 inline constexpr std::uint8_t kChargeLimit = 7;
 
 void NewGame(TGame& game);
-// False when the level's map could not be read (the program is then ending).
+// Sets the level LevelIndex up in the program's map. False when the level's map could
+// not be read (the program is then ending).
 bool StartLevel(TGame& game);
 void UpdateGame(TGame& game);
 void DrawGame(TGame& game);
@@ -180,16 +193,17 @@ struct TProgram {
   int MusicPlays = 0;
   std::string LastMusic;
 
-  // Per game: from the first "Новая игра" or chosen level on; a new game resets the maxima.
+  // The field: every level is set up in it, and running effects carry over into the
+  // next level or game.
+  TMap Map;
+  // A game has been started ("Вернуться" goes back to it), and the level it plays, which
+  // the next "Новая игра" starts again.
   bool GameStarted = false;
   std::int32_t LevelIndex = 1;  // 1..LastLevel
-  TGame Game;
 
-  // Per level: StartLevel loads the map and puts the view and the tool back.
-  TMapOptions MapOptions;
-  TZoom Zoom;
-  float CamX = 0, CamY = 0;
-  std::int32_t Tool = 1;  // 1 open, 2 reveal spell armed
+  // Per game and per level: NewGame and StartLevel replace them whole.
+  TGame Game;
+  TLevelState Level;
 
   // Per screen: which one shows, and what each keeps while it shows.
   std::uint8_t Screen = kIntro;
@@ -206,7 +220,7 @@ struct TProgram {
 };
 
 // The running program's state; valid from the start of RunKrt until the next one.
-TProgram& Program();
+TProgram& State();
 
 // ---------------------------------------------------------------------------------------
 

@@ -107,9 +107,6 @@ int PickupSound(int kind);
 // byte, the flags, cover and timer keep their values), Found counters cleared, items
 // placed kind by kind, neighbours counted. Running effects are kept.
 void SetUpLevel(TMap& map, const map::TMapFile& file, TMapOptions& options, common::Rng& rng);
-// Reads `path` and sets the level up. On a read failure nothing changes.
-bool LoadLevel(TMap& map, std::string_view path, TMapOptions& options, common::Rng& rng,
-               std::string* error = nullptr);
 
 // Scatters Items[k].Count items of each kind over free playable cells, kinds in order.
 // A kind that asks for more cells than are left gets what is left, and its Count is

@@ -38,18 +38,4 @@ std::string SettingsText(const TSettings& settings);
 // modulo 256.
 std::optional<TSettings> ParseSettings(std::string_view bytes);
 
-struct TSettingsLoad {
-  TSettings Settings;
-  bool Rewritten = false;  // defaults were used and written to the file
-  bool WriteFailed = false;
-  std::string Error;  // why the rewrite failed
-};
-
-// Reads `path`. A missing, unreadable or foreign file gives the defaults, which are then
-// written to `path`; a failed write is reported in the result, the defaults still hold.
-TSettingsLoad ReadSettings(std::string_view path);
-
-// Creates or replaces `path` atomically. False, with a message in `error`, on failure.
-bool WriteSettings(const TSettings& settings, std::string_view path, std::string* error = nullptr);
-
 }  // namespace krt

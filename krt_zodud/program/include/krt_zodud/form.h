@@ -33,6 +33,8 @@ class EditorDialogs {
   virtual QString AskSaveFile(QWidget* parent, const QString& startFolder) = 0;
   virtual QString AskOpenFile(QWidget* parent, const QString& startFolder) = 0;
   virtual void ShowMessage(QWidget* parent, const QString& text) = 0;
+  // True when the answer is yes.
+  virtual bool AskYesNo(QWidget* /*parent*/, const QString& /*question*/) { return false; }
 };
 
 // The window's face: narrow, 11 pixels, with Cyrillic glyphs.

@@ -10,9 +10,10 @@
 #include <vector>
 
 #include "common/ini.h"
-#include "minebot/gui_engine.h"
 #include "minebot/campaign.h"
 #include "minebot/field.h"
+#include "minebot/files.h"
+#include "minebot/gui_engine.h"
 #include "minebot/settings.h"
 #include "minebot/sound.h"
 #include "zetra/zetra_api.h"
@@ -78,16 +79,19 @@ struct BarButton {
 };
 enum BarButtonIndex { kBarMenu = 0, kBarPause = 1, kBarRestart = 2, kBarQuit = 3 };
 
+// One game from "Начать игру" on: every game starts from a fresh one, fading in.
 struct GameScreenState {
   Campaign campaign;
   TField field;
-  ZE_Camera* camera = nullptr;  // the engine's camera the field is drawn through
   bool gameRunning = false;
   bool gamePaused = false;
   bool fadingOut = false;
-  bool fadingIn = false;
+  bool fadingIn = true;
   bool exitToMenu = false;
-  std::array<BarButton, 4> barButtons{};
+  std::array<BarButton, 4> barButtons{{{{10, H - 70, 140, 70}},
+                                       {{160, H - 70, 105, 70}},
+                                       {{275, H - 70, 220, 70}},
+                                       {{895, H - 70, 119, 70}}}};
 };
 
 // The bar pictures.
@@ -118,18 +122,22 @@ struct ProgramState {
   Sounds sounds;
   std::vector<ZE_Texture*> tileSet;  // the field's tiles
   std::array<ZE_Texture*, kBarPictureCount> barPictures{};
-  CGUIEngine gui;  // its elements are built again for every screen
-  bool startFailed = false;  // the tiles could not be loaded: the run ends as a failure
+  CGUIEngine gui;               // its elements are built again for every screen
+  bool startFailed = false;     // the tiles could not be loaded: the run ends as a failure
+  std::uint8_t eventCount = 0;  // levels of a campaign, from the events file
+  // The engine's camera the field is drawn through, made for the first level: a fresh
+  // one per level or game would pile up in the engine for the whole run.
+  ZE_Camera* camera = nullptr;
 
-  // Per screen: which one shows, the fade over it, and what each keeps while it shows.
+  // Per screen: which one shows, the fade over it, and what each keeps while it shows
+  // (made afresh whenever its screen is built).
   std::uint8_t screenState = kSplash;
   std::uint8_t fadeLevel = 0;
   SplashState splash;
   MenuState menu;
   RecordsState records;
 
-  // Per game: set up again by every "Начать игру" (the field with every level; the
-  // engine's camera is made once and kept).
+  // Per game: replaced by every "Начать игру" (the field with every level).
   GameScreenState game;
 };
 

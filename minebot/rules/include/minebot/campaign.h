@@ -28,11 +28,9 @@ struct Campaign {
 // A new game: level 1, total 0.
 void StartCampaign(Campaign& campaign, std::uint8_t eventCount);
 
-// Loads level `eventNumber` named by the events file (read through `ini`) into the field
-// and places the field so that the robot's start cell has its top-left corner at the
-// middle of the screen. `keepOrigin` keeps the field where it was (a level played again).
-LoadResult StartLevel(Campaign& campaign, TField& field, common::IniDocument& ini,
-                      bool keepOrigin = false);
+// Places the field so that the robot's start cell has its top-left corner at the middle
+// of the screen.
+void PlaceAtStart(TField& field);
 
 // The restart button of the bar. It stands for clearing levelWon: the field keeps its
 // flags, so a restart during the fade-out of a won level adds nothing.

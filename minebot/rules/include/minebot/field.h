@@ -124,6 +124,10 @@ inline constexpr std::string_view kSoundLevelDone = "data\\sfx\\task_complete.og
 // Colour of a mine count; 0 for a count of 0 (which keeps the old colour).
 std::uint32_t CountColour(int nearMines);
 
+// The cell a step in `direction` leads to, relative to the robot (grid y grows upwards);
+// (0, 0) for a value that is no direction.
+CellPos StepDelta(std::uint8_t direction);
+
 bool InReach(const TField& field, int x, int y);
 // Opened and of a kind the robot may stand on.
 bool Passable(const FieldCell& cell);

@@ -19,11 +19,10 @@ struct LoadResult {
 };
 
 // Reads a level from the text of a level file into `field` (the cells, the robot, the time
-// budget) and resets the per-level state. `levelWon` and `levelScore` keep the values of
-// the previous level. On failure `field` is unchanged.
+// budget) and starts the rest of it afresh, but for `levelWon` and `levelScore`, which keep
+// the values of the previous level, and the field's place on the screen (originX, originY).
+// On failure `field` is unchanged.
 LoadResult LoadLevelFromText(TField& field, std::string_view text);
-// The same from a file named as the game names it ("data\levels\1.txt").
-LoadResult LoadLevel(TField& field, std::string_view path);
 
 inline constexpr std::string_view kTileListPath = "data\\sprites\\map_sprites.txt";
 constexpr int kTileCount = 18;  // the game draws tiles 0..14, 16 and 17
@@ -55,6 +54,5 @@ struct TileList {
 };
 
 LoadResult ParseTileList(std::string_view text, TileList& out);
-LoadResult ReadTileList(std::string_view path, TileList& out);
 
 }  // namespace minebot

@@ -1,9 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The option, colour, events and scores files of minebot. Each operation works on the
-// one INI document the caller hands in, the way the engine holds one document at a time:
-// loading a file replaces the document, saving writes it out atomically. Texts are code
-// page 1251 in the files and UTF-8 in memory.
+// The option, colour, events and scores files of minebot, as INI documents (loaded and
+// saved by the program). Texts are code page 1251 in the files and UTF-8 in memory.
 #include <array>
 #include <cstdint>
 #include <string>
@@ -39,21 +37,13 @@ struct tScore {
 };
 using ScoreTable = std::array<tScore, kScoreEntries>;  // [0] is the best
 
-// The files, through `ini`. A missing file reads as an empty document.
-Options ReadOptions(common::IniDocument& ini);
-GuiColours ReadColours(common::IniDocument& ini);
-std::uint8_t ReadEventCount(common::IniDocument& ini);
-ScoreTable ReadScores(common::IniDocument& ini);
-// Path of level n of the campaign; empty when the events file names none.
-std::string LevelPath(common::IniDocument& ini, int n);
-// Keep the other keys of the files; false with `error` filled when the write failed (the
-// old file is then unchanged).
-bool WriteOptions(common::IniDocument& ini, const Options& options, std::string* error = nullptr);
-bool WriteScores(common::IniDocument& ini, const ScoreTable& table, std::string* error = nullptr);
-
-// The same on a document already loaded, for callers that hold their own.
+// The files' contents in a loaded document; a missing key reads as empty or 0.
 Options OptionsFromIni(const common::IniDocument& ini);
 void OptionsToIni(common::IniDocument& ini, const Options& options);
+GuiColours ColoursFromIni(const common::IniDocument& ini);
+std::uint8_t EventCountFromIni(const common::IniDocument& ini);
+// Path of level n of the campaign in the events document; empty when it names none.
+std::string LevelPathFromIni(const common::IniDocument& ini, int n);
 ScoreTable ScoresFromIni(const common::IniDocument& ini);
 void ScoresToIni(common::IniDocument& ini, const ScoreTable& table);
 

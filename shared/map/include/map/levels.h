@@ -26,6 +26,10 @@ struct TLevel {
 std::vector<TLevel> ParseLevelList(std::string_view text,
                                    const std::function<bool(std::string_view)>& mapReadable);
 
+// The list as the game reads it, line pairs in code page 1251 ending in CR LF; element 0
+// (the placeholder) is left out, so ParseLevelList gives `levels` back.
+std::string FormatLevelList(const std::vector<TLevel>& levels);
+
 // True when `path` names a regular file that can be opened for reading.
 bool MapFileReadable(std::string_view path);
 
