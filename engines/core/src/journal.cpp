@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "common/files.h"
+#include "common/i18n.h"
 #include "common/paths.h"
 #include "common/random.h"
 #include "core/app.h"
@@ -159,6 +160,10 @@ bool Parse(std::string_view text, Journal* out, std::string* error) {
       (key == "program" ? j.program : j.build) = std::string(value);
     } else if (key == "seed") {
       if (!Exactly(rest, &j.seed)) return Fail(error, line_no, "bad seed");
+    } else if (key == "languages") {
+      std::string_view value = Field(&rest);
+      if (value.empty() || !Field(&rest).empty()) return Fail(error, line_no, "bad languages");
+      j.languages = std::string(value);
     } else if (key == "window") {
       if (!Exactly(rest, &j.width, &j.height)) return Fail(error, line_no, "bad window size");
     } else if (key == "file" || key == "nofile") {
@@ -251,6 +256,28 @@ std::string Relative(const std::filesystem::path& p) {
   std::error_code ec;
   auto rel = std::filesystem::proximate(p, std::filesystem::current_path(ec), ec);
   return (ec ? p : rel).generic_string();
+}
+
+// The desktop's languages as the program will choose from them, ':'-separated.
+std::string DesktopLanguageList() {
+  std::string list;
+  for (const std::string& language : common::i18n::DesktopLanguages()) {
+    if (!list.empty()) list += ':';
+    list += language;
+  }
+  return list;
+}
+
+// The replayed program picks its texts from the languages of the recording, whatever the
+// desktop it is replayed on: a play recorded in one language draws other frames in another.
+void SpeakAsRecorded(const std::string& languages) {
+  if (languages.empty()) {
+    ::setenv("LC_ALL", "C.UTF-8", 1);
+    ::unsetenv("LANGUAGE");
+    return;
+  }
+  ::setenv("LC_ALL", languages.substr(0, languages.find(':')).c_str(), 1);
+  ::setenv("LANGUAGE", languages.c_str(), 1);
 }
 
 // Puts the state files back as the journal found them. A state file the journal does not
@@ -368,6 +395,8 @@ bool StartRecording(const std::filesystem::path& file, const Program& program, s
   const std::uint64_t seed = common::ClockSeed();
   std::string head = "mf-journal " + std::to_string(kFormatVersion) + "\nprogram " + program.name +
                      "\nbuild " + program.build + "\nseed " + std::to_string(seed) + "\n";
+  if (const std::string languages = DesktopLanguageList(); !languages.empty())
+    head += "languages " + languages + "\n";
   for (const std::string& name : program.state_files) {
     auto path = common::ResolveRead(name);
     if (auto data = common::ReadFile(path)) {
@@ -411,6 +440,7 @@ bool StartReplay(const std::filesystem::path& file, const Program& program,
     return false;
   }
   if (!RestoreFiles(journal, program, error)) return false;
+  SpeakAsRecorded(journal.languages);
   auto& j = J();
   j.journal = std::move(journal);
   j.options = options;

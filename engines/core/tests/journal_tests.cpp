@@ -3,6 +3,9 @@
 // replayed through the whole loop.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,9 +30,8 @@ const std::string kHeader =
 TEST(JournalParse, ReadsEveryRecord) {
   cj::Journal j;
   std::string error;
-  ASSERT_TRUE(cj::Parse(kHeader +
-                            "i 100\nm 105 3 4\nb 106 1 1 3 4\nb 107 1 0 3 4\nw 108 0 -2 1\n"
-                            "k 109 1 40 13 0\nt 110 d0b8\nv 111 12 0 0\nq 112\ni 112\nend\n",
+  ASSERT_TRUE(cj::Parse(kHeader + "i 100\nm 105 3 4\nb 106 1 1 3 4\nb 107 1 0 3 4\nw 108 0 -2 1\n"
+                                  "k 109 1 40 13 0\nt 110 d0b8\nv 111 12 0 0\nq 112\ni 112\nend\n",
                         &j, &error))
       << error;
   EXPECT_EQ(j.program, "toy");
@@ -245,6 +247,49 @@ TEST_F(JournalTest, AJournalOfAnotherProgramOrBuildIsRefused) {
       << run.error;
   // Refused before anything ran: the state file is untouched.
   EXPECT_EQ(common::ReadFile("state.txt").value_or(""), "something else");
+}
+
+// A play recorded on a Russian desktop replays in Russian on any desktop, and one recorded
+// in the program's own texts replays in them on a Russian one; the state files a journal
+// does not name (a file the program came to keep later) are gone before the replay.
+TEST_F(JournalTest, AReplaySpeaksTheLanguagesOfTheRecordingAndStartsWithoutUnnamedFiles) {
+  const char* kept[] = {"LC_ALL", "LANGUAGE", "LANG"};
+  std::vector<std::optional<std::string>> saved;
+  for (const char* name : kept) {
+    const char* v = std::getenv(name);
+    saved.push_back(v ? std::optional<std::string>(v) : std::nullopt);
+  }
+  ::unsetenv("LC_ALL");
+  ::unsetenv("LANGUAGE");
+  ::setenv("LANG", "ru_RU.UTF-8", 1);
+  Record();
+  EXPECT_NE(common::ReadFile(journal_).value_or("").find("\nlanguages ru_RU:ru\n"),
+            std::string::npos);
+  ::setenv("LC_ALL", "en_GB.UTF-8", 1);
+  auto later = ToyProgram();
+  later.state_files.push_back("later.txt");
+  ASSERT_TRUE(common::WriteFileAtomic("later.txt", "the player's own"));
+  auto run = core::testing::ReplayJournal(journal_, later, ToyMain);
+  ASSERT_TRUE(run.ok) << run.error;
+  EXPECT_STREQ(std::getenv("LC_ALL"), "ru_RU");
+  EXPECT_STREQ(std::getenv("LANGUAGE"), "ru_RU:ru");
+  EXPECT_FALSE(fs::exists("later.txt"));
+
+  ::setenv("LC_ALL", "C.UTF-8", 1);
+  Record();
+  EXPECT_EQ(common::ReadFile(journal_).value_or("").find("\nlanguages "), std::string::npos);
+  ::setenv("LC_ALL", "ru_RU.UTF-8", 1);
+  run = core::testing::ReplayJournal(journal_, ToyProgram(), ToyMain);
+  ASSERT_TRUE(run.ok) << run.error;
+  EXPECT_STREQ(std::getenv("LC_ALL"), "C.UTF-8");
+  EXPECT_EQ(std::getenv("LANGUAGE"), nullptr);
+
+  for (std::size_t i = 0; i < saved.size(); ++i) {
+    if (saved[i])
+      ::setenv(kept[i], saved[i]->c_str(), 1);
+    else
+      ::unsetenv(kept[i]);
+  }
 }
 
 }  // namespace

@@ -28,6 +28,8 @@
 //   program NAME                  which program recorded it
 //   build ID                      the program's journal build (see Program::build)
 //   seed N                        seed of the program's generator (decimal)
+//   languages L1:L2               the desktop's languages at the recording, best first
+//                                 (none: the program's own texts); a replay speaks them
 //   file SIZE PATH                a state file as it was at the start: the next SIZE
 //   <SIZE bytes>                  bytes are its contents, followed by a newline
 //   nofile PATH                   a state file that did not exist at the start
@@ -96,6 +98,7 @@ struct Journal {
   std::string program;
   std::string build;
   std::uint64_t seed = 0;
+  std::string languages;  // the desktop's languages when recorded; empty: the source texts
   int width = 0, height = 0;
   std::vector<StateFile> files;
   bool has_start = false;
