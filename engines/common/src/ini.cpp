@@ -1,7 +1,6 @@
 #include "common/ini.h"
 
 #include <cctype>
-#include <cerrno>
 #include <cstdlib>
 
 #include "common/files.h"
@@ -21,8 +20,10 @@ std::string_view Trim(std::string_view s) {
 
 void IniDocument::Parse(std::string_view text) {
   lines_.clear();
-  // A UTF-8 byte order mark is not part of the first section name.
-  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+  // UTF-8 byte order marks are not part of the first line, however many an editor
+  // stacked up: a header behind them is a header, and since the marks are not written
+  // back, the first line must not change its meaning when the document is read again.
+  while (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
   while (!text.empty()) {
     std::size_t end = text.find('\n');
     std::string_view raw = text.substr(0, end);
@@ -86,12 +87,12 @@ long IniDocument::FindSection(std::string_view section) const {
   for (std::size_t i = 0; i < lines_.size(); ++i)
     if (lines_[i].kind == Line::kSection && SameNameIgnoringCase(lines_[i].name, section))
       return static_cast<long>(i);
-  return -2;
+  return -1;
 }
 
 long IniDocument::FindKey(std::string_view section, std::string_view key) const {
   long s = FindSection(section);
-  if (s == -2) return -1;
+  if (s < 0) return -1;
   for (std::size_t i = static_cast<std::size_t>(s) + 1; i < lines_.size(); ++i) {
     if (lines_[i].kind == Line::kSection) break;
     if (lines_[i].kind == Line::kKey && SameNameIgnoringCase(lines_[i].name, key))
@@ -116,7 +117,6 @@ long IniDocument::ReadInt(std::string_view section, std::string_view key, long f
   const std::string& v = lines_[static_cast<std::size_t>(i)].value;
   const char* begin = v.c_str();
   char* end = nullptr;
-  errno = 0;
   long n = std::strtol(begin, &end, 10);
   if (end == begin) return fallback;
   return n;
@@ -134,7 +134,7 @@ void IniDocument::WriteString(std::string_view section, std::string_view key,
   kv.name = std::string(key);
   kv.value = std::string(value);
   long s = FindSection(section);
-  if (s == -2) {
+  if (s < 0) {
     // A new section goes to the end, after a blank line like the Windows writer.
     if (!lines_.empty() && !(lines_.back().kind == Line::kOther && lines_.back().text.empty())) {
       lines_.push_back(Line{});
