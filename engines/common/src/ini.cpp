@@ -9,6 +9,8 @@
 namespace common {
 namespace {
 
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
 std::string_view Trim(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
   while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
@@ -23,7 +25,7 @@ void IniDocument::Parse(std::string_view text) {
   // UTF-8 byte order marks are not part of the first line, however many an editor
   // stacked up: a header behind them is a header, and since the marks are not written
   // back, the first line must not change its meaning when the document is read again.
-  while (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+  while (text.substr(0, 3) == kByteOrderMark) text.remove_prefix(3);
   while (!text.empty()) {
     std::size_t end = text.find('\n');
     std::string_view raw = text.substr(0, end);
@@ -58,6 +60,10 @@ void IniDocument::Parse(std::string_view text) {
 
 std::string IniDocument::Serialize() const {
   std::string out;
+  // A key's name can start with a mark its line had behind a blank, and the blank is not
+  // written back: a blank still goes first, or the mark would be read as the document's.
+  if (!lines_.empty() && lines_[0].kind == Line::kKey && lines_[0].name.starts_with(kByteOrderMark))
+    out.push_back(' ');
   for (const Line& line : lines_) {
     switch (line.kind) {
       case Line::kSection: out += "[" + line.name + "]"; break;

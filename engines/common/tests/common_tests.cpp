@@ -301,7 +301,8 @@ TEST(Ini, RewriteKeepsUnknownKeysCommentsAndOrder) {
 
 // Byte order marks, however many, come before the first line and are not written back:
 // a header behind them is a header, and a value written reads back after a save. Two
-// marks before "[Scores]P" is the input the fuzzer found (fuzz/regressions/fuzz_ini).
+// marks before "[Scores]P" and a mark behind a blank before a key are inputs the fuzzer
+// found (fuzz/regressions/fuzz_ini).
 TEST(Ini, StackedByteOrderMarksNeverHideOrInventAHeader) {
   const std::string bom = "\xEF\xBB\xBF";
   for (int marks = 0; marks <= 3; ++marks) {
@@ -321,14 +322,18 @@ TEST(Ini, StackedByteOrderMarksNeverHideOrInventAHeader) {
       EXPECT_EQ(again.Serialize(), saved);
     }
   }
-  // A mark behind other text belongs to its line and is kept as it was.
-  IniDocument ini;
-  ini.Parse(bom + " " + bom + "[Scores]\r\n");
-  ini.WriteInt("Scores", "1", 42);
-  IniDocument again;
-  again.Parse(ini.Serialize());
-  EXPECT_EQ(again.ReadInt("Scores", "1"), 42);
-  EXPECT_EQ(again.Serialize(), " " + bom + "[Scores]\r\n\r\n[Scores]\r\n1=42\r\n");
+  // A mark behind a blank belongs to its line, as text or as the start of a key's name,
+  // and stays there, however often the document is saved and read again.
+  for (std::string_view line : {"[Scores]", "[Scores][S=ores]P"}) {
+    IniDocument ini;
+    ini.Parse(bom + " " + bom + std::string(line) + "\r\n");
+    ini.WriteInt("Scores", "1", 42);
+    IniDocument again;
+    again.Parse(ini.Serialize());
+    EXPECT_EQ(again.ReadInt("Scores", "1"), 42) << line;
+    EXPECT_EQ(again.Serialize(), ini.Serialize()) << line;
+    EXPECT_EQ(again.Serialize().substr(0, 4), " " + bom) << line;
+  }
 }
 
 TEST(Random, IsPortableAndCoversItsRange) {
