@@ -1,12 +1,14 @@
 // The monkey player on krt.
 #include "common/files.h"
 #include "krt/game.h"
+#include "krt/journal_program.h"
 #include "krt/setup.h"
 #include "soak.h"
 
 TEST(Soak, Krt) {
   soak::Run({.name = "krt",
-             .entry = [] { return krt::RunKrt(20261215); },
+             .entry = krt::GameMain,
+             .journal = krt::JournalProgram(),
              .run_dir = MF_RUN_DIR "/krt",
              .width = 800,
              .height = 600,

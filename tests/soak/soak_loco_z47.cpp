@@ -1,11 +1,13 @@
 // The monkey player on loco_z47.
 #include "loco_z47/frame.h"
+#include "loco_z47/journal_program.h"
 #include "loco_z47/scores.h"
 #include "soak.h"
 
 TEST(Soak, LocoZ47) {
   soak::Run({.name = "loco_z47",
-             .entry = [] { return loco_z47::RunLoco(20261215); },
+             .entry = loco_z47::GameMain,
+             .journal = loco_z47::JournalProgram(),
              .run_dir = MF_RUN_DIR "/loco_z47",
              .width = 640,
              .height = 480,

@@ -1,12 +1,14 @@
 // The monkey player on minebot.
 #include "common/ini.h"
 #include "minebot/game.h"
+#include "minebot/journal_program.h"
 #include "minebot/settings.h"
 #include "soak.h"
 
 TEST(Soak, Minebot) {
   soak::Run({.name = "minebot",
              .entry = minebot::GameMain,
+             .journal = minebot::JournalProgram(),
              .run_dir = MF_RUN_DIR "/minebot",
              .width = minebot::W,
              .height = minebot::H,

@@ -3,10 +3,12 @@
 #include "soak.h"
 #include "sparkfuse/best_times.h"
 #include "sparkfuse/game.h"
+#include "sparkfuse/journal_program.h"
 
 TEST(Soak, Sparkfuse) {
   soak::Run({.name = "sparkfuse",
-             .entry = [] { return sparkfuse::RunSparkfuse(20261215); },
+             .entry = sparkfuse::GameMain,
+             .journal = sparkfuse::JournalProgram(),
              .run_dir = MF_RUN_DIR "/sparkfuse",
              .width = 800,
              .height = 600,

@@ -366,8 +366,8 @@ void SaveScreenshot() {
 
 // ---------------------------------------------------------------------------------------
 
-bool StartRecording(const std::filesystem::path& file, const Program& program,
-                    std::string* error) {
+bool StartRecording(const std::filesystem::path& file, const Program& program, std::string* error,
+                    std::optional<std::uint64_t> fixed_seed) {
   Reset();
   auto& j = J();
   j.out = std::fopen(file.c_str(), "wb");
@@ -376,7 +376,7 @@ bool StartRecording(const std::filesystem::path& file, const Program& program,
     return false;
   }
   common::UseSeedSequence(std::nullopt);
-  const std::uint64_t seed = common::ClockSeed();
+  const std::uint64_t seed = fixed_seed ? *fixed_seed : common::ClockSeed();
   std::string head = "mf-journal " + std::to_string(kFormatVersion) + "\nprogram " + program.name +
                      "\nbuild " + program.build + "\nseed " + std::to_string(seed) + "\n";
   for (const std::string& name : program.state_files) {
