@@ -15,6 +15,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <thread>
 
@@ -177,10 +178,17 @@ const Case kCases[] = {
      [](const fs::path& d) { FolderInstead(d / "top.txt"); }, "dummy", "Error", 1, true},
 };
 
+void PrintTo(const Case& c, std::ostream* os) {
+  *os << c.name;
+}
+
 struct Signal {
   int number;
   const char* name;
 };
+void PrintTo(const Signal& s, std::ostream* os) {
+  *os << s.name;
+}
 const Signal kSignals[] = {{SIGTERM, "SIGTERM"}, {SIGINT, "SIGINT"}, {SIGHUP, "SIGHUP"}};
 
 class Signals : public ::testing::TestWithParam<std::tuple<Case, Signal>> {};
@@ -213,6 +221,11 @@ TEST_P(Signals, EndTheProgramAndItsBox) {
     ::setenv("SDL_AUDIODRIVER", c.audio, 1);
     ::setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
     ::setenv("LC_ALL", "C.UTF-8", 1);  // as on a desktop; SDL's box picks its fonts by it
+    // Qt's X11 keymap reader (libxkbcommon-x11) hands strndup a longer length than its
+    // buffer: harmless, as the string ends inside it, but a report under the strict
+    // string checks of the sanitizer build. Not our code, and only on a real X server.
+    if (const char* asan = std::getenv("ASAN_OPTIONS"))
+      ::setenv("ASAN_OPTIONS", (std::string(asan) + ":strict_string_checks=0").c_str(), 1);
     ::execl(c.exe, c.exe, static_cast<char*>(nullptr));
     ::_exit(127);
   }

@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <tuple>
 
@@ -34,6 +35,10 @@ struct Fault {
   common::WriteStep step;
   int error;
 };
+
+void PrintTo(const Fault& f, std::ostream* os) {
+  *os << f.name;
+}
 
 const Fault kFaults[] = {
     {"disk_full_on_write", common::WriteStep::kWrite, ENOSPC},

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cstdint>
 #include <functional>
+#include <ostream>
 #include <string>
 
 #include "common/ini.h"
@@ -81,6 +82,10 @@ inline const SaveCase kSaveCases[] = {
        return map::WriteMapFile("Maps\\Ring.map", Map(v ? 40 : 12), error);
      }},
 };
+
+inline void PrintTo(const SaveCase& c, std::ostream* os) {
+  *os << c.kind << " " << c.file;
+}
 
 // A test's name for a case: its kind and file, letters and digits only.
 inline std::string CaseName(const SaveCase& c) {
