@@ -46,11 +46,27 @@ function(mf_test name)
 endfunction()
 
 # mf_fuzz_target(NAME ...): a libFuzzer target, built only in the fuzz preset (clang).
-# Everything else there is compiled with fuzzer-no-link.
+# Everything else there is compiled with fuzzer-no-link. Every other build makes
+# NAME_replay of the same sources and a small main instead, and the test
+# FuzzReplay.NAME feeds it every input kept for the target: its seeds (fuzz/corpus/NAME),
+# what campaigns learned (fuzz/kept/NAME) and what ever crashed or hung
+# (fuzz/regressions/NAME), in the fuzz folder beside the declaring CMakeLists.txt.
 function(mf_fuzz_target name)
   if(MF_FUZZ)
     _mf_executable(${name} ${ARGN} LINK_OPTIONS -fsanitize=fuzzer)
+    return()
   endif()
+  cmake_parse_arguments(F "" "" "SOURCES;LIBS" ${ARGN})
+  _mf_executable(${name}_replay ${F_UNPARSED_ARGUMENTS}
+    SOURCES ${F_SOURCES} ${CMAKE_SOURCE_DIR}/fuzz/replay_main.cpp LIBS ${F_LIBS} mf::common)
+  set(inputs ${CMAKE_CURRENT_SOURCE_DIR})
+  get_filename_component(folder ${inputs} NAME)
+  if(NOT folder STREQUAL "fuzz")
+    string(APPEND inputs /fuzz)
+  endif()
+  add_test(NAME FuzzReplay.${name} COMMAND ${name}_replay
+    ${inputs}/corpus/${name} ${inputs}/kept/${name} ${inputs}/regressions/${name})
+  set_tests_properties(FuzzReplay.${name} PROPERTIES ENVIRONMENT "${MF_TEST_ENVIRONMENT}")
 endfunction()
 
 # mf_benchmark(NAME ...): a Google Benchmark executable.

@@ -8,6 +8,11 @@
 // that passes without a frame fails here), and on a file the game wrote that its own
 // reader refuses (the game's `check_files`, after every run and at the end).
 //
+// Every run is recorded as a journal, soak_GAME.journal in the folder the test started
+// in (beside ctest's report of it); a run that fails keeps its journal, and the failure
+// says how to replay it (./play GAME --replay FILE), so a soak failure is seen again
+// rather than only read about.
+//
 // MF_SOAK_TICKS sets the number of update ticks (the suite runs a short soak), and
 // MF_SOAK_SEED the seed of the player.
 #include <gtest/gtest.h>
@@ -19,19 +24,24 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <random>
 #include <string>
 
 #include "core/app.h"
+#include "core/journal.h"
 #include "core/testing.h"
 
 namespace soak {
 
 struct Game {
   const char* name;  // also its runtime folder's under MF_RUN_DIR, copied into a scratch one
+  // What the program's main runs, and how the program names itself in journals: a kept
+  // journal replays in the program as the player starts it.
   std::function<int()> entry;
+  core::journal::Program journal;
   int update_ms = 10;  // one update tick of the game
   // Reads back every file the game writes with the game's own reader (gtest assertions).
   std::function<void()> check_files;
@@ -55,6 +65,9 @@ inline Figures Run(const Game& game, std::uint64_t default_ticks) {
   std::mt19937_64 random(EnvNumber("MF_SOAK_SEED", 1));
   auto pick = [&random](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
 
+  const std::filesystem::path journal =
+      std::filesystem::absolute(std::string("soak_") + game.name + ".journal");
+  bool journal_kept = false;
   core::testing::RunDir dir(std::string(MF_RUN_DIR "/") + game.name);
   EXPECT_TRUE(dir.ok());
   // Several update ticks per drawn frame: the game's logic runs at its own rate while
@@ -75,6 +88,10 @@ inline Figures Run(const Game& game, std::uint64_t default_ticks) {
                                  "  ", "Name With Spaces", "ё"};
 
   while (game_ms < game_ms_goal && !::testing::Test::HasFatalFailure()) {
+    const bool failed_before = ::testing::Test::HasFailure();
+    std::string error;
+    // The game's seed is the journal's, the same for every run as before.
+    EXPECT_TRUE(core::journal::StartRecording(journal, game.journal, &error, 20261215)) << error;
     core::testing::GameSession session(game.entry, options);
     if (!session.Start()) {
       ADD_FAILURE() << game.name << " ended at its start, status " << session.ExitCode();
@@ -159,7 +176,14 @@ inline Figures Run(const Game& game, std::uint64_t default_ticks) {
       EXPECT_EQ(session.ExitCode(), 0) << game.name << " ended with an error";
     }
     if (game.check_files) game.check_files();
+    core::journal::Stop();
+    if (!failed_before && ::testing::Test::HasFailure()) {
+      journal_kept = true;
+      ADD_FAILURE() << "the failing run is kept in " << journal.string()
+                    << "; replay it with ./play " << game.name << " --replay " << journal.string();
+    }
   }
+  if (!journal_kept) std::filesystem::remove(journal);
   f.ticks = game_ms / static_cast<std::uint64_t>(game.update_ms);
   f.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   std::printf("soak %s: %llu update ticks (%llu s of game time), %llu inputs, %llu frames, "

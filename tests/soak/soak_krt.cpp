@@ -2,12 +2,14 @@
 // The monkey player on krt.
 #include "common/files.h"
 #include "krt/game.h"
+#include "krt/journal_program.h"
 #include "krt/setup.h"
 #include "soak.h"
 
 TEST(Soak, Krt) {
   soak::Run({.name = "krt",
-             .entry = [] { return krt::RunKrt(20261215); },
+             .entry = krt::GameMain,
+             .journal = krt::JournalProgram(),
              .update_ms = 11,
              .check_files =
                  [] {

@@ -3,11 +3,13 @@
 #include "common/ini.h"
 #include "minebot/files.h"
 #include "minebot/game.h"
+#include "minebot/journal_program.h"
 #include "soak.h"
 
 TEST(Soak, Minebot) {
   soak::Run({.name = "minebot",
              .entry = minebot::GameMain,
+             .journal = minebot::JournalProgram(),
              .update_ms = minebot::kUpdateMs,
              .check_files =
                  [] {

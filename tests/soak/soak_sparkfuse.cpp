@@ -4,10 +4,12 @@
 #include "soak.h"
 #include "sparkfuse/best_times.h"
 #include "sparkfuse/game.h"
+#include "sparkfuse/journal_program.h"
 
 TEST(Soak, Sparkfuse) {
   soak::Run({.name = "sparkfuse",
-             .entry = [] { return sparkfuse::RunSparkfuse(20261215); },
+             .entry = sparkfuse::GameMain,
+             .journal = sparkfuse::JournalProgram(),
              .update_ms = 30,
              .check_files =
                  [] {

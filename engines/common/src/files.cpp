@@ -13,6 +13,15 @@
 namespace common {
 namespace {
 long g_fail_after = -1;
+WriteStep g_fault_step = WriteStep::kCreate;
+int g_fault_error = 0;
+
+// The step fails as set by SetWriteFaultForTesting, errno and all.
+bool Injected(WriteStep step) {
+  if (g_fault_error == 0 || g_fault_step != step) return false;
+  errno = g_fault_error;
+  return true;
+}
 
 std::string ErrnoText(const std::string& what, const std::filesystem::path& p) {
   return what + " " + p.string() + ": " + std::strerror(errno);
@@ -41,6 +50,11 @@ void RemoveDeadWritersTemporaries(const std::filesystem::path& path) {
 }  // namespace
 
 void SetWriteFailureAfterForTesting(long bytes) { g_fail_after = bytes; }
+
+void SetWriteFaultForTesting(WriteStep step, int error) {
+  g_fault_step = step;
+  g_fault_error = error;
+}
 
 FileLoad LoadFile(const std::filesystem::path& path) {
   FileLoad load;
@@ -93,7 +107,9 @@ bool WriteFileAtomic(const std::filesystem::path& path, std::string_view data,
                      std::string* error) {
   std::filesystem::path tmp = path;
   tmp += ".tmp" + std::to_string(::getpid());
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  int fd = Injected(WriteStep::kCreate)
+               ? -1
+               : ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) {
     if (error) *error = ErrnoText("cannot create", tmp);
     return false;
@@ -106,7 +122,7 @@ bool WriteFileAtomic(const std::filesystem::path& path, std::string_view data,
   }
   std::size_t done = 0;
   while (done < limit) {
-    ssize_t n = ::write(fd, data.data() + done, limit - done);
+    ssize_t n = Injected(WriteStep::kWrite) ? -1 : ::write(fd, data.data() + done, limit - done);
     if (n < 0) {
       if (errno == EINTR) continue;
       if (error) *error = ErrnoText("cannot write", tmp);
@@ -122,12 +138,17 @@ bool WriteFileAtomic(const std::filesystem::path& path, std::string_view data,
     if (error) *error = "write interrupted";
     return false;
   }
-  if (::fsync(fd) != 0 || ::close(fd) != 0) {
+  // Closed whatever the flush said; the flush's reason is the one told.
+  const bool synced = !Injected(WriteStep::kSync) && ::fsync(fd) == 0;
+  const int sync_error = errno;
+  const bool closed = ::close(fd) == 0;
+  if (!synced || !closed) {
+    if (!synced) errno = sync_error;
     if (error) *error = ErrnoText("cannot flush", tmp);
     ::unlink(tmp.c_str());
     return false;
   }
-  if (::rename(tmp.c_str(), path.c_str()) != 0) {
+  if (Injected(WriteStep::kReplace) || ::rename(tmp.c_str(), path.c_str()) != 0) {
     if (error) *error = ErrnoText("cannot replace", path);
     ::unlink(tmp.c_str());
     return false;

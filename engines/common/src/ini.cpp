@@ -2,7 +2,6 @@
 #include "common/ini.h"
 
 #include <cctype>
-#include <cerrno>
 #include <cstdlib>
 
 #include "common/files.h"
@@ -10,6 +9,8 @@
 
 namespace common {
 namespace {
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 std::string_view Trim(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
@@ -22,8 +23,10 @@ std::string_view Trim(std::string_view s) {
 
 void IniDocument::Parse(std::string_view text) {
   lines_.clear();
-  // A UTF-8 byte order mark is not part of the first section name.
-  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+  // UTF-8 byte order marks are not part of the first line, however many an editor
+  // stacked up: a header behind them is a header, and since the marks are not written
+  // back, the first line must not change its meaning when the document is read again.
+  while (text.substr(0, 3) == kByteOrderMark) text.remove_prefix(3);
   while (!text.empty()) {
     std::size_t end = text.find('\n');
     std::string_view raw = text.substr(0, end);
@@ -58,6 +61,10 @@ void IniDocument::Parse(std::string_view text) {
 
 std::string IniDocument::Serialize() const {
   std::string out;
+  // A key's name can start with a mark its line had behind a blank, and the blank is not
+  // written back: a blank still goes first, or the mark would be read as the document's.
+  if (!lines_.empty() && lines_[0].kind == Line::kKey && lines_[0].name.starts_with(kByteOrderMark))
+    out.push_back(' ');
   for (const Line& line : lines_) {
     switch (line.kind) {
       case Line::kSection: out += "[" + line.name + "]"; break;
@@ -87,12 +94,12 @@ long IniDocument::FindSection(std::string_view section) const {
   for (std::size_t i = 0; i < lines_.size(); ++i)
     if (lines_[i].kind == Line::kSection && SameNameIgnoringCase(lines_[i].name, section))
       return static_cast<long>(i);
-  return -2;
+  return -1;
 }
 
 long IniDocument::FindKey(std::string_view section, std::string_view key) const {
   long s = FindSection(section);
-  if (s == -2) return -1;
+  if (s < 0) return -1;
   for (std::size_t i = static_cast<std::size_t>(s) + 1; i < lines_.size(); ++i) {
     if (lines_[i].kind == Line::kSection) break;
     if (lines_[i].kind == Line::kKey && SameNameIgnoringCase(lines_[i].name, key))
@@ -117,7 +124,6 @@ long IniDocument::ReadInt(std::string_view section, std::string_view key, long f
   const std::string& v = lines_[static_cast<std::size_t>(i)].value;
   const char* begin = v.c_str();
   char* end = nullptr;
-  errno = 0;
   long n = std::strtol(begin, &end, 10);
   if (end == begin) return fallback;
   return n;
@@ -135,7 +141,7 @@ void IniDocument::WriteString(std::string_view section, std::string_view key,
   kv.name = std::string(key);
   kv.value = std::string(value);
   long s = FindSection(section);
-  if (s == -2) {
+  if (s < 0) {
     // A new section goes to the end, after a blank line like the Windows writer.
     if (!lines_.empty() && !(lines_.back().kind == Line::kOther && lines_.back().text.empty())) {
       lines_.push_back(Line{});

@@ -329,6 +329,43 @@ TEST(Ini, RewriteKeepsUnknownKeysCommentsAndOrder) {
             "\r\n[C]\r\nk=v\r\n");
 }
 
+// Byte order marks, however many, come before the first line and are not written back:
+// a header behind them is a header, and a value written reads back after a save. Two
+// marks before "[Scores]P" and a mark behind a blank before a key are inputs the fuzzer
+// found (fuzz/regressions/fuzz_ini).
+TEST(Ini, StackedByteOrderMarksNeverHideOrInventAHeader) {
+  const std::string bom = "\xEF\xBB\xBF";
+  for (int marks = 0; marks <= 3; ++marks) {
+    std::string prefix;
+    for (int i = 0; i < marks; ++i) prefix += bom;
+    SCOPED_TRACE(marks);
+    for (std::string_view body : {"[Scores]P", "[Scores]\r\n1=7\r\n", " [scores] \n1 = 7"}) {
+      IniDocument ini;
+      ini.Parse(prefix + std::string(body));
+      EXPECT_EQ(ini.ReadInt("Scores", "1", -5), body.find('7') == body.npos ? -5 : 7) << body;
+      ini.WriteInt("Scores", "1", 42);
+      const std::string saved = ini.Serialize();
+      EXPECT_EQ(saved.find(bom), std::string::npos);
+      IniDocument again;
+      again.Parse(saved);
+      EXPECT_EQ(again.ReadInt("Scores", "1"), 42) << body;
+      EXPECT_EQ(again.Serialize(), saved);
+    }
+  }
+  // A mark behind a blank belongs to its line, as text or as the start of a key's name,
+  // and stays there, however often the document is saved and read again.
+  for (std::string_view line : {"[Scores]", "[Scores][S=ores]P"}) {
+    IniDocument ini;
+    ini.Parse(bom + " " + bom + std::string(line) + "\r\n");
+    ini.WriteInt("Scores", "1", 42);
+    IniDocument again;
+    again.Parse(ini.Serialize());
+    EXPECT_EQ(again.ReadInt("Scores", "1"), 42) << line;
+    EXPECT_EQ(again.Serialize(), ini.Serialize()) << line;
+    EXPECT_EQ(again.Serialize().substr(0, 4), " " + bom) << line;
+  }
+}
+
 TEST(Random, IsPortableAndCoversItsRange) {
   Rng a(42), b(42);
   for (int i = 0; i < 100; ++i) EXPECT_EQ(a.Next(), b.Next());

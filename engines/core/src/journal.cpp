@@ -383,7 +383,8 @@ void SaveScreenshot() {
 
 // ---------------------------------------------------------------------------------------
 
-bool StartRecording(const std::filesystem::path& file, const Program& program, std::string* error) {
+bool StartRecording(const std::filesystem::path& file, const Program& program, std::string* error,
+                    std::optional<std::uint64_t> fixed_seed) {
   Reset();
   auto& j = J();
   j.out = std::fopen(file.c_str(), "wb");
@@ -392,7 +393,7 @@ bool StartRecording(const std::filesystem::path& file, const Program& program, s
     return false;
   }
   common::UseSeedSequence(std::nullopt);
-  const std::uint64_t seed = common::ClockSeed();
+  const std::uint64_t seed = fixed_seed ? *fixed_seed : common::ClockSeed();
   std::string head = "mf-journal " + std::to_string(kFormatVersion) + "\nprogram " + program.name +
                      "\nbuild " + program.build + "\nseed " + std::to_string(seed) + "\n";
   if (const std::string languages = DesktopLanguageList(); !languages.empty())

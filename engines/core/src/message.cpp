@@ -2,7 +2,12 @@
 #include "core/message.h"
 
 #include <SDL2/SDL.h>
+#include <pthread.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -75,6 +80,46 @@ SDL_Window* StandInParent(SDL_Window* window) {
   return stand_in;
 }
 
+// While a box shows, the program waits inside SDL for it to close, and SDL's own handlers
+// of SIGTERM and SIGINT only queue a quit event that nobody reads until then: the signal
+// would be lost. For as long as the box shows, those signals take their default action
+// instead, and the process SDL starts for the box (forked on X11, zenity on Wayland)
+// dies with the program, so no box is left on the screen (SIGHUP, which SDL leaves
+// alone, ends the program the same way). Ending there loses nothing: the thread is
+// inside the box, between two writes, and every write is atomic.
+std::atomic<pid_t> box_owner{0};
+
+void BoxEndsWithItsOwner() {
+  const pid_t owner = box_owner.load();
+  if (owner == 0) return;
+  ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+  if (::getppid() != owner) ::_exit(1);  // the owner ended before the line above
+}
+
+class SignalsEndTheBox {
+ public:
+  SignalsEndTheBox() {
+    static std::once_flag once;
+    std::call_once(once, [] { ::pthread_atfork(nullptr, nullptr, BoxEndsWithItsOwner); });
+    box_owner = ::getpid();
+    struct sigaction dfl {};
+    dfl.sa_handler = SIG_DFL;
+    ::sigaction(SIGTERM, &dfl, &term_);
+    ::sigaction(SIGINT, &dfl, &int_);
+  }
+  ~SignalsEndTheBox() {
+    ::sigaction(SIGTERM, &term_, nullptr);
+    ::sigaction(SIGINT, &int_, nullptr);
+    box_owner = 0;
+  }
+  SignalsEndTheBox(const SignalsEndTheBox&) = delete;
+  SignalsEndTheBox& operator=(const SignalsEndTheBox&) = delete;
+
+ private:
+  struct sigaction term_ {};
+  struct sigaction int_ {};
+};
+
 }  // namespace
 
 void ShowMessage(std::string_view caption, std::string_view text, MessageKind kind) {
@@ -91,8 +136,11 @@ void ShowMessage(std::string_view caption, std::string_view text, MessageKind ki
                    : kind == MessageKind::kWarning ? SDL_MESSAGEBOX_WARNING
                                                    : SDL_MESSAGEBOX_INFORMATION;
     SDL_Window* stand_in = parent && OffsetCountedTwice(parent) ? StandInParent(parent) : nullptr;
-    const int shown =
-        SDL_ShowSimpleMessageBox(flags, c.c_str(), t.c_str(), stand_in ? stand_in : parent);
+    int shown;
+    {
+      SignalsEndTheBox signals;
+      shown = SDL_ShowSimpleMessageBox(flags, c.c_str(), t.c_str(), stand_in ? stand_in : parent);
+    }
     if (stand_in) SDL_DestroyWindow(stand_in);
     if (shown == 0) return;
   }

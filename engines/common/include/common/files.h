@@ -40,4 +40,11 @@ bool WriteFileAtomic(const std::filesystem::path& path, std::string_view data,
 // temporary file, as if the process died there (the temporary file is removed).
 void SetWriteFailureAfterForTesting(long bytes);
 
+// Test hook: every WriteFileAtomic fails at `step` as the system would fail it there,
+// with `error` as errno: a full disk (ENOSPC at kWrite or kSync), a folder made
+// read-only (EACCES at kCreate), a folder standing where the file should be (EISDIR at
+// kReplace). An error of 0 ends the faults.
+enum class WriteStep : std::uint8_t { kCreate, kWrite, kSync, kReplace };
+void SetWriteFaultForTesting(WriteStep step, int error);
+
 }  // namespace common

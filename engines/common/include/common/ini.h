@@ -36,7 +36,7 @@ class IniDocument {
     std::string name;   // section or key name
     std::string value;  // key value
   };
-  // Index of the section header, or -1 for keys before any section.
+  // Index of the section header or of the key line, or -1 when there is none.
   long FindSection(std::string_view section) const;
   long FindKey(std::string_view section, std::string_view key) const;
 

@@ -49,6 +49,7 @@
 // Paths are relative to the working directory, with '/' separators.
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -116,7 +117,10 @@ bool Parse(std::string_view text, Journal* out, std::string* error);
 // ---------------------------------------------------------------------------------------
 // Recording and replaying (one at a time per process)
 
-bool StartRecording(const std::filesystem::path& file, const Program& program, std::string* error);
+// `seed` starts the journal's sequence of seeds where a test needs the same game each
+// time; without it the clock picks it, as in play.
+bool StartRecording(const std::filesystem::path& file, const Program& program, std::string* error,
+                    std::optional<std::uint64_t> seed = std::nullopt);
 
 struct ReplayOptions {
   bool headless = false;      // no window, no pacing
