@@ -12,6 +12,8 @@
 
 #include "common/cp1251.h"
 #include "common/files.h"
+#include "common/installed_game.h"
+#include "common/paths.h"
 #include "core/core.h"
 #include "core/testing.h"
 #include "loco_z47/frame.h"
@@ -197,6 +199,9 @@ class Russian : public Language {};
 TEST_P(Russian, DrawsNoLatinButItsProperNames) {
   const std::string caption = Play(Shots("ru"));
   EXPECT_EQ(caption, "Локомотив Z47");
+  // The pictures with the game's name in them come from the language's overlay.
+  for (const char* picture : {"data/logo.png", "data/game_logo.png"})
+    EXPECT_EQ(common::ResolveRead(picture), fs::path("lang/ru") / picture);
   const std::set<std::string> names = {"Railyard 2024"};
   bool score_shown = false;
   for (const std::string& text : drawn) {
@@ -229,6 +234,22 @@ TEST_P(Russian, SaysWhyTheScoreTableCannotBeRead) {
     EXPECT_EQ(messages[0].text,
               std::string("Ошибка ввода-вывода: не удаётся прочитать таблицу рекордов.\n") + why);
   }
+}
+
+// Installed, the catalogue is in share/locale, found from the data folder the game runs in.
+TEST_P(Russian, InstalledItFindsItsCatalogueAndPictures) {
+  common::testing::InstalledGame installed("loco_z47");
+  ASSERT_TRUE(installed.ok());
+  const fs::path prefix = common::testing::InstalledCollection::Get().prefix();
+  EXPECT_TRUE(fs::exists(prefix / "share/locale/ru/LC_MESSAGES/loco_z47.mo"));
+  GameSession game(GameMain);
+  ASSERT_TRUE(game.Start());
+  std::string caption;
+  game.InGame([&] { caption = core::Caption(); });
+  EXPECT_EQ(caption, "Локомотив Z47");
+  EXPECT_EQ(common::ResolveRead("data/logo.png"), fs::path("lang/ru/data/logo.png"));
+  EXPECT_EQ(game.Quit(), 0);
+  EXPECT_EQ(installed.Changes(), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Locale, Russian, ::testing::Values("ru_RU.UTF-8"));
