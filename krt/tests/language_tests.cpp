@@ -12,6 +12,7 @@
 
 #include "common/desktop_language.h"
 #include "common/files.h"
+#include "common/paths.h"
 #include "core/app.h"
 #include "core/message.h"
 #include "core/testing.h"
@@ -91,6 +92,10 @@ TEST_P(English, DrawsNoCyrillicAndNamesTheGameAsItsMenuEntry) {
   common::testing::DesktopLanguage language(GetParam());
   EXPECT_EQ(Play(Shots()), "qorvin's \"Silent Mine\" (14.11.09)");
   for (const std::string& text : RecordedTexts()) EXPECT_FALSE(HasCyrillic(text)) << text;
+  // The title picture with its name in English, read in place of the Russian one.
+  for (const char* picture : {"Name.GIF", "Name_m.GIF"})
+    EXPECT_EQ(common::ResolveRead(std::string("Data\\") + picture),
+              fs::path("lang/en/Data") / picture);
   for (const char* text : {"presents", "New Game", "The Ring", "Heart of the Mountain",
                            "& Full Screen #", "& Vertical Sync &", "press Enter!"})
     EXPECT_TRUE(RecordedTexts().count(text)) << text;

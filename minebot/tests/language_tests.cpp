@@ -12,6 +12,7 @@
 
 #include "common/desktop_language.h"
 #include "common/files.h"
+#include "common/paths.h"
 #include "core/app.h"
 #include "core/testing.h"
 #include "menu_tour.h"
@@ -90,6 +91,12 @@ TEST_P(English, DrawsNoCyrillicButThePlayersNamesAndNamesTheGameAsItsMenuEntry) 
   for (const std::string& text : RecordedTexts())
     EXPECT_TRUE(!HasCyrillic(text) || kPlayersTexts.count(text)) << text;
   for (const std::string& text : kPlayersTexts) EXPECT_TRUE(RecordedTexts().count(text)) << text;
+  // The pictures with English lettering, read in place of the Russian ones.
+  for (const char* picture : {"fon/Robofon_4.jpg", "logo/splash1.jpg", "menu/Menu_normal.tga"}) {
+    std::string windows = std::string("data\\GUI\\") + picture;
+    std::replace(windows.begin(), windows.end(), '/', '\\');
+    EXPECT_EQ(common::ResolveRead(windows), fs::path("lang/en/data/GUI") / picture);
+  }
   for (const char* text : {"Start", "High Scores", "Your name:", "Sound off", "Back", "Paused"})
     EXPECT_TRUE(RecordedTexts().count(text)) << text;
 }
