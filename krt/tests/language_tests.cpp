@@ -12,6 +12,7 @@
 
 #include "common/desktop_language.h"
 #include "common/files.h"
+#include "common/installed_game.h"
 #include "common/paths.h"
 #include "core/app.h"
 #include "core/message.h"
@@ -99,6 +100,20 @@ TEST_P(English, DrawsNoCyrillicAndNamesTheGameAsItsMenuEntry) {
   for (const char* text : {"presents", "New Game", "The Ring", "Heart of the Mountain",
                            "& Full Screen #", "& Vertical Sync &", "press Enter!"})
     EXPECT_TRUE(RecordedTexts().count(text)) << text;
+}
+
+// Installed, the catalogue is in share/locale and the English title among the data.
+TEST_P(English, InstalledItFindsItsCatalogueAndTitle) {
+  common::testing::InstalledGame installed("krt");
+  ASSERT_TRUE(installed.ok());
+  common::testing::DesktopLanguage language(GetParam());
+  GameSession game([] { return RunKrt(1411); });
+  ASSERT_TRUE(game.Start());
+  std::string caption;
+  game.InGame([&] { caption = core::Caption(); });
+  EXPECT_EQ(caption, "qorvin's \"Silent Mine\" (14.11.09)");
+  EXPECT_EQ(common::ResolveRead("Data\\Name.GIF"), fs::path("lang/en/Data/Name.GIF"));
+  EXPECT_EQ(game.Quit(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Locale, English, ::testing::Values("en_US.UTF-8", "en_GB"));

@@ -12,6 +12,7 @@
 
 #include "common/desktop_language.h"
 #include "common/files.h"
+#include "common/installed_game.h"
 #include "common/paths.h"
 #include "core/app.h"
 #include "core/testing.h"
@@ -99,6 +100,21 @@ TEST_P(English, DrawsNoCyrillicButThePlayersNamesAndNamesTheGameAsItsMenuEntry) 
   }
   for (const char* text : {"Start", "High Scores", "Your name:", "Sound off", "Back", "Paused"})
     EXPECT_TRUE(RecordedTexts().count(text)) << text;
+}
+
+// Installed, the catalogue is in share/locale and the English pictures among the data.
+TEST_P(English, InstalledItFindsItsCatalogueAndPictures) {
+  common::testing::InstalledGame installed("minebot");
+  ASSERT_TRUE(installed.ok());
+  common::testing::DesktopLanguage language(GetParam());
+  GameSession s(GameMain, kTicks);
+  ASSERT_TRUE(s.Start());
+  std::string caption;
+  s.InGame([&] { caption = core::Caption(); });
+  EXPECT_EQ(caption, "Minebot v0.6 ZPLK release");
+  EXPECT_EQ(common::ResolveRead("data\\GUI\\logo\\splash1.jpg"),
+            fs::path("lang/en/data/GUI/logo/splash1.jpg"));
+  EXPECT_EQ(s.Quit(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Locale, English, ::testing::Values("en_US.UTF-8", "en_GB"));
