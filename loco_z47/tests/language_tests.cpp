@@ -9,6 +9,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 
 #include "common/cp1251.h"
 #include "common/files.h"
@@ -46,7 +47,7 @@ void RecordDrawInRect(zglPFont font, const zglTRect* rect, float scale, float st
 }
 
 // The build tree's run folder copied as the program finds it there, its compiled
-// catalogues beside it, and the desktop's language set to `lang` for the play.
+// catalogues beside it, and the desktop's locale (LANG) set to the parameter.
 class Language : public ::testing::TestWithParam<const char*> {
  protected:
   void SetUp() override {
@@ -159,17 +160,23 @@ const char kTableAfterPlay[] =
     "Stoker\r\n2400\r\nConductor\r\n1800\r\nAnonymous\r\n1500\r\nSignalman\r\n1300\r\n"
     "Porter\r\n900\r\n";
 
-bool IsScore(const std::string& text, const char* label) {
-  const std::string prefix = label;
-  return text.size() > prefix.size() && text.compare(0, prefix.size(), prefix) == 0 &&
-         std::all_of(text.begin() + static_cast<long>(prefix.size()), text.end(), ::isdigit);
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
 }
 
-bool IsNumber(const std::string& text) {
-  return !text.empty() && std::all_of(text.begin(), text.end(), ::isdigit);
+bool IsLatin(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 
-TEST_P(Language, TheSourceLocalesDrawTodaysTexts) {
+bool IsNumber(std::string_view text) {
+  return !text.empty() && std::all_of(text.begin(), text.end(), IsDigit);
+}
+
+bool IsScore(std::string_view text, std::string_view label) {
+  return text.substr(0, label.size()) == label && IsNumber(text.substr(label.size()));
+}
+
+TEST_P(Language, WithoutACatalogueTodaysTextsAreDrawn) {
   const std::string caption = Play(Shots(GetParam()));
   EXPECT_EQ(caption, "Loco Z47");
   std::set<std::string> words;
@@ -191,7 +198,7 @@ TEST_P(Language, TheSourceLocalesDrawTodaysTexts) {
   EXPECT_EQ(common::ReadFile("top.txt"), kTableAfterPlay);
 }
 
-INSTANTIATE_TEST_SUITE_P(English, Language,
+INSTANTIATE_TEST_SUITE_P(SourceTexts, Language,
                          ::testing::Values("en_US.UTF-8", "C", "C.UTF-8", "de_DE.UTF-8"));
 
 class Russian : public Language {};
@@ -207,8 +214,7 @@ TEST_P(Russian, DrawsNoLatinButItsProperNames) {
   for (const std::string& text : drawn) {
     score_shown = score_shown || IsScore(text, "Счёт: ");
     if (names.count(text)) continue;
-    EXPECT_TRUE(std::none_of(text.begin(), text.end(), [](char c) { return std::isalpha(c); }))
-        << text;
+    EXPECT_TRUE(std::none_of(text.begin(), text.end(), IsLatin)) << text;
   }
   EXPECT_TRUE(score_shown);
   for (const char* word : {"Новая\nигра", "Дальше", "Пауза", "Аноним", "Кочегар", "Павел Шпалин"})
