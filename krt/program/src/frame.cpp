@@ -23,14 +23,20 @@ constexpr int kUpdateMs = 11;
 
 std::unique_ptr<TProgram> program;
 
+std::string SettingsNotWritten(const std::string& why) {
+  return common::i18n::Fill(common::i18n::Tr("Не удалось записать файл настроек \"Setup.ini\": %1"),
+                            {why});
+}
+
 void InitProc() {
   TProgram& p = State();
   InitSound();
   std::string error;
   auto levels = map::LoadLevelList(map::kLevelListPath, &error);
   if (!levels) {
-    Fatal(common::i18n::Tr("Не удалось прочитать список уровней \"Data\\Maps\\Maps.TXT\": ") +
-          error);
+    Fatal(common::i18n::Fill(
+        common::i18n::Tr("Не удалось прочитать список уровней \"Data\\Maps\\Maps.TXT\": %1"),
+        {error}));
     return;
   }
   p.Levels = std::move(*levels);
@@ -136,7 +142,7 @@ bool ReadSettings() {
   TSettingsLoad load = krt::ReadSettings(kSetupPath);
   State().Settings = load.Settings;
   if (load.WriteFailed) {
-    Fatal(common::i18n::Tr("Не удалось записать файл настроек \"Setup.ini\": ") + load.Error);
+    Fatal(SettingsNotWritten(load.Error));
     return false;
   }
   return true;
@@ -145,7 +151,7 @@ bool ReadSettings() {
 bool WriteSettings() {
   std::string error;
   if (krt::WriteSettings(State().Settings, kSetupPath, &error)) return true;
-  Fatal(common::i18n::Tr("Не удалось записать файл настроек \"Setup.ini\": ") + error);
+  Fatal(SettingsNotWritten(error));
   return false;
 }
 

@@ -245,7 +245,8 @@ void InitProc() {
   if (LoadResult r = LoadTileSet(std::string(kTileListPath).c_str()); !r) {
     // Without its tiles no level can be drawn: say why and end before anything shows.
     std::fprintf(stderr, "minebot: %s\n", r.message.c_str());
-    core::ShowMessage(Tr("Ошибка"), Tr("Игра не может начаться: ") + r.message);
+    core::ShowMessage(Tr("Ошибка"),
+                      common::i18n::Fill(Tr("Игра не может начаться: %1"), {r.message}));
     st.startFailed = true;
     ZE_Quit();
     return;
@@ -301,8 +302,10 @@ void QuitProc() {
     failed += std::string(kScoresWritePath) + ": " + error + "\n";
   if (!failed.empty()) {
     std::fprintf(stderr, "minebot: could not save\n%s", failed.c_str());
-    core::ShowMessage(Tr("Ошибка"), Tr("Не удалось сохранить настройки и рекорды:\n") + failed,
-                      core::MessageKind::kWarning);
+    core::ShowMessage(
+        Tr("Ошибка"),
+        common::i18n::Fill(Tr("Не удалось сохранить настройки и рекорды:\n%1"), {failed}),
+        core::MessageKind::kWarning);
   }
   if (st.soundOn) FreeSound();
   st.gui.RemoveAll();
