@@ -6,6 +6,7 @@
 
 #include "core/testing.h"
 #include "krt/game.h"
+#include "menu_tour.h"
 
 int main(int argc, char** argv) {
   if (argc < 3) {
@@ -18,26 +19,9 @@ int main(int argc, char** argv) {
   if (!game.Start()) return 1;
   krt::TProgram& p = krt::State();
   auto shot = [&](const char* name) { game.Screenshot(out + "-" + name + ".png"); };
-  auto click = [&](const krt::tMenuButton& b) { game.Click(b.X + b.W / 2.0f, b.Y + b.H / 2.0f); };
+  auto click = [&](const krt::tMenuButton& b) { krt::testing::ClickButton(game, b); };
 
-  game.Advance(4500);
-  shot("intro-moon");
-  game.Advance(3000);
-  shot("intro-logo");
-  game.Advance(1400);
-  shot("intro-text");
-  game.PressVk(27);
-  game.MoveMouse(300, 200);
-  game.Advance(500);
-  shot("menu-title");
-  click(p.Menu.MainButtons[3]);
-  game.MoveMouse(p.Menu.LevelButtons[2].X + 40.0f, p.Menu.LevelButtons[2].Y + 10.0f);
-  game.Advance(300);
-  shot("menu-levels");
-  click(p.Menu.MainButtons[4]);
-  click(p.Menu.OptionButtons[2]);
-  game.Advance(300);
-  shot("menu-options");
+  krt::testing::TourIntroAndMenu(game, shot);
   click(p.Menu.OptionButtons[8]);
 
   // The second level, a few cells opened, one cell seen through by the spell.

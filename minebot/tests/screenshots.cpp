@@ -7,10 +7,12 @@
 #include <string>
 
 #include "core/testing.h"
+#include "menu_tour.h"
 #include "minebot/game.h"
 
 using namespace minebot;
 using core::MouseButton;
+using testing::Advance;
 
 namespace {
 
@@ -34,10 +36,6 @@ float CellY(int y) {
   return 576 - 64 * (y + 1) + 32;
 }
 
-void Advance(core::testing::GameSession& s, int ticks) {
-  s.Advance(ticks * 25);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -48,29 +46,10 @@ int main(int argc, char** argv) {
     std::ofstream("data/configs/Events.ini")
         << "[EVENTS]\r\nCOUNT=1\r\n1=data\\maps\\showcase.txt\r\n";
   }
-  core::testing::GameSession s(GameMain, {.frame_ms = 25});
+  core::testing::GameSession s(GameMain, testing::kTicks);
   if (!s.Start()) return 1;
-  Advance(s, 90);
-  s.Screenshot(out / "minebot-splash.png");
-  s.PressVk(kVkEscape);
-  Advance(s, 40);
-  s.MoveMouse(520, 8);  // the collapsed strip at the top edge
-  Advance(s, 20);
-  s.MoveMouse(600, 60);
-  Advance(s, 2);
-  s.Screenshot(out / "minebot-menu.png");
-  s.MoveMouse(500, H - 8);
-  Advance(s, 20);
-  s.MoveMouse(560, H - 40);
-  Advance(s, 2);
-  s.Screenshot(out / "minebot-menu-bottom.png");
-  s.Click(512, 344);
-  Advance(s, 60);
-  s.MoveMouse(300, 558);
-  Advance(s, 2);
-  s.Screenshot(out / "minebot-records.png");
-  s.Click(280, 558);
-  Advance(s, 60);
+  testing::TourMenus(
+      s, [&](const char* name) { s.Screenshot(out / ("minebot-" + std::string(name) + ".png")); });
 
   s.Click(512, 284);
   Advance(s, 100);

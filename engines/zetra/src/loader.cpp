@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "common/i18n.h"
 #include "common/shared_library.h"
 #include "core/message.h"
 #include "zetra/zetra.h"
@@ -63,7 +64,8 @@ void UnloadZetra() {
 }
 
 int ReportZetraMissing() {
-  core::ShowMessage("Error", "Error while loading ZETRA Engine", core::MessageKind::kError);
+  core::ShowMessage(common::i18n::Tr("Error"), common::i18n::Tr("Error while loading ZETRA Engine"),
+                    core::MessageKind::kError);
   return 1;
 }
 

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "common/cp1251.h"
+#include "common/i18n.h"
 #include "common/random.h"
 #include "core/app.h"
 #include "core/message.h"
@@ -22,22 +23,29 @@ constexpr int kUpdateMs = 11;
 
 std::unique_ptr<TProgram> program;
 
+std::string SettingsNotWritten(const std::string& why) {
+  return common::i18n::Fill(common::i18n::Tr("Не удалось записать файл настроек \"Setup.ini\": %1"),
+                            {why});
+}
+
 void InitProc() {
   TProgram& p = State();
   InitSound();
   std::string error;
   auto levels = map::LoadLevelList(map::kLevelListPath, &error);
   if (!levels) {
-    Fatal("Не удалось прочитать список уровней \"Data\\Maps\\Maps.TXT\": " + error);
+    Fatal(common::i18n::Fill(
+        common::i18n::Tr("Не удалось прочитать список уровней \"Data\\Maps\\Maps.TXT\": %1"),
+        {error}));
     return;
   }
   p.Levels = std::move(*levels);
   p.LastLevel = static_cast<std::int32_t>(p.Levels.size()) - 1;
   // The menu and the first level both need a level to exist.
   if (p.LastLevel == 0) {
-    Fatal(
+    Fatal(common::i18n::Tr(
         "В списке уровней \"Data\\Maps\\Maps.TXT\" нет ни одной карты, которую можно открыть: "
-        "играть не на чем.");
+        "играть не на чем."));
     return;
   }
   RebuildMenu();
@@ -119,9 +127,13 @@ std::string Cp(const char* utf8) {
   return common::Utf8ToCp1251(utf8);
 }
 
+std::string TrCp(const char* source) {
+  return Cp(common::i18n::Tr(source));
+}
+
 void Fatal(const std::string& utf8Text) {
   State().Stopping = true;
-  core::ShowMessage("Error", utf8Text, core::MessageKind::kError);
+  core::ShowMessage(common::i18n::Tr("Error"), utf8Text, core::MessageKind::kError);
   // Before the loop runs there is nothing to stop: the caller returns instead.
   if (ZetraLoaded() && core::Running()) ZE_Quit();
 }
@@ -130,7 +142,7 @@ bool ReadSettings() {
   TSettingsLoad load = krt::ReadSettings(kSetupPath);
   State().Settings = load.Settings;
   if (load.WriteFailed) {
-    Fatal("Не удалось записать файл настроек \"Setup.ini\": " + load.Error);
+    Fatal(SettingsNotWritten(load.Error));
     return false;
   }
   return true;
@@ -139,7 +151,7 @@ bool ReadSettings() {
 bool WriteSettings() {
   std::string error;
   if (krt::WriteSettings(State().Settings, kSetupPath, &error)) return true;
-  Fatal("Не удалось записать файл настроек \"Setup.ini\": " + error);
+  Fatal(SettingsNotWritten(error));
   return false;
 }
 
@@ -167,6 +179,8 @@ int GameMain() {
 int RunKrt(std::uint64_t seed) {
   // Every run starts from nothing: tests run the program several times in one process.
   program = std::make_unique<TProgram>(seed);
+  // The desktop's language, before the first message or picture.
+  common::i18n::Init("krt", common::i18n::LocaleFolders());
   TProgram& p = *program;
   qel::Reset();
   Color_Clear();
@@ -182,7 +196,7 @@ int RunKrt(std::uint64_t seed) {
                       p.Settings.Fullscreen, p.Settings.VSync);
   if (!p.Settings.Fullscreen) CentreWindow();
   ZE_ShowCursor(0);
-  ZE_SetWndName(Cp(kCaption).c_str());
+  ZE_SetWndName(TrCp(kCaption).c_str());
   const int result = ZE_Init(16, 0);
   // The engine's timer record outlives the run; a later run in this process makes its own.
   timer->active = 0;

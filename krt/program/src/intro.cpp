@@ -93,7 +93,7 @@ void DrawIntro() {
   const float w = static_cast<float>(p.Settings.ScreenW);
   const float h = static_cast<float>(p.Settings.ScreenH);
   if (p.Intro.IntroHold < 115) {
-    static const std::string line = Cp("представляет");
+    const std::string line = TrCp("представляет");
     const float width = Text_GetWidth(p.Tex.MenuFont, line.c_str(), 1.2f, 0);
     Text_Draw(p.Tex.MenuFont, (w - width) / 2, (h + 140) / 2, line.c_str(), 1.2f, 0,
               RoundInt(p.Intro.TextAlpha), 15);
@@ -127,9 +127,9 @@ void DrawWin() {
   DrawRocket();
   const float w = static_cast<float>(p.Settings.ScreenW);
   const float h = static_cast<float>(p.Settings.ScreenH);
-  static const std::string congratulations = Cp("Поздравляю, вы прошли игру!");
-  static const std::string press = Cp("нажмите Enter!");
-  static const std::string pressWidth = Cp("нажмите Enter");
+  const std::string congratulations = TrCp("Поздравляю, вы прошли игру!");
+  const std::string press = TrCp("нажмите Enter!");
+  const std::string pressWidth = TrCp("нажмите Enter");
   const float cw = Text_GetWidth(p.Tex.MenuFont, congratulations.c_str(), 1.5f, 0);
   Text_Draw(p.Tex.MenuFont, (w - cw) / 2, (h - 128) / 2, congratulations.c_str(), 1.5f, 0, 255,
             0xFFFFFF);

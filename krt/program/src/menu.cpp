@@ -42,7 +42,7 @@ tMenu LayOutMenu(std::int32_t screenW, std::int32_t screenH, std::int32_t lastLe
     b.Y = R(screenH - s / 2);
     b.W = R(s - 8);
     b.H = R(s / 3);
-    b.Caption = Cp(kMainCaptions[i]);
+    b.Caption = TrCp(kMainCaptions[i]);
   }
   const float s2 = 2 * s;
   const int half = lastLevel / 2 + 1;
@@ -84,7 +84,7 @@ tMenu LayOutMenu(std::int32_t screenW, std::int32_t screenH, std::int32_t lastLe
   }
   m.OptionButtons[7].X = R(screenW / 2.0f - s5);
   m.OptionButtons[8].X = R(screenW / 2.0f + 16);
-  for (int i = 1; i <= 8; ++i) m.OptionButtons[i].Caption = Cp(kOptionCaptions[i]);
+  for (int i = 1; i <= 8; ++i) m.OptionButtons[i].Caption = TrCp(kOptionCaptions[i]);
   return m;
 }
 
@@ -92,7 +92,7 @@ void RebuildMenu() {
   TProgram& p = State();
   p.Menu = LayOutMenu(p.Settings.ScreenW, p.Settings.ScreenH, p.LastLevel);
   for (int i = 1; i <= p.LastLevel; ++i)
-    p.Menu.LevelButtons[i].Caption = Cp(p.Levels[i].Title.c_str());
+    p.Menu.LevelButtons[i].Caption = TrCp(p.Levels[i].Title.c_str());
   p.PendingW = p.Settings.ScreenW;
   p.PendingH = p.Settings.ScreenH;
   RefreshOptionCaptions(p.Menu);
@@ -100,11 +100,11 @@ void RebuildMenu() {
 
 void RefreshOptionCaptions(tMenu& menu) {
   TProgram& p = State();
-  for (int i = 1; i <= 8; ++i) menu.OptionButtons[i].Caption = Cp(kOptionCaptions[i]);
+  for (int i = 1; i <= 8; ++i) menu.OptionButtons[i].Caption = TrCp(kOptionCaptions[i]);
   for (int i = 1; i <= 4; ++i)
     if (p.PendingW == kResolutions[i][0] && p.PendingH == kResolutions[i][1])
       menu.OptionButtons[i].Caption = "&" + menu.OptionButtons[i].Caption + "&";
-  if (p.Settings.Fullscreen) menu.OptionButtons[5].Caption = Cp("& Полноэкранный режим #");
+  if (p.Settings.Fullscreen) menu.OptionButtons[5].Caption = TrCp("& Полноэкранный режим #");
   if (p.Settings.VSync) menu.OptionButtons[6].Caption = "& " + menu.OptionButtons[6].Caption + " &";
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/i18n.h"
 #include "gl/immediate.h"
 #include "krt/game.h"
 #include "zetra/zetra.h"
@@ -87,7 +88,8 @@ bool StartLevel(TGame& game) {
     const std::string name = p.LevelIndex >= 0 && p.LevelIndex < static_cast<int>(p.Levels.size())
                                  ? p.Levels[p.LevelIndex].FileName
                                  : std::to_string(p.LevelIndex);
-    Fatal("Не удалось загрузить карту уровня \"" + name + "\": " + error);
+    Fatal(common::i18n::Fill(common::i18n::Tr("Не удалось загрузить карту уровня \"%1\": %2"),
+                             {name, error}));
     return false;
   }
   p.Level = level;

@@ -3,11 +3,13 @@
 // records screen.
 #include "core/app.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
 
 #include "common/cp1251.h"
+#include "common/i18n.h"
 #include "core/message.h"
 #include "minebot/game.h"
 #include "zetra/zetra.h"
@@ -15,6 +17,7 @@
 namespace minebot {
 
 using namespace zetra;
+using common::i18n::Tr;
 
 namespace {
 
@@ -242,7 +245,8 @@ void InitProc() {
   if (LoadResult r = LoadTileSet(std::string(kTileListPath).c_str()); !r) {
     // Without its tiles no level can be drawn: say why and end before anything shows.
     std::fprintf(stderr, "minebot: %s\n", r.message.c_str());
-    core::ShowMessage("Ошибка", "Игра не может начаться: " + r.message);
+    core::ShowMessage(Tr("Ошибка"),
+                      common::i18n::Fill(Tr("Игра не может начаться: %1"), {r.message}));
     st.startFailed = true;
     ZE_Quit();
     return;
@@ -298,8 +302,10 @@ void QuitProc() {
     failed += std::string(kScoresWritePath) + ": " + error + "\n";
   if (!failed.empty()) {
     std::fprintf(stderr, "minebot: could not save\n%s", failed.c_str());
-    core::ShowMessage("Ошибка", "Не удалось сохранить настройки и рекорды:\n" + failed,
-                      core::MessageKind::kWarning);
+    core::ShowMessage(
+        Tr("Ошибка"),
+        common::i18n::Fill(Tr("Не удалось сохранить настройки и рекорды:\n%1"), {failed}),
+        core::MessageKind::kWarning);
   }
   if (st.soundOn) FreeSound();
   st.gui.RemoveAll();
@@ -337,9 +343,11 @@ void BuildMainMenu() {
   ProgramState& st = State();
   // No notice, nothing asked for, both panels shut.
   st.menu = MenuState{};
-  const float soundWidth = Tw("Отключить звук");
-  st.menu.bottomPanel = {static_cast<float>(W / 2 - Trunc(soundWidth) / 2 - 51), H - 20.0f,
-                         soundWidth + 102, 20};
+  // The panels are as wide as the longer check box caption asks (in Russian the sound's);
+  // the background leaves them a slot in its hazard bands that wide.
+  const float captionWidth = std::max(Tw(Tr("Отключить звук")), Tw(Tr("На весь экран")));
+  st.menu.bottomPanel = {static_cast<float>(W / 2 - Trunc(captionWidth) / 2 - 51), H - 20.0f,
+                         captionWidth + 102, 20};
   st.menu.topPanel = {static_cast<float>(W / 2 - Trunc(st.menu.bottomPanel.w / 2)), -1,
                       st.menu.bottomPanel.w, 20};
   st.gui.Clear();
@@ -353,20 +361,20 @@ void BuildMainMenu() {
     ApplyColours(*b);
     return st.gui.Add(std::move(b));
   };
-  st.menu.startButton = button("Начать игру", y0 - 60, [](int, CGUIElement&, CGUIElement*) {
+  st.menu.startButton = button(Tr("Начать игру"), y0 - 60, [](int, CGUIElement&, CGUIElement*) {
     PlayIfOn(State().sounds.click);
     State().menu.startRequested = true;
   });
-  st.menu.recordsButton = button("Рекорды", y0, [](int, CGUIElement&, CGUIElement*) {
+  st.menu.recordsButton = button(Tr("Рекорды"), y0, [](int, CGUIElement&, CGUIElement*) {
     PlayIfOn(State().sounds.clickRelease);
     State().menu.recordsRequested = true;
   });
   st.menu.exitButton =
-      button("Выход", y0 + 100, [](int, CGUIElement&, CGUIElement*) { ZE_Quit(); });
+      button(Tr("Выход"), y0 + 100, [](int, CGUIElement&, CGUIElement*) { ZE_Quit(); });
 
+  const std::string name = Tr("Ваше имя:");
   st.menu.nameLabel = st.gui.Add(
-      NewLabel(nullptr, st.guiFont,
-               "Ваше имя:", static_cast<float>(W / 2 - Trunc(Tw("Ваше имя:")) / 2), -85));
+      NewLabel(nullptr, st.guiFont, name, static_cast<float>(W / 2 - Trunc(Tw(name)) / 2), -85));
   auto edit = NewEdit(nullptr, nullptr, st.guiFont,
                       static_cast<float>(W / 2 - Trunc(Tw(st.playerName)) / 2), -50,
                       Tw(st.playerName) + 5, 40, st.playerName, kMaxNameLength);
@@ -374,7 +382,7 @@ void BuildMainMenu() {
   st.menu.nameEdit = st.gui.Add(std::move(edit));
 
   auto full = NewCheckBox(nullptr, nullptr, st.guiFont, st.menu.bottomPanel.x + 30, H + 20, 16, 16,
-                          "На весь экран", st.fullScreen);
+                          Tr("На весь экран"), st.fullScreen);
   full->textColour = kCheckBoxCaption;
   full->onChange = [](bool c, CGUIElement&, CGUIElement*) {
     PlayIfOn(State().sounds.clickRelease);
@@ -385,7 +393,7 @@ void BuildMainMenu() {
   st.menu.fullScreenBox = st.gui.Add(std::move(full));
 
   auto mute = NewCheckBox(nullptr, nullptr, st.guiFont, st.menu.bottomPanel.x + 30, H + 50, 16, 16,
-                          "Отключить звук", !st.soundOn);
+                          Tr("Отключить звук"), !st.soundOn);
   mute->textColour = kCheckBoxCaption;
   mute->onChange = [](bool c, CGUIElement&, CGUIElement*) {
     PlayIfOn(State().sounds.clickRelease);  // still on when it is being switched off
@@ -405,8 +413,9 @@ void BuildRecords() {
                         static_cast<float>(M_Round(W / 2.0f - Tw(text) / 2)),
                         static_cast<float>(M_Round(H / 2.0f - 200 + 64 * i))));
   }
-  auto back = NewButton(nullptr, nullptr, st.guiFont, "Назад", 260, H - 230, Tw("Назад") + 20, 40,
-                        [](int, CGUIElement&, CGUIElement*) {
+  const std::string back_caption = Tr("Назад");
+  auto back = NewButton(nullptr, nullptr, st.guiFont, back_caption, 260, H - 230,
+                        Tw(back_caption) + 20, 40, [](int, CGUIElement&, CGUIElement*) {
                           PlayIfOn(State().sounds.clickRelease);
                           State().records.backRequested = true;
                         });
@@ -415,6 +424,8 @@ void BuildRecords() {
 }
 
 int GameMain() {
+  // The desktop's language, before the first message or picture.
+  common::i18n::Init("minebot", common::i18n::LocaleFolders());
   if (!LoadZetra(kEngineLibrary)) return ReportZetraMissing();
   // Every run starts from nothing: tests run the program several times in one process.
   state = std::make_unique<ProgramState>();
@@ -429,7 +440,7 @@ int GameMain() {
   ZE_RegProcedure(ZE_PROC_INIT, InitProc);
   ZE_RegProcedure(ZE_PROC_SHUTDOWN, QuitProc);
   ZE_SetScreenOptions(W, H, 32, 0, st.fullScreen, 0);
-  ZE_SetWndName(kCaption);
+  ZE_SetWndName(common::Utf8ToCp1251(Tr(kCaption)).c_str());
   ZE_ShowCursor(0);
   CentreWindow();
   const int status = ZE_Init(16, 0);

@@ -1,10 +1,14 @@
 #include "minebot/files.h"
 
 #include "common/files.h"
+#include "common/i18n.h"
 #include "common/paths.h"
 
 namespace minebot {
 namespace {
+
+using common::i18n::Fill;
+using common::i18n::Tr;
 
 void Load(common::IniDocument& ini, std::string_view path) {
   ini.LoadFromFile(common::ResolveRead(path));
@@ -19,8 +23,7 @@ bool Save(const common::IniDocument& ini, std::string_view path, std::string* er
 template <typename Parse>
 LoadResult ParseFile(std::string_view path, std::string_view what, Parse parse) {
   auto text = common::ReadFile(common::ResolveRead(path));
-  if (!text)
-    return LoadResult{false, "не удалось прочитать " + std::string(what) + " " + std::string(path)};
+  if (!text) return LoadResult{false, Fill(Tr("не удалось прочитать %1 %2"), {Tr(what), path})};
   LoadResult r = parse(*text);
   if (!r) r.message = std::string(path) + ": " + r.message;
   return r;
@@ -80,7 +83,8 @@ LoadResult StartLevel(Campaign& campaign, TField& field, common::IniDocument& in
   campaign.restartRequested = false;
   std::string path = LevelPath(ini, campaign.eventNumber);
   if (path.empty())
-    return LoadResult{false, "в списке уровней нет уровня " + std::to_string(campaign.eventNumber)};
+    return LoadResult{
+        false, Fill(Tr("в списке уровней нет уровня %1"), {std::to_string(campaign.eventNumber)})};
   LoadResult r = LoadLevel(field, path);
   if (r && !keepOrigin) PlaceAtStart(field);
   return r;

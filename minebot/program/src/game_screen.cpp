@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/i18n.h"
 #include "gl/immediate.h"
 #include "minebot/game.h"
 #include "minebot/level_files.h"
@@ -55,8 +56,8 @@ bool StartGameLevel(bool keepOrigin) {
   if (!r) {
     std::fprintf(stderr, "minebot: level %d: %s\n", st.game.campaign.eventNumber,
                  r.message.c_str());
-    LeaveGameToMenu("Уровень " + std::to_string(st.game.campaign.eventNumber) +
-                    " не загружен: " + r.message);
+    LeaveGameToMenu(common::i18n::Fill(common::i18n::Tr("Уровень %1 не загружен: %2"),
+                                       {std::to_string(st.game.campaign.eventNumber), r.message}));
     return false;
   }
   if (!st.camera) st.camera = Cam2D_Create();
@@ -166,9 +167,10 @@ void DrawTime(const TField& f) {
 
 void DrawPauseBox() {
   ProgramState& st = State();
-  const float tw = TextWidth(st.guiFont, "Пауза");
+  const std::string pause = common::i18n::Tr("Пауза");
+  const float tw = TextWidth(st.guiFont, pause);
   Pr2D_Rect(W / 2.0f - tw / 2 - 30, H / 2.0f - 70, tw + 60, 80, 0x000000, 180, ZE_PR2D_FILL);
-  DrawText(st.guiFont, W / 2.0f - tw / 2, H / 2.0f - 40, "Пауза", 1, 0, 255, 0xFFFFFF);
+  DrawText(st.guiFont, W / 2.0f - tw / 2, H / 2.0f - 40, pause, 1, 0, 255, 0xFFFFFF);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "minebot/sound.h"
 
 #include "bass/bass.h"
+#include "common/i18n.h"
 #include "core/message.h"
 
 namespace minebot {
@@ -9,7 +10,8 @@ namespace minebot {
 void InitSound() {
   if ((BASS_GetVersion() >> 16) != 0x0204) return;
   if (!BASS_Init(-1, kSampleRate, 0, nullptr, nullptr))
-    core::ShowMessage("Sound Initial Error", "Error", core::MessageKind::kInformation);
+    core::ShowMessage(common::i18n::Tr("Sound Initial Error"), common::i18n::Tr("Error"),
+                      core::MessageKind::kInformation);
 }
 
 void LoadSound(GameSound& sound, const std::string& path, bool loop, float volume) {

@@ -4,8 +4,13 @@
 #include <cstdint>
 #include <optional>
 
+#include "common/i18n.h"
+
 namespace minebot {
 namespace {
+
+using common::i18n::Fill;
+using common::i18n::Tr;
 
 // The line-oriented number reader: a number skips blanks and line ends before it; the
 // end of a line read skips the rest of that line.
@@ -68,9 +73,9 @@ std::optional<std::string> ReadLine(NumberReader& in, std::int32_t* values, int 
       case NumberReader::Status::kOk:
         break;
       case NumberReader::Status::kEnd:
-        return "файл уровня обрывается (" + std::string(what) + ")";
+        return Fill(Tr("файл уровня обрывается (%1)"), {Tr(what)});
       case NumberReader::Status::kGarbled:
-        return "в файле уровня испорчено число (" + std::string(what) + ")";
+        return Fill(Tr("в файле уровня испорчено число (%1)"), {Tr(what)});
     }
   }
   in.SkipLine();
@@ -85,7 +90,7 @@ LoadResult LoadLevelFromText(TField& field, std::string_view text) {
   if (auto e = ReadLine(in, size, 2, "размер")) return Fail(*e);
   const int width = static_cast<std::uint8_t>(size[0]);
   const int height = static_cast<std::uint8_t>(size[1]);
-  if (width == 0 || height == 0) return Fail("у уровня нулевая ширина или высота");
+  if (width == 0 || height == 0) return Fail(Tr("у уровня нулевая ширина или высота"));
 
   std::vector<FieldCell> grid(static_cast<std::size_t>(width * height));
   std::vector<std::int32_t> row(static_cast<std::size_t>(width));
@@ -101,7 +106,7 @@ LoadResult LoadLevelFromText(TField& field, std::string_view text) {
   std::int32_t robot[2];
   if (auto e = ReadLine(in, robot, 2, "робот")) return Fail(*e);
   if (robot[0] < 0 || robot[1] < 0 || robot[0] >= width || robot[1] >= height)
-    return Fail("робот стоит за краем уровня");
+    return Fail(Tr("робот стоит за краем уровня"));
   std::int32_t time = 0;
   if (auto e = ReadLine(in, &time, 1, "время")) return Fail(*e);
   std::int32_t extra = 0;
@@ -138,7 +143,7 @@ LoadResult ParseTileList(std::string_view text, TileList& out) {
   NumberReader in(text);
   std::int32_t count = 0;
   if (in.Read(count) != NumberReader::Status::kOk)
-    return Fail("список текстур поля испорчен: нет их числа");
+    return Fail(Tr("список текстур поля испорчен: нет их числа"));
   in.SkipLine();
   TileList list;
   std::string_view line;
@@ -152,7 +157,8 @@ LoadResult ParseTileList(std::string_view text, TileList& out) {
   for (int i = 0; complete && i < kTileCount; ++i)
     if (i != kTileUnused && list.paths[static_cast<std::size_t>(i)].empty()) complete = false;
   if (!complete)
-    return Fail("список текстур поля называет меньше " + std::to_string(kTileCount) + " текстур");
+    return Fail(
+        Fill(Tr("список текстур поля называет меньше %1 текстур"), {std::to_string(kTileCount)}));
   out = std::move(list);
   return {};
 }

@@ -1,7 +1,9 @@
 #!/usr/bin/python3
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Everything krt loads from assets/krt/Data (except the maps and their list): pictures with
-their masks, the menu font, the sound effects, the intro tune and the seven MIDI pieces.
+their masks, the menu font, the sound effects, the intro tune and the seven MIDI pieces;
+and under assets/krt/lang/LANG/Data the pictures with lettering in other languages, which
+the game reads in place of the originals when it speaks that language.
 
 Each picture, sound and tune draws from its own generator seeded from a fixed number and
 its name, so the same command writes the same bytes, and changing one picture leaves the
@@ -25,6 +27,8 @@ import pictures as P  # noqa: E402
 
 ROOT = os.path.normpath(os.path.join(HERE, "..", "..", ".."))
 DATA = os.path.join(ROOT, "assets", "krt", "Data")
+# The game's name on its title picture, by language (as its menu entry names it).
+TITLES = {"en": "Silent Mine"}
 SEED = 1409  # the game's date, 14.09
 
 
@@ -32,13 +36,14 @@ def rng_for(name):
     return np.random.default_rng([SEED, zlib.crc32(name.encode())])
 
 
-def out(name):
-    return os.path.join(DATA, *name.split("\\"))
+def out(name, data=DATA):
+    return os.path.join(data, *name.split("\\"))
 
 
 class Writer:
-    def __init__(self, preview):
+    def __init__(self, preview, data=DATA):
         self.preview = preview
+        self.data = data
 
     def _prev(self, name, rgb, a=None):
         if not self.preview:
@@ -55,21 +60,21 @@ class Writer:
         carried outwards so filtering and compression never bring in a foreign colour."""
         if a is not None:
             rgb = paint.extend_colour(rgb, a)
-        paint.save_jpg(out(name), rgb)
+        paint.save_jpg(out(name, self.data), rgb)
         self._prev(name, rgb, a)
 
     def gif(self, name, rgb, a=None):
         if a is not None:
             rgb = paint.extend_colour(rgb, a)
-        paint.save_gif(out(name), rgb)
+        paint.save_gif(out(name, self.data), rgb)
         self._prev(name, rgb, a)
 
     def mask_gif(self, name, a):
-        paint.save_mask_gif(out(name), a)
+        paint.save_mask_gif(out(name, self.data), a)
         self._prev(name, np.dstack([a] * 3))
 
     def mask_jpg(self, name, a):
-        paint.save_mask_jpg(out(name), a)
+        paint.save_mask_jpg(out(name, self.data), a)
         self._prev(name, np.dstack([a] * 3))
 
     def picture(self, name, pic):
@@ -128,6 +133,19 @@ def make_pictures(w):
     w.mask_jpg("Sky_m.JPG", P.sky_mask(rng_for("Sky")))
 
 
+def make_translated_pictures(preview):
+    """The title picture and its mask in each language of TITLES, drawn from the same seed
+    as the original so only the letters differ."""
+    for lang, name in sorted(TITLES.items()):
+        data = os.path.join(ROOT, "assets", "krt", "lang", lang, "Data")
+        os.makedirs(data, exist_ok=True)
+        sub = os.path.join(preview, lang) if preview else None
+        if sub:
+            os.makedirs(sub, exist_ok=True)
+        w = Writer(sub, data)
+        w.with_mask("Name_m.GIF", ("Name.GIF", P.title(rng_for("Name"), name)))
+
+
 def make_font(w):
     import fontgen
     atlas = fontgen.build_atlas(os.path.join(paint.DEJAVU, "DejaVuSans-Bold.ttf"), 19,
@@ -154,6 +172,7 @@ def main():
     w = Writer(args.preview)
     if args.only in (None, "pictures"):
         make_pictures(w)
+        make_translated_pictures(args.preview)
     if args.only in (None, "font"):
         make_font(w)
     if args.only in (None, "sounds", "music"):

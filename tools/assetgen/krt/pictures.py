@@ -518,11 +518,11 @@ def lantern_logo(rng):
     return lay.reduce()
 
 
-def title(rng):
+def title(rng, name="Тихая шахта"):
     """512 x 128: the game's name in gold letters on a dark outline, a moonlit rim."""
     w, h = 512, 128
     W, H, x, y, X, Y, lay = _canvas(w, h)
-    txt = _text_mask(w, h, "Тихая шахта", ("DejaVuSerif-Bold.ttf", 60), 254, 60)
+    txt = _text_mask(w, h, name, ("DejaVuSerif-Bold.ttf", 60), 254, 60)
     outline = np.clip(box_blur(txt, 2 * SS) * 4, 0, 1)
     outline = np.maximum(outline, txt)
     shadow = np.clip(box_blur(np.roll(np.roll(outline, 4 * SS, 0), 4 * SS, 1), 3 * SS) * 1.3, 0, 1)

@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Generates assets/minebot: the tile set and its list, the menu and bar pictures, the
 cursor, the splash picture, the sound effects, the font, the configuration files and the
-campaign levels. Fixed seeds: the same command makes the same files."""
+campaign levels; under lang/LANG/ the pictures with lettering in other languages. Fixed
+seeds: the same command makes the same files."""
 import os
 import sys
 
@@ -116,6 +117,7 @@ def main():
         make_tiles()
     if not only or "gui" in only:
         gui.make_all(path, save_tga)
+        gui.make_translated(path, save_tga)
     if not only or "font" in only:
         make_font()
     if not only or "sounds" in only:

@@ -62,19 +62,28 @@ def hazard_band(a, y0, y1, period=48, slot=None):
     light(a, 0.18 * ch * ((y >= y1 - 2) | (x >= x1 - 2)))
 
 
-# Where the menu's top and bottom panels slide out: the width of the sound check box's
+# Where the menu's top and bottom panels slide out: the width of the longer check box
 # caption in the GUI font plus the panels' margins, centred.
 PANEL_SLOT = (341, 684)
 
+# The lettering of the pictures in other languages, read by the game in place of the
+# originals (under lang/LANG/): the subtitles, the painted bar buttons and the panels' slot
+# for that language's check box captions ("Full screen" is the longer in English).
+TRANSLATIONS = {
+    "en": {"subtitle": "ROBOT SAPPER", "splash": "robot sapper", "slot": (376, 649),
+           "buttons": {"В меню": "Menu", "Пауза": "Pause", "Начать заново": "Restart",
+                       "Выход": "Exit"}},
+}
 
-def background():
+
+def background(subtitle="РОБОТ-САПЁР", slot=PANEL_SLOT):
     a = riveted_wall(W, H, 31)
     # Light from a lamp at the upper left, falling off to the corners.
     y, x = np.mgrid[0:H, 0:W].astype(np.float32)
     lamp = np.clip(1 - np.hypot((x - 330) / 900, (y - 180) / 700), 0, 1)
     light(a, 0.35 * lamp - 0.25)
-    hazard_band(a, 0, 26, slot=PANEL_SLOT)
-    hazard_band(a, H - 26, H, slot=PANEL_SLOT)
+    hazard_band(a, 0, 26, slot=slot)
+    hazard_band(a, H - 26, H, slot=slot)
     # A big robot stencil on the right, faded into the wall.
     big = down(tiles.robot_layer(1024, 3))  # 256 x 256
     img = to_image(big).rotate(-18, resample=Image.BICUBIC, expand=True)
@@ -89,7 +98,7 @@ def background():
     over(a, PAL["black"], np.clip(blur(t, 4) * 2, 0, 1) * 0.7)
     over(a, PAL["yellow"], t)
     light(a, np.clip(shade(blur(t, 2), 3.0), -0.4, 0.4), t)
-    sub = text_mask(W, H, "РОБОТ-САПЁР", "DejaVuSans-Bold.ttf", 22, (W // 2, 210))
+    sub = text_mask(W, H, subtitle, "DejaVuSans-Bold.ttf", 22, (W // 2, 210))
     over(a, PAL["black"], np.clip(blur(sub, 3) * 2, 0, 1) * 0.7)
     over(a, PAL["steel4"], sub)
     out = flat(a, PAL["steel0"])
@@ -108,7 +117,7 @@ def shadow():
     return a
 
 
-def splash():
+def splash(subtitle="робот-сапёр"):
     S2 = 512
     a = riveted_wall(S2, S2, 41, panel=128)
     y, x = np.mgrid[0:S2, 0:S2].astype(np.float32)
@@ -122,7 +131,7 @@ def splash():
     over(a, PAL["black"], np.clip(blur(t, 4) * 2, 0, 1) * 0.8)
     over(a, PAL["yellow"], t)
     light(a, np.clip(shade(blur(t, 2), 3.0), -0.4, 0.4), t)
-    s = text_mask(S2, S2, "робот-сапёр", "DejaVuSans-Bold.ttf", 26, (256, 458))
+    s = text_mask(S2, S2, subtitle, "DejaVuSans-Bold.ttf", 26, (256, 458))
     over(a, PAL["black"], np.clip(blur(s, 3) * 2, 0, 1) * 0.8)
     over(a, PAL["steel4"], s)
     return flat(a, PAL["steel0"])
@@ -197,7 +206,7 @@ BUTTONS = [("В меню", 10, 140), ("Пауза", 160, 105), ("Начать з
            ("Выход", 895, 119)]
 
 
-def label_strip():
+def label_strip(names=None):
     """W x 64 strip over the lower half of the bar: the painted button captions, the
     separators between the buttons and the light plate under the time display."""
     w, h = W * SS, 64 * SS
@@ -210,7 +219,7 @@ def label_strip():
     light(a, -0.3 * np.clip(shade(blur(plate, 3 * SS), -6.0), -1, 1), plate)
     # Button captions: light text with a dark outline, centred in each button.
     for caption, bx, bw in BUTTONS:
-        t = text_mask(w, h, caption, "DejaVuSans-Bold.ttf", 22 * SS,
+        t = text_mask(w, h, (names or {}).get(caption, caption), "DejaVuSans-Bold.ttf", 22 * SS,
                       ((bx + bw / 2) * SS, 30 * SS))
         over(a, PAL["black"], np.clip(blur(t, 2 * SS) * 4, 0, 1) * 0.95)
         over(a, PAL["steel4"], t)
@@ -234,3 +243,15 @@ def make_all(path, save_tga):
     save_tga(bar_piece(64, "l", True), "data/GUI/menu/Menu_board_focus_l.tga")
     save_tga(bar_piece(64, "m", True), "data/GUI/menu/Menu_body_focus.tga")
     save_tga(label_strip(), "data/GUI/menu/Menu_normal.tga")
+
+
+def make_translated(path, save_tga):
+    """The pictures with lettering in each language of TRANSLATIONS, under lang/LANG/."""
+    for lang, t in sorted(TRANSLATIONS.items()):
+        def at(rel, lang=lang):
+            return path("lang/%s/%s" % (lang, rel))
+        to_image(background(t["subtitle"], t["slot"]), "RGB").save(
+            at("data/GUI/fon/Robofon_4.jpg"), quality=92, subsampling=0)
+        to_image(splash(t["splash"]), "RGB").save(at("data/GUI/logo/splash1.jpg"), quality=92,
+                                                  subsampling=0)
+        save_tga(label_strip(t["buttons"]), "lang/%s/data/GUI/menu/Menu_normal.tga" % lang)

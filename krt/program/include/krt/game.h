@@ -230,5 +230,7 @@ common::Rng& Rng();
 void Fatal(const std::string& utf8Text);
 // Texts are stored in code page 1251; the sources are UTF-8.
 std::string Cp(const char* utf8);
+// A source text in the player's language, in code page 1251.
+std::string TrCp(const char* source);
 
 }  // namespace krt
