@@ -154,6 +154,15 @@ std::string TreeLocaleFolder(std::string_view runtime_dir) {
   return (std::filesystem::path(runtime_dir).parent_path() / "locale").string();
 }
 
+std::vector<std::string> LocaleFolders(std::string_view data_dir) {
+  std::error_code ec;
+  std::filesystem::path data = data_dir.empty() ? std::filesystem::current_path(ec) : data_dir;
+  data = std::filesystem::absolute(data, ec).lexically_normal();
+  if (!data.has_filename()) data = data.parent_path();  // "run/krt/" as "run/krt"
+  return {TreeLocaleFolder(data.string()), (data / MF_LOCALE_FROM_DATA).lexically_normal().string(),
+          "/usr/share/locale"};
+}
+
 std::string Init(std::string_view domain, const std::vector<std::string>& folders,
                  const GetEnv& get_env) {
   Use(std::nullopt);

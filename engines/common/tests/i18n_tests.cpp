@@ -132,8 +132,12 @@ TEST_F(Translations, TakesTheFirstLanguageWithACatalogueFromTheFoldersInOrder) {
   EXPECT_EQ(Init("krt", {"tree", "installed"}, env), "");
 }
 
-TEST(TreeLocaleFolder, SitsBesideTheRuntimeFolders) {
+TEST(LocaleFolders, BesideTheRuntimeFoldersThenInTheInstalledTreeThenTheSystems) {
   EXPECT_EQ(TreeLocaleFolder("build/release/run/krt"), "build/release/run/locale");
+  using V = std::vector<std::string>;
+  EXPECT_EQ(LocaleFolders("/opt/mf/share/games/minefield-collection/krt/"),
+            (V{"/opt/mf/share/games/minefield-collection/locale", "/opt/mf/share/locale",
+               "/usr/share/locale"}));
 }
 
 }  // namespace

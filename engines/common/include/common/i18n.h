@@ -6,7 +6,7 @@
 // generated on the machine. The source texts are the program's own; a language without a
 // catalogue, and the C and POSIX locales, show them unchanged.
 //
-//   common::i18n::Init("krt", {common::i18n::TreeLocaleFolder(data_dir), "/usr/share/locale"});
+//   common::i18n::Init("krt", common::i18n::LocaleFolders());
 //   label = common::i18n::Tr("Настройки");        // "Settings" under LANG=en_US.UTF-8
 //   text = common::i18n::TrN("%d mine", "%d mines", n);
 #include <cstdint>
@@ -57,6 +57,12 @@ std::string Init(std::string_view domain, const std::vector<std::string>& folder
 // The folder of compiled catalogues beside a program's runtime folder in the build tree
 // (build/release/run/locale for build/release/run/krt).
 std::string TreeLocaleFolder(std::string_view runtime_dir);
+
+// Where a program whose data folder (the folder it runs in) is `data_dir` finds its
+// catalogues, best first: beside its runtime folder in the build tree, the installed
+// tree's share/locale reached from the data folder (so a moved tree still finds it), then
+// the system's /usr/share/locale. The working folder when `data_dir` is empty.
+std::vector<std::string> LocaleFolders(std::string_view data_dir = {});
 
 // The language Init chose ("" for the source texts).
 const std::string& Language();
