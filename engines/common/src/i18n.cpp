@@ -223,4 +223,19 @@ std::string TrN(std::string_view singular, std::string_view plural, long n) {
   return std::string(catalogue->Plural(singular, plural, n));
 }
 
+std::string Fill(std::string_view text, std::initializer_list<std::string_view> args) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    std::size_t index = i + 1 < text.size() ? static_cast<std::size_t>(text[i + 1] - '1') : 9;
+    if (text[i] == '%' && index < 9 && index < args.size()) {
+      out += args.begin()[index];
+      ++i;
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
 }  // namespace common::i18n

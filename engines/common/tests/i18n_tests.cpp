@@ -132,6 +132,12 @@ TEST_F(Translations, TakesTheFirstLanguageWithACatalogueFromTheFoldersInOrder) {
   EXPECT_EQ(Init("krt", {"tree", "installed"}, env), "");
 }
 
+TEST(Fill, PutsTheArgumentsWhereTheTextSays) {
+  EXPECT_EQ(Fill("%2 из %1", {"5", "3"}), "3 из 5");
+  EXPECT_EQ(Fill("%1%1 100% %3 %", {"a", "b"}), "aa 100% %3 %");
+  EXPECT_EQ(Fill("%1", {"%2"}), "%2");  // an argument is never read again
+}
+
 TEST(LocaleFolders, BesideTheRuntimeFoldersThenInTheInstalledTreeThenTheSystems) {
   EXPECT_EQ(TreeLocaleFolder("build/release/run/krt"), "build/release/run/locale");
   using V = std::vector<std::string>;

@@ -11,6 +11,7 @@
 //   text = common::i18n::TrN("%d mine", "%d mines", n);
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -75,6 +76,11 @@ std::string Tr(std::string_view source);
 std::string TrC(std::string_view context, std::string_view source);
 // The form of a text for a count: the catalogue's plural rule, or singular for n == 1.
 std::string TrN(std::string_view singular, std::string_view plural, long n);
+
+// A text with %1 .. %9 replaced by the arguments, so that a translation may put them in
+// its own order: Fill(Tr("%1: line %2"), {path, std::to_string(line)}). Any other '%'
+// stays as it is, and so does a number without its argument.
+std::string Fill(std::string_view text, std::initializer_list<std::string_view> args);
 
 // Makes a catalogue the program's own, as Init does; for tests.
 void Use(std::optional<Catalogue> catalogue);
