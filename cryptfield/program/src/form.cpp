@@ -87,35 +87,44 @@ T* MakeLabel(QWidget* parent, const char* text, int left, int top, QColor color,
   return label;
 }
 
-// A sentence broken by hand over centred lines (its own lines joined by line breaks),
-// the first at `lines[0]`: a translation brings its own breaks, each of its lines centred
-// where the same line of the sentence is, further lines a step below the last.
+// A sentence broken by hand over lines centred by eye (its own lines joined by line
+// breaks), the first at `places[0]`: a translation brings its own breaks, its lines
+// centred on the middle of the sentence's lines, further lines a step below the last.
 struct LinePlace {
   int left, top;
 };
 void MakeCentredLines(QWidget* parent, const char* text, const LinePlace* places, int count,
                       QColor color, int size) {
-  const QStringList own = QString::fromUtf8(text).split(QLatin1Char('\n'));
-  const QStringList shown = Tr(text).split(QLatin1Char('\n'));
-  const QFontMetrics metrics(FormFont(size));
-  const int step = count > 1 ? places[count - 1].top - places[count - 2].top : size + 8;
-  for (int i = 0; i < shown.size(); ++i) {
-    const int at = std::min(i, count - 1);
-    const int top = places[at].top + (i - at) * step;
-    auto* label = new QLabel(shown[i], parent);
+  auto makeLine = [&](const QString& line) {
+    auto* label = new QLabel(line, parent);
     label->setFont(FormFont(size));
     SetTextColor(label, color);
     label->adjustSize();
-    int left = places[at].left;
-    if (shown[i] != own.value(i)) {
-      // Centred on the line it stands for, measured as the label measures its text.
-      QLabel ownLine(own.value(at));
-      ownLine.setFont(label->font());
-      ownLine.adjustSize();
-      left += (ownLine.width() - label->width()) / 2;
-      left = std::max(4, std::min(left, parent->width() - label->width() - 4));
-    }
-    label->move(left, top);
+    return label;
+  };
+  const QStringList own = QString::fromUtf8(text).split(QLatin1Char('\n'));
+  const QString translation = Tr(text);
+  if (translation == QString::fromUtf8(text)) {
+    for (int i = 0; i < count && i < own.size(); ++i)
+      makeLine(own[i])->move(places[i].left, places[i].top);
+    return;
+  }
+  // The middle of the sentence's own lines, as its labels measure them.
+  int middles = 0;
+  for (int i = 0; i < count && i < own.size(); ++i) {
+    QLabel* line = makeLine(own[i]);
+    middles += places[i].left + line->width() / 2;
+    delete line;
+  }
+  const int middle = middles / std::min<int>(count, own.size());
+  const int step = count > 1 ? places[count - 1].top - places[count - 2].top : size + 8;
+  const QStringList shown = translation.split(QLatin1Char('\n'));
+  for (int i = 0; i < shown.size(); ++i) {
+    const int at = std::min(i, count - 1);
+    QLabel* label = makeLine(shown[i]);
+    const int left =
+        std::max(4, std::min(middle - label->width() / 2, parent->width() - label->width() - 4));
+    label->move(left, places[at].top + (i - at) * step);
   }
 }
 
