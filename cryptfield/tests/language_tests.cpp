@@ -3,16 +3,11 @@
 // of the game is left in Russian, in Russian and in the C locale every text is the
 // game's own, where they always stood. With MF_SCREENSHOTS_TO set, a picture of each screen is
 // saved there.
-#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QDirIterator>
-#include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
-#include <QPlainTextEdit>
 #include <QRadioButton>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
@@ -20,19 +15,12 @@
 #include "common/files.h"
 #include "common/random.h"
 #include "cryptfield/form.h"
+#include "qtstart/shown_texts.h"
 
 using cryptfield::TForm1;
+using qtstart::testing::Texts;
 
 namespace {
-
-// Each text a player can read and where each widget stands, named by the screen it was
-// read on and its widget.
-using Texts = QList<QPair<QString, QString>>;
-
-bool HasCyrillic(const QString& text) {
-  return std::any_of(text.begin(), text.end(),
-                     [](QChar c) { return c.unicode() >= 0x400 && c.unicode() < 0x530; });
-}
 
 void CopyTree(const QString& from, const QString& to) {
   QDirIterator it(from, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
@@ -46,10 +34,7 @@ void CopyTree(const QString& from, const QString& to) {
 
 // Sets the locale variables as a desktop would and lets the game choose again.
 void SpeakAs(const QByteArray& lang, const QByteArray& language) {
-  qunsetenv("LC_ALL");
-  qunsetenv("LC_MESSAGES");
-  qputenv("LANG", lang);
-  qputenv("LANGUAGE", language);
+  qtstart::testing::SetDesktopLocale(lang, language);
   cryptfield::SpeakDesktopLanguage(*qApp, MF_RUN_DIR "/cryptfield");
 }
 
@@ -81,32 +66,7 @@ class LanguageTest : public QObject {
 
   // Every text of the window and the boxes it holds, visible or waiting hidden.
   void Read(const QString& screen, Texts& texts) {
-    QList<QWidget*> widgets = form_->findChildren<QWidget*>();
-    widgets.prepend(form_.get());
-    for (QWidget* w : widgets) {
-      const QString name = screen + "/" + w->metaObject()->className() + " " + w->objectName();
-      // Where each widget of the window stands: in the game's own language exactly where it
-      // always stood (a box takes the size of the system's reason it gives).
-      if (w->window() == form_.get()) {
-        const QRect at = w->geometry();
-        texts << qMakePair(
-            name + " at",
-            QString("%1,%2 %3x%4").arg(at.x()).arg(at.y()).arg(at.width()).arg(at.height()));
-      }
-      if (w->isWindow()) texts << qMakePair(name + " title", w->windowTitle());
-      if (!w->toolTip().isEmpty()) texts << qMakePair(name + " tip", w->toolTip());
-      // A box's text is the game's up to its first line; the reason that follows is the
-      // system's (the C library's, in the language the process started with).
-      if (auto* box = qobject_cast<QMessageBox*>(w))
-        texts << qMakePair(name, box->text().section('\n', 0, 0));
-      else if (auto* label = qobject_cast<QLabel*>(w);
-               label && !qobject_cast<QMessageBox*>(w->parent()))
-        texts << qMakePair(name, label->text());
-      if (auto* button = qobject_cast<QAbstractButton*>(w))
-        texts << qMakePair(name, button->text());
-      if (auto* memo = qobject_cast<QPlainTextEdit*>(w))
-        texts << qMakePair(name, memo->toPlainText());
-    }
+    qtstart::testing::Read(screen, form_.get(), true, texts);
     if (!shotPrefix_.isEmpty()) {
       QApplication::processEvents();
       for (QWidget* w : QApplication::topLevelWidgets())
@@ -191,26 +151,13 @@ class LanguageTest : public QObject {
     QFETCH(QByteArray, lang);
     QFETCH(QByteArray, language);
     QFETCH(QString, title);
-    const QString shots = qEnvironmentVariable("MF_SCREENSHOTS_TO");
-    if (!shots.isEmpty())
-      shotPrefix_ =
-          shots + "/cryptfield-" +
-          QString(QTest::currentDataTag()).replace(QRegularExpression("[^A-Za-z_]+"), "-") + "-";
+    shotPrefix_ = qtstart::testing::ShotPrefix("cryptfield");
     SpeakAs(lang, language);
     const Texts texts = Play();
     shotPrefix_.clear();
     SpeakAs("C", "");
-    QCOMPARE(texts.size(), source_.size());
     QCOMPARE(texts[1].second, title);  // the window's own title comes first, after its place
-    const bool english = title == "Cryptfield";
-    for (qsizetype i = 0; i < texts.size(); ++i) {
-      const auto& [where, text] = texts[i];
-      QCOMPARE(where, source_[i].first);
-      if (english)
-        QVERIFY2(!HasCyrillic(text), qPrintable(where + ": " + text));
-      else
-        QCOMPARE(text, source_[i].second);
-    }
+    qtstart::testing::CompareWithOwn(texts, source_, title == "Cryptfield");
   }
 };
 
