@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest>
+#include <algorithm>
 #include <memory>
 
 #include "common/installed_game.h"
@@ -171,7 +172,13 @@ class LanguageTest : public QObject {
     QCOMPARE(texts[1].second, title);  // the window's own title comes first, after its place
     const bool english = title != "KRT ZodUD";
     qtstart::testing::CompareWithOwn(texts, source_, english);
-    if (english) QCOMPARE(texts.constLast().second, QString("Folder"));
+    // The boxes are captioned with the editor's name, Qt's file dialog lists a folder as one.
+    const auto caption = std::find_if(texts.begin(), texts.end(), [](const auto& text) {
+      return text.first == "message/QMessageBox  title";
+    });
+    QVERIFY(caption != texts.end());
+    QCOMPARE(caption->second, english ? title : QString("KrT ZodUd"));
+    QCOMPARE(texts.constLast().second, english ? QString("Folder") : QString("Папка"));
   }
 };
 
