@@ -38,8 +38,9 @@ constexpr int kTopStripH = 49;
 constexpr int kOptionsStripW = 174;
 constexpr int kGridMargin = 10;  // the first cell's offset from the grid box's corner
 
-// Qt's Russian translations lack the type of a folder and a drive; a file's type is its
-// MIME description, which follows the default locale.
+// Qt's Russian translations lack the type of a folder and a drive, which the editor names
+// in its own language; a file's type is its MIME description, which follows the default
+// locale.
 class RussianFileTypes : public QFileIconProvider {
  public:
   QString type(const QFileInfo& info) const override {
