@@ -23,10 +23,10 @@
 #include "common/scratch_dir.h"
 #include "cryptfield/records_file.h"
 #include "krt/files.h"
-#include "map/map.h"
 #include "loco_z47/scores_file.h"
+#include "map/map.h"
 #include "minebot/files.h"
-#include "sparkfuse/best_times.h"
+#include "sparkfuse/files.h"
 
 namespace {
 
@@ -78,6 +78,14 @@ const SaveCase kCases[] = {
        if (v) t = {12, 34, 56, 78};
        return sparkfuse::WriteBestTimes(sparkfuse::kBestTimesFile, t);
      }},
+    {"settings", "settings.spf",
+     [](int v) { return sparkfuse::WriteSettings(sparkfuse::kSettingsFile, {v != 0}); }},
+    {"scores", "stats.spf",
+     [](int v) {
+       sparkfuse::Statistics s;
+       for (int i = 0; i < 50 * v; ++i) sparkfuse::CountGame(s, {1, true, 900u + i, 70, 90, 0});
+       return sparkfuse::WriteStatistics(sparkfuse::kStatisticsFile, s);
+     }},
     {"scores", "top.txt",
      [](int v) {
        loco_z47::TTopLines lines;
@@ -112,10 +120,10 @@ TEST_P(KillDuringSave, FileIsAlwaysWholeOldOrWholeNew) {
   // How long one save takes here, so the kills spread over whole saves.
   auto t0 = std::chrono::steady_clock::now();
   for (int i = 0; i < 20; ++i) ASSERT_TRUE(c.save(i % 2));
-  const auto save_us = std::max<long>(
-      1, std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0)
-                 .count() /
-             20);
+  const auto save_us = std::max<long>(1, std::chrono::duration_cast<std::chrono::microseconds>(
+                                             std::chrono::steady_clock::now() - t0)
+                                                 .count() /
+                                             20);
 
   std::mt19937 random(20261215);
   int inside_a_write = 0, damaged = 0;

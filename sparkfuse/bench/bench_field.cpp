@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <benchmark/benchmark.h>
 
+#include "sparkfuse/assist.h"
 #include "sparkfuse/field.h"
 
 using namespace sparkfuse;
@@ -49,6 +50,28 @@ void BM_ParticlesOnly32Bursts(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ParticlesOnly32Bursts);
+
+// The first opening of a field without guessing (the mines placed and checked by the
+// solver), per mode; a new seed each time, as every game has its own.
+void BM_FirstOpeningWithoutGuess(benchmark::State& state) {
+  common::Rng rng(9);
+  TPartEngine parts;
+  FieldEnv env{rng, parts};
+  TMinesField field;
+  FieldOutput out;
+  int fallbacks = 0;
+  for (auto _ : state) {
+    CreateField(field, env);
+    out.Clear();
+    NewField(field, static_cast<int>(state.range(0)), env, out);
+    field.noGuess = true;
+    field.at(field.columns / 2, field.rows / 2).opened = true;
+    UncoverCell(field, field.columns / 2, field.rows / 2, env, out);
+    fallbacks += field.noGuessFallback;
+  }
+  state.counters["fallbacks"] = benchmark::Counter(fallbacks, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_FirstOpeningWithoutGuess)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "core/testing.h"
+#include "driver.h"
 #include "sparkfuse/game.h"
 
 using namespace sparkfuse;
@@ -23,15 +24,12 @@ class ExpertInPlay {
       bench.SkipWithError("the game did not start");
       return;
     }
-    const TMenu& menu = State().menu;
-    game_->Click(menu.newGameButton.x + 5.0f, menu.newGameButton.y + 5.0f);
-    game_->Click(menu.expertButton.x + 5.0f, menu.expertButton.y + 5.0f);
-    game_->Advance(2200);
-    TMinesField& field = State().field;
-    game_->Click(field.originX + 24 * 15 + 12.0f, field.originY + 24 * 8 + 12.0f);
-    game_->MoveMouse(field.originX + 24 * 3 + 12.0f, field.originY + 24 * 3 + 12.0f);
+    sparkfuse::testing::Driver player{*game_};
+    player.Play(2);
+    player.ClickCell(15, 8);
+    game_->MoveMouse(player.CellX(3), player.CellY(3));
     game_->Frames(1);
-    ok_ = !State().field.gameOver;
+    ok_ = !State().play.field.gameOver;
     if (!ok_) bench.SkipWithError("the first opening ended the game");
   }
   ~ExpertInPlay() {
@@ -41,9 +39,9 @@ class ExpertInPlay {
   core::testing::GameSession& game() { return *game_; }
   // The game is parked between two iterations; bursts that ended are replaced.
   static int FillBursts() {
-    while (State().particles.AddEffect(kEffectBoom, 0xFFFFFF, 400, 300, State().rng)) {
+    while (State().run.particles.AddEffect(kEffectBoom, 0xFFFFFF, 400, 300, State().run.rng)) {
     }
-    return State().particles.BusySlots();
+    return State().run.particles.BusySlots();
   }
 
  private:

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <set>
 
+#include "sparkfuse/assist.h"
 #include "sparkfuse/field.h"
 
 using namespace sparkfuse;
@@ -66,6 +67,37 @@ class FieldTest : public ::testing::Test {
     FieldInput in = OverCell(col, row);
     in.rightReleased = true;
     return Step(in);
+  }
+  // A Beginner board drawn as text: '*' mine, 'F' flag on a cell without a mine, 'X' flag
+  // on a mine, 'o' an opened cell; the counts and the number of mines follow.
+  void Lay(const char* const (&board)[9]) {
+    f_.flagsLeft = 0;
+    for (int r = 0; r < 9; ++r)
+      for (int c = 0; c < 9; ++c) {
+        const char ch = board[r][c];
+        MineCell& cell = f_.at(c, r);
+        cell.value = ch == '*' || ch == 'X' ? kMine : 0;
+        cell.flagged = ch == 'F' || ch == 'X';
+        f_.flagsLeft = static_cast<std::int8_t>(f_.flagsLeft - cell.flagged);
+      }
+    f_.mines = static_cast<std::uint8_t>(Mines());
+    f_.flagsLeft = static_cast<std::int8_t>(f_.flagsLeft + f_.mines);
+    for (int r = 0; r < 9; ++r)
+      for (int c = 0; c < 9; ++c)
+        if (f_.at(c, r).value == 0)
+          f_.at(c, r).value = static_cast<std::uint8_t>(CountAround(f_, c, r));
+    for (int r = 0; r < 9; ++r)
+      for (int c = 0; c < 9; ++c)
+        if (board[r][c] == 'o') {
+          f_.at(c, r).opened = true;
+          ++f_.openCount;
+        }
+  }
+  int Mines() const {
+    int n = 0;
+    for (int c = 0; c < f_.columns; ++c)
+      for (int r = 0; r < f_.rows; ++r) n += f_.at(c, r).value == kMine;
+    return n;
   }
   // Seventy steps are the longest a cell takes to appear.
   void AppearAll() { Idle(70); }
@@ -178,15 +210,7 @@ TEST_F(FieldTest, FloodOpensTheRegionAndItsBorderButStopsAtFlags) {
       ".........",  //
       ".........",
   };
-  for (int r = 0; r < 9; ++r)
-    for (int c = 0; c < 9; ++c) {
-      f_.at(c, r).value = board[r][c] == '*' ? kMine : 0;
-      f_.at(c, r).flagged = board[r][c] == 'F';
-    }
-  for (int r = 0; r < 9; ++r)
-    for (int c = 0; c < 9; ++c)
-      if (f_.at(c, r).value == 0)
-        f_.at(c, r).value = static_cast<std::uint8_t>(CountAround(f_, c, r));
+  Lay(board);
 
   FloodOpen(f_, 8, 0);
   EXPECT_EQ(DumpField(f_),
@@ -432,6 +456,263 @@ TEST_F(FieldTest, EnterAndResetStartAgainEscapeAndMenuLeave) {
       EXPECT_EQ(out.sounds.front().kind, SoundCommand::kStopAll) << c.name;
     }
   }
+}
+
+// Every gesture of a chord on the same board: a middle click, both buttons let go
+// together, and D on the keyboard's cursor.
+TEST_F(FieldTest, AChordOpensTheNeighboursOfANumberWithAsManyFlags) {
+  enum Gesture { kMiddle, kBothButtons, kKey };
+  struct Case {
+    const char* name;
+    Gesture gesture;
+    const char* corner;  // the top-left 2 x 2 cells; the rest of the board is empty
+    bool acts, lost;
+  } cases[] = {
+      {"middle click, right flag", kMiddle, "X.\n.o", true, false},
+      {"both buttons, right flag", kBothButtons, "X.\n.o", true, false},
+      {"D key, right flag", kKey, "X.\n.o", true, false},
+      {"no flag", kMiddle, "*.\n.o", false, false},
+      {"wrong flag", kBothButtons, "*F\n.o", true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Start(0);
+    AppearAll();
+    const char* board[9] = {".........", ".........", ".........", ".........", ".........",
+                            ".........", ".........", ".........", "........."};
+    std::string top = std::string(1, c.corner[0]) + c.corner[1] + ".......";
+    std::string second = std::string(1, c.corner[3]) + c.corner[4] + ".......";
+    board[0] = top.c_str();
+    board[1] = second.c_str();
+    Lay(board);
+    const int clicksBefore = f_.clicks;
+    FieldInput in = OverCell(1, 1);
+    if (c.gesture == kMiddle) {
+      in.middleReleased = true;
+      Step(in);
+    } else if (c.gesture == kBothButtons) {
+      in.leftHeld = in.rightHeld = true;
+      Step(in);
+      in = OverCell(1, 1);
+      in.leftReleased = in.rightReleased = true;
+      Step(in);
+    } else {
+      for (int i = 0; i < 9; ++i) {  // from the centre to the top-left corner, then (1, 1)
+        FieldInput key = Over(-100, -100);
+        key.cursorDx = key.cursorDy = -1;
+        Step(key);
+      }
+      FieldInput key;
+      key.cursorDx = key.cursorDy = 1;
+      Step(key);
+      ASSERT_TRUE(f_.cursorShown);
+      ASSERT_EQ(f_.cursorCol, 1);
+      ASSERT_EQ(f_.cursorRow, 1);
+      key = FieldInput{};
+      key.chordKey = true;
+      Step(key);
+    }
+    EXPECT_EQ(f_.gameOver, c.acts) << DumpField(f_, true);
+    EXPECT_EQ(f_.won, c.acts && !c.lost);
+    EXPECT_EQ(f_.clicks - clicksBefore, c.acts ? 1 : 0);
+    if (!c.acts) {
+      EXPECT_EQ(Opened(), 1);
+    }
+  }
+}
+
+TEST_F(FieldTest, TheKeyboardCursorOpensAndFlagsLikeTheMouse) {
+  Start(0);
+  FieldInput down;
+  down.cursorDy = 1;
+  Step(down);  // the first arrow shows the cursor where it stands
+  EXPECT_TRUE(f_.cursorShown);
+  EXPECT_EQ(f_.cursorRow, 4);
+  FieldInput open;
+  open.openKey = true;
+  Step(open);  // the cell has not appeared yet
+  EXPECT_EQ(Opened(), 0);
+  AppearAll();  // the mouse stands still off the field: the cursor stays
+  EXPECT_TRUE(f_.cursorShown);
+  for (int i = 0; i < 12; ++i) Step(down);  // stops at the last row
+  EXPECT_EQ(f_.cursorRow, 8);
+  FieldInput flag;
+  flag.flagKey = true;
+  Step(flag);
+  EXPECT_TRUE(f_.at(4, 8).flagged);
+  Step(open);  // a flag keeps the cell shut
+  EXPECT_EQ(Opened(), 0);
+  Step(flag);
+  Step(open);
+  EXPECT_TRUE(f_.at(4, 8).opened);
+  EXPECT_EQ(f_.clicks, 3);
+  FieldInput moved = Over(10, 10);
+  moved.mouseMoved = true;
+  Step(moved);
+  EXPECT_FALSE(f_.cursorShown);
+  Step(open);  // a hidden cursor acts on nothing
+  EXPECT_EQ(f_.clicks, 3);
+}
+
+TEST_F(FieldTest, ThreeBVCountsOpeningsAndNumbersNoOpeningReaches) {
+  struct Case {
+    const char* name;
+    const char* board[9];
+    int threeBV;
+  } cases[] = {
+      {"one mine in the middle",
+       {".........", ".........", ".........", ".........", "....*....", ".........", ".........",
+        ".........", "........."},
+       1},
+      {"a wall of mines parts two openings",
+       {"....*....", "....*....", "....*....", "....*....", "....*....", "....*....", "....*....",
+        "....*....", "....*...."},
+       2},
+      {"a number between two mines touches no opening",
+       {"*........", ".........", "*........", ".........", ".........", ".........", ".........",
+        ".........", "........."},
+       2},
+      {"mines all round a cell",
+       {"***......", "*.*......", "***......", ".........", ".........", ".........", ".........",
+        ".........", "........."},
+       2},
+  };
+  for (const Case& c : cases) {
+    Start(0);
+    Lay(c.board);
+    f_.openCount = 1;
+    EXPECT_EQ(ThreeBV(f_), c.threeBV) << c.name;
+  }
+}
+
+TEST_F(FieldTest, EveryEndOfAGameIsReportedOnceWithItsClicks) {
+  Start(0);
+  AppearAll();
+  Click(4, 4);
+  EXPECT_TRUE(out_.finished.empty() || f_.won);
+  // Enter leaves the running game: it counts, as lost.
+  FieldInput enter;
+  enter.enterReleased = true;
+  Step(enter);
+  ASSERT_EQ(out_.finished.size(), 1u);
+  EXPECT_FALSE(out_.finished[0].won);
+  EXPECT_EQ(out_.finished[0].clicks, 1);
+  EXPECT_EQ(out_.finished[0].mode, 0);
+  // A new field nobody opened is not a game.
+  Step(enter);
+  EXPECT_TRUE(out_.finished.empty());
+  AppearAll();
+  stepMs_ = 0;
+  f_.elapsed = 12.34f;
+  ClearField(12.34f);
+  ASSERT_TRUE(f_.won);
+  const int threeBV = ThreeBV(f_);
+  ASSERT_EQ(out_.finished.size(), 1u);
+  EXPECT_EQ(out_.finished[0],
+            (GameResult{0, true, 123, static_cast<std::uint16_t>(threeBV), f_.clicks, 0}));
+  EXPECT_GE(f_.clicks, threeBV);  // a click per cell opened is never better than 3BV
+  EXPECT_EQ(Mines(), 10);
+}
+
+TEST_F(FieldTest, NoGuessBoardsClearFromTheFirstOpeningInEveryMode) {
+  for (int mode = 0; mode < kModeCount; ++mode) {
+    for (std::uint64_t seed : {1u, 2u, 3u}) {
+      SCOPED_TRACE(::testing::Message() << "mode " << mode << " seed " << seed);
+      Start(mode, seed);
+      f_.noGuess = true;
+      AppearAll();
+      const int col = f_.columns / 3, row = f_.rows / 2;
+      Click(col, row);
+      int mines = 0;
+      for (int c = 0; c < f_.columns; ++c)
+        for (int r = 0; r < f_.rows; ++r) {
+          const bool mine = f_.at(c, r).value == kMine;
+          mines += mine;
+          EXPECT_FALSE(mine && (c == col || r == row));
+        }
+      EXPECT_EQ(mines, f_.mines);
+      EXPECT_FALSE(f_.noGuessFallback);
+      EXPECT_TRUE(
+          solver::ClearsWithoutGuess(f_.columns, f_.rows, MineLayout(f_), CellIndex(f_, col, row)));
+    }
+  }
+}
+
+TEST_F(FieldTest, WhenNoBoardWithoutGuessingIsFoundTheFieldSaysSo) {
+  // Sixty mines on the 64 cells outside the first cell's row and column: no such board
+  // can be cleared by deduction.
+  Start(0);
+  f_.noGuess = true;
+  f_.mines = 60;
+  AppearAll();
+  Click(4, 4);
+  EXPECT_TRUE(f_.noGuessFallback);
+  EXPECT_EQ(Mines(), 60);
+  for (int i = 0; i < 9; ++i) {
+    EXPECT_NE(f_.at(4, i).value, kMine);
+    EXPECT_NE(f_.at(i, 4).value, kMine);
+  }
+  // The next field starts without the note.
+  FieldInput enter;
+  enter.enterReleased = true;
+  Step(enter);
+  EXPECT_FALSE(f_.noGuessFallback);
+}
+
+// One mine at (1, 0) of a Beginner board; the other nine lie anywhere far off.
+constexpr const char* kOneMineCorner[9] = {"o*.......", ".........", ".........",
+                                           ".........", ".........", ".........",
+                                           ".........", ".........", "........."};
+constexpr const char* kOneMineRowOpen[9] = {".*.......", "ooo......", ".........",
+                                            ".........", ".........", ".........",
+                                            ".........", ".........", "........."};
+
+TEST_F(FieldTest, AHintMarksAProvenSafeCellOrElseTheLeastLikelyMine) {
+  Start(0);
+  EXPECT_FALSE(GiveHint(f_, out_));  // before the first opening there is nothing to tell
+  Lay(kOneMineCorner);
+  f_.mines = 10;
+  f_.elapsed = 5;
+  // The open 1 in the corner proves nothing; its three neighbours hold a mine at 1 in 3,
+  // every far cell at about 9 in 77.
+  ASSERT_TRUE(GiveHint(f_, out_));
+  EXPECT_FALSE(f_.hintSafe);
+  EXPECT_FALSE(f_.hintCol <= 1 && f_.hintRow <= 1);
+  EXPECT_FLOAT_EQ(f_.elapsed, 15);
+  // Three 1s in a row under the mine: (2, 0) and (2, 2) are proved safe.
+  Start(0);
+  Lay(kOneMineRowOpen);
+  f_.mines = 10;
+  ASSERT_TRUE(GiveHint(f_, out_));
+  EXPECT_TRUE(f_.hintSafe);
+  EXPECT_EQ(f_.hintCol, 2);
+  EXPECT_EQ(f_.hintRow, 0);
+  EXPECT_EQ(f_.hints, 1);
+  ASSERT_EQ(out_.actions.size(), 1u);
+  EXPECT_EQ(out_.actions.back(), (FieldAction{FieldAction::kHint, 2, 0}));
+  f_.gameOver = true;
+  EXPECT_FALSE(GiveHint(f_, out_));
+}
+
+TEST_F(FieldTest, EachClickIsJudgedOnTheFieldBeforeIt) {
+  Start(0);
+  EXPECT_EQ(JudgeClick(f_, {FieldAction::kOpen, 4, 4}).kind, ClickVerdict::kFirst);
+  Lay(kOneMineCorner);
+  f_.mines = 10;
+  EXPECT_EQ(JudgeClick(f_, {FieldAction::kOpen, 5, 5}).kind, ClickVerdict::kGuess);
+  const ClickVerdict corner = JudgeClick(f_, {FieldAction::kOpen, 1, 1});
+  EXPECT_EQ(corner.kind, ClickVerdict::kGuess);
+  EXPECT_GT(corner.risk, 0.3);
+  Start(0);
+  Lay(kOneMineRowOpen);
+  f_.mines = 10;
+  EXPECT_EQ(JudgeClick(f_, {FieldAction::kOpen, 2, 2}).kind, ClickVerdict::kSafe);
+  const ClickVerdict far = JudgeClick(f_, {FieldAction::kOpen, 7, 7});
+  EXPECT_EQ(far.kind, ClickVerdict::kMistake);
+  EXPECT_EQ(far.safeExample, CellIndex(f_, 2, 0));
+  EXPECT_GT(far.risk, 0);
+  // A chord on (1, 1) would open the mine's neighbours too: not proved.
+  EXPECT_EQ(JudgeClick(f_, {FieldAction::kChord, 1, 1}).kind, ClickVerdict::kMistake);
 }
 
 TEST(FieldRounding, HalvesGoToEven) {

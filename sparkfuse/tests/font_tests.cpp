@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "common/files.h"
-#include "common/scratch_dir.h"
 #include "sparkfuse/nfa_font.h"
 
 namespace fs = std::filesystem;
@@ -103,38 +102,6 @@ TEST(BitmapFont, ShortLongAndBrokenImages) {
   EXPECT_EQ(bad.Find('x')->texLeft, 0);
   EXPECT_EQ(bad.Find('x')->texRight, 0);
   EXPECT_EQ(bad.Find('x')->texTop, full.Find('x')->texTop);
-}
-
-using FontFile = common::testing::InScratchDir;
-
-TEST_F(FontFile, LoadFontTellsMissingAndUnusableFilesApart) {
-  fs::create_directories("data");
-  std::string bytes = ShippedFontBytes();
-  struct Case {
-    const char* name;
-    const char* content;  // nullptr: no file
-    std::size_t size;
-    FontLoad expected;
-  } cases[] = {
-      {"shipped", bytes.data(), bytes.size(), FontLoad::kOk},
-      {"ascii only", bytes.data(), 4 + 20 * 96, FontLoad::kOk},
-      {"missing", nullptr, 0, FontLoad::kMissing},
-      {"empty", "", 0, FontLoad::kNoGlyphs},
-      {"height only", "\x14\0\0\0", 4, FontLoad::kNoGlyphs},
-  };
-  for (const auto& c : cases) {
-    fs::remove("data/font.nfa");
-    if (c.content) {
-      ASSERT_TRUE(common::WriteFileAtomic("data/font.nfa", {c.content, c.size}));
-    }
-    BitmapFont font;
-    SetFontTexture(font, 7);
-    std::string why;
-    FontLoad got = LoadFont(font, "DATA/Font.NFA", &why);
-    EXPECT_EQ(got, c.expected) << c.name;
-    EXPECT_EQ(why.empty(), got == FontLoad::kOk) << c.name;
-    EXPECT_EQ(font.texture, 7u) << c.name;
-  }
 }
 
 }  // namespace

@@ -16,7 +16,9 @@
 #include "core/core.h"
 #include "core/no_sound_device.h"
 #include "core/testing.h"
+#include "driver.h"
 #include "murga/archive.h"
+#include "sparkfuse/assist.h"
 #include "sparkfuse/game.h"
 
 namespace fs = std::filesystem;
@@ -24,6 +26,7 @@ using core::MouseButton;
 using core::testing::GameSession;
 using core::testing::RunDir;
 using namespace sparkfuse;
+using sparkfuse::testing::Driver;
 
 namespace {
 
@@ -41,27 +44,22 @@ class SparkfuseGame : public ::testing::Test {
   }
   GameSession& game() { return *game_; }
   GameState& g() { return State(); }
-  TMinesField& field() { return State().field; }
+  TMinesField& field() { return Driver::field(); }
+  Driver driver() { return Driver{*game_, scale_}; }
 
-  // The menu's buttons and the field's two text buttons alike.
   template <typename Button>
   void ClickButton(const Button& b) {
-    game().Click((b.x + b.w / 2.0f) * scale_, (b.y + b.h / 2.0f) * scale_);
+    driver().ClickButton(b);
   }
-  float CellX(int col) { return field().originX + 24.0f * col + 12; }
-  float CellY(int row) { return field().originY + 24.0f * row + 12; }
+  float CellX(int col) { return Driver::CellX(col); }
+  float CellY(int row) { return Driver::CellY(row); }
   void ClickCell(int col, int row, MouseButton button = MouseButton::kLeft) {
-    game().Click(CellX(col) * scale_, CellY(row) * scale_, button);
+    driver().ClickCell(col, row, button);
   }
-  // From the main page: "New Game", the mode, and the time the cells take to appear.
   void Play(int mode) {
-    ClickButton(g().menu.newGameButton);
-    const TBtnMode* buttons[] = {&g().menu.beginnerButton, &g().menu.intermediateButton,
-                                 &g().menu.expertButton, &g().menu.loserButton};
-    ClickButton(*buttons[mode]);
-    ASSERT_FALSE(g().inMenu);
+    driver().Play(mode);
+    ASSERT_FALSE(g().screen.inMenu);
     ASSERT_EQ(field().mode, mode);
-    game().Advance(2200);
   }
   int Opened() {
     int n = 0;
@@ -87,9 +85,23 @@ class SparkfuseGame : public ::testing::Test {
         ClickCell(col, row);
       }
   }
+  // Starts the game on damaged files: it ends by itself with exit code 1 and one error
+  // message, whose text is returned.
+  std::string LaunchExpectingFailure() {
+    core::ClearRecordedMessages();
+    if (Launch()) {
+      EXPECT_TRUE(game().WaitForExit(1000));
+    }
+    EXPECT_EQ(game().ExitCode(), 1);
+    const auto messages = core::RecordedMessages();
+    EXPECT_EQ(messages.size(), 1u);
+    if (messages.size() != 1) return "";
+    EXPECT_EQ(messages[0].caption, "Error");
+    return messages[0].text;
+  }
   bool SoundPlaying(SoundId id) {
     bool playing = false;
-    game().InGame([&] { playing = snd_isPlay(g().sounds[static_cast<std::size_t>(id)]); });
+    game().InGame([&] { playing = snd_isPlay(g().run.sounds[static_cast<std::size_t>(id)]); });
     return playing;
   }
 
@@ -118,31 +130,32 @@ TEST_F(SparkfuseGame, OpensItsWindowInTheMenuAndQuitEndsIt) {
   EXPECT_EQ(caption, "Sparkfuse");
   EXPECT_EQ(screen.width, 800);
   EXPECT_EQ(screen.height, 600);
-  EXPECT_TRUE(g().inMenu);
-  EXPECT_EQ(g().menuPage, kPageMain);
-  EXPECT_TRUE(g().soundOn);
-  EXPECT_TRUE(std::all_of(g().sounds.begin(), g().sounds.end(), [](TSound s) { return s; }));
-  EXPECT_GT(FontHeight(g().font), 0);
+  EXPECT_TRUE(g().screen.inMenu);
+  EXPECT_EQ(g().screen.menuPage, kPageMain);
+  EXPECT_TRUE(g().run.soundOn);
+  EXPECT_TRUE(
+      std::all_of(g().run.sounds.begin(), g().run.sounds.end(), [](TSound s) { return s; }));
+  EXPECT_GT(FontHeight(g().run.font), 0);
   // Captions are centred; the icons stay in one column.
-  const TMenu& m = g().menu;
+  const TMenu& m = g().screen.menu;
   EXPECT_LT(m.newGameButton.x, m.helpButton.x);
   EXPECT_EQ(m.helpButton.x, 400 - m.helpButton.w / 2);
   game().Advance(500);
   EXPECT_TRUE(core::RecordedMessages().empty());
 
-  ClickButton(g().menu.quitButton);
+  ClickButton(g().screen.menu.quitButton);
   EXPECT_TRUE(game().WaitForExit(100));
   EXPECT_EQ(game().ExitCode(), 0);
 }
 
 TEST_F(SparkfuseGame, MenuPagesFieldAndBack) {
   ASSERT_TRUE(Launch());
-  TMenu& m = g().menu;
+  TMenu& m = g().screen.menu;
   for (const TBtnSect* b : {&m.newGameButton, &m.bestTimeButton, &m.helpButton, &m.creditsButton}) {
     ClickButton(*b);
-    EXPECT_EQ(g().menuPage, b->page) << b->caption;
+    EXPECT_EQ(g().screen.menuPage, b->page) << b->caption;
     ClickButton(m.backButton);
-    EXPECT_EQ(g().menuPage, kPageMain) << b->caption;
+    EXPECT_EQ(g().screen.menuPage, kPageMain) << b->caption;
   }
   // A mode button leaves the menu for a new field of its mode.
   Play(2);
@@ -163,16 +176,16 @@ TEST_F(SparkfuseGame, MenuPagesFieldAndBack) {
       {"Menu", 0, &TMinesField::menuButton, true},
   };
   for (const Case& c : cases) {
-    if (g().inMenu) Play(2);
+    if (g().screen.inMenu) Play(2);
     if (Opened() == 0) ClickCell(10, 5);
     const int before = Opened();
     if (c.key)
       game().PressVk(c.key);
     else
       ClickButton(field().*c.button);
-    EXPECT_EQ(g().inMenu, c.toMenu) << c.name;
+    EXPECT_EQ(g().screen.inMenu, c.toMenu) << c.name;
     if (c.toMenu) {
-      EXPECT_EQ(g().menuPage, kPageMain) << c.name;
+      EXPECT_EQ(g().screen.menuPage, kPageMain) << c.name;
       // The field rests as it was while the menu shows.
       EXPECT_EQ(Opened(), before) << c.name;
       EXPECT_EQ(field().columns, 30) << c.name;
@@ -182,7 +195,7 @@ TEST_F(SparkfuseGame, MenuPagesFieldAndBack) {
     }
   }
   // Choosing a mode again discards the resting field.
-  ASSERT_TRUE(g().inMenu);
+  ASSERT_TRUE(g().screen.inMenu);
   Play(0);
   EXPECT_EQ(field().columns, 9);
   EXPECT_EQ(Opened(), 0);
@@ -277,7 +290,7 @@ TEST_F(SparkfuseGame, ALossSetsOffEveryMineOnTheEngineClock) {
     if (exploded > 0 && !first) first = now;
     if (exploded == 99 && !last) last = now;
     if (exploded > 0 && !heard) heard = SoundPlaying(SoundId::kExpl);
-    maxBursts = std::max(maxBursts, g().particles.BusySlots());
+    maxBursts = std::max(maxBursts, g().run.particles.BusySlots());
   }
   EXPECT_GE(first - lost, 2900u);
   EXPECT_LE(last - lost, 5900u + 60);
@@ -338,8 +351,8 @@ TEST_F(SparkfuseGame, AWinKeepsOnlyTheSmallerTimeInTopSpf) {
     EXPECT_EQ(ParseBestTimes(*onDisk), c.expected);
     // The best-times page shows what was kept.
     game().PressVk(27);
-    ClickButton(g().menu.bestTimeButton);
-    EXPECT_EQ(g().menuPage, kPageBestTimes);
+    ClickButton(g().screen.menu.bestTimeButton);
+    EXPECT_EQ(g().screen.menuPage, kPageBestTimes);
     EXPECT_EQ(field().bestTimes, c.expected);
     EXPECT_EQ(game().Quit(), 0);
   }
@@ -363,6 +376,90 @@ TEST_F(SparkfuseGame, AWinWhoseTimeCannotBeWrittenStillCountsAndThePlayerIsTold)
   EXPECT_EQ(game().Quit(), 0);
 }
 
+TEST_F(SparkfuseGame, TheNoGuessingSwitchIsKeptInTheSettingsFileAndMakesTheBoards) {
+  fs::remove("settings.spf");
+  ASSERT_TRUE(Launch(5));
+  TMenu& m = g().screen.menu;
+  ClickButton(m.newGameButton);
+  EXPECT_EQ(m.noGuessButton.caption, "No guessing: off");
+  EXPECT_FALSE(fs::exists("settings.spf"));  // nothing is written until it is switched
+  ClickButton(m.noGuessButton);
+  EXPECT_EQ(m.noGuessButton.caption, "No guessing: on");
+  EXPECT_EQ(m.noGuessButton.x, 400 - m.noGuessButton.w / 2);
+  EXPECT_EQ(common::ReadFile("settings.spf"), "noguess on\n");
+  ClickButton(m.expertButton);
+  game().Advance(2200);
+  ClickCell(12, 7);
+  EXPECT_TRUE(field().noGuess);
+  EXPECT_TRUE(solver::ClearsWithoutGuess(30, 16, MineLayout(field()), CellIndex(field(), 12, 7)));
+  EXPECT_EQ(game().Quit(), 0);
+
+  ASSERT_TRUE(Launch(5));  // read again at the next start
+  EXPECT_EQ(g().screen.menu.noGuessButton.caption, "No guessing: on");
+  EXPECT_EQ(game().Quit(), 0);
+}
+
+TEST_F(SparkfuseGame, DamagedSettingsAndStatisticsReadAsWhatTheyStillSay) {
+  ASSERT_TRUE(common::WriteFileAtomic("settings.spf", std::string("\0\xFFnoguess", 9)));
+  ASSERT_TRUE(common::WriteFileAtomic(
+      "stats.spf", "sparkfuse-statistics 1\nmode 0 4 2 1 2 9x 50\nmode 1 3 1 0 1 400 400\nwin"));
+  ASSERT_TRUE(Launch(3));
+  EXPECT_EQ(g().screen.menu.noGuessButton.caption, "No guessing: off");
+  EXPECT_EQ(g().run.stats.modes[0], ModeStatistics{});
+  EXPECT_EQ(g().run.stats.modes[1], (ModeStatistics{3, 1, 0, 1, 400, 400}));
+  ClickButton(g().screen.menu.bestTimeButton);
+  ClickButton(g().screen.menu.statisticsButton);
+  EXPECT_EQ(g().screen.menuPage, kPageStatistics);
+  game().Advance(100);
+  EXPECT_TRUE(core::RecordedMessages().empty());
+  EXPECT_EQ(game().Quit(), 0);
+}
+
+TEST_F(SparkfuseGame, ALostGameCountsAndAStatisticsFileThatCannotBeWrittenIsTold) {
+  fs::remove("stats.spf");
+  fs::create_directory("stats.spf");
+  ASSERT_TRUE(Launch(3));
+  Play(0);
+  ClickCell(4, 4);
+  for (int c = 0; c < 9 && !field().gameOver; ++c)
+    for (int r = 0; r < 9 && !field().gameOver; ++r)
+      if (field().at(c, r).value == kMine) ClickCell(c, r);
+  ASSERT_TRUE(field().gameOver);
+  EXPECT_EQ(g().run.stats.modes[0], (ModeStatistics{1, 0, 0, 0, 0, 0}));
+  const auto messages = core::RecordedMessages();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].kind, core::MessageKind::kWarning);
+  EXPECT_NE(messages[0].text.find("The statistics could not be saved to \"stats.spf\""),
+            std::string::npos)
+      << messages[0].text;
+  EXPECT_EQ(game().Quit(), 0);
+}
+
+TEST_F(SparkfuseGame, TheArrowKeysWalkTheMenusButtonsAndEnterPressesThem) {
+  ASSERT_TRUE(Launch());
+  game().PressVk(13);  // nothing highlighted: Enter does nothing
+  EXPECT_EQ(g().screen.menuPage, kPageMain);
+  EXPECT_EQ(g().screen.highlight, -1);
+  game().PressVk(kKeyDown);  // the top button first
+  EXPECT_EQ(g().screen.highlight, 0);
+  EXPECT_EQ(g().screen.menu.newGameButton.color, 0xFF0000u);
+  game().PressVk(kKeyUp);  // round to "Quit"
+  EXPECT_EQ(g().screen.highlight, 4);
+  game().PressVk(kKeyDown);
+  game().PressVk(kKeyDown);
+  game().PressVk(13);
+  EXPECT_EQ(g().screen.menuPage, kPageBestTimes);
+  EXPECT_EQ(g().screen.highlight, 0);  // a new page starts at its top button
+  game().PressVk(kKeyDown);
+  game().PressVk(13);  // "Back"
+  EXPECT_EQ(g().screen.menuPage, kPageMain);
+  game().MoveMouse(5, 5);  // the mouse takes over
+  game().Advance(100);
+  EXPECT_EQ(g().screen.highlight, -1);
+  EXPECT_EQ(g().screen.menu.newGameButton.color, 0xFFFFFFu);
+  EXPECT_EQ(game().Quit(), 0);
+}
+
 // Installed, the data folder is read-only: a won game's time goes to top.spf in the
 // player's folder, and the next start shows it from there.
 TEST_F(SparkfuseGame, InstalledItKeepsItsBestTimesInThePlayersFolder) {
@@ -381,10 +478,13 @@ TEST_F(SparkfuseGame, InstalledItKeepsItsBestTimesInThePlayersFolder) {
   EXPECT_EQ(game().Quit(), 0);
   EXPECT_EQ(common::ReadFile(installed.user() / "top.spf"),
             std::string("\xE7\x03\x2A\x00\xE7\x03\xE7\x03", 8));
+  EXPECT_EQ(
+      ParseStatistics(common::ReadFile(installed.user() / "stats.spf").value_or("")).modes[1].won,
+      1u);
 
   ASSERT_TRUE(Launch());
-  ClickButton(g().menu.bestTimeButton);
-  EXPECT_EQ(g().menuPage, kPageBestTimes);
+  ClickButton(g().screen.menu.bestTimeButton);
+  EXPECT_EQ(g().screen.menuPage, kPageBestTimes);
   EXPECT_EQ(field().bestTimes, (BestTimes{999, 42, 999, 999}));
   EXPECT_EQ(game().Quit(), 0);
   EXPECT_EQ(installed.Changes(), "");
@@ -480,15 +580,8 @@ TEST_F(SparkfuseGame, MissingOrBrokenResourcesEndWithAMessage) {
     ASSERT_TRUE(common::WriteFileAtomic(pack, *original));
     ASSERT_TRUE(common::WriteFileAtomic("data/font.nfa", *font));
     c.damage();
-    core::ClearRecordedMessages();
-    if (Launch()) {
-      EXPECT_TRUE(game().WaitForExit(1000));
-    }
-    EXPECT_EQ(game().ExitCode(), 1);
-    auto messages = core::RecordedMessages();
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].caption, "Error");
-    EXPECT_NE(messages[0].text.find(c.mentioned), std::string::npos) << messages[0].text;
+    const std::string text = LaunchExpectingFailure();
+    EXPECT_NE(text.find(c.mentioned), std::string::npos) << text;
   }
 }
 
@@ -525,17 +618,10 @@ TEST_F(SparkfuseGame, ABrokenTextureArchiveAsksForAReinstall) {
     SCOPED_TRACE(c.name);
     ASSERT_TRUE(common::WriteFileAtomic(pack, *original));
     c.damage();
-    core::ClearRecordedMessages();
     ::testing::internal::CaptureStderr();
-    if (Launch()) {
-      EXPECT_TRUE(game().WaitForExit(1000));
-    }
+    const std::string text = LaunchExpectingFailure();
     const std::string log = ::testing::internal::GetCapturedStderr();
-    EXPECT_EQ(game().ExitCode(), 1);
-    auto messages = core::RecordedMessages();
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].caption, "Error");
-    EXPECT_EQ(messages[0].text, c.box);
+    EXPECT_EQ(text, c.box);
     EXPECT_NE(log.find(c.logged), std::string::npos) << log;
   }
 }
@@ -547,8 +633,9 @@ TEST_F(SparkfuseGame, WithoutASoundDeviceTheGamePlaysOnSilently) {
   ASSERT_TRUE(no_sound.ok()) << SDL_GetError();
 
   ASSERT_TRUE(Launch(3));
-  EXPECT_FALSE(g().soundOn);
-  EXPECT_TRUE(std::all_of(g().sounds.begin(), g().sounds.end(), [](TSound s) { return !s; }));
+  EXPECT_FALSE(g().run.soundOn);
+  EXPECT_TRUE(
+      std::all_of(g().run.sounds.begin(), g().run.sounds.end(), [](TSound s) { return !s; }));
   // Every path that asks for a sound: buttons, an opening, a refused flag, a lost game
   // with its explosions, Escape and a new field.
   Play(2);
@@ -569,7 +656,7 @@ TEST_F(SparkfuseGame, WithoutASoundDeviceTheGamePlaysOnSilently) {
   EXPECT_EQ(CountValue(kMine), 0);
   game().PressVk(13);
   game().PressVk(27);
-  EXPECT_TRUE(g().inMenu);
+  EXPECT_TRUE(g().screen.inMenu);
   EXPECT_TRUE(core::RecordedMessages().empty());
   EXPECT_EQ(game().Quit(), 0);
 }
@@ -578,9 +665,9 @@ TEST_F(SparkfuseGame, AMissingSoundOnlyFallsSilent) {
   fs::remove("data/sounds/expl.wav");
   common::WriteFileAtomic("data/sounds/click.wav", "RIFF");
   ASSERT_TRUE(Launch(3));
-  EXPECT_EQ(g().sounds[static_cast<std::size_t>(SoundId::kExpl)], 0u);
-  EXPECT_EQ(g().sounds[static_cast<std::size_t>(SoundId::kClick)], 0u);
-  EXPECT_NE(g().sounds[static_cast<std::size_t>(SoundId::kOpen)], 0u);
+  EXPECT_EQ(g().run.sounds[static_cast<std::size_t>(SoundId::kExpl)], 0u);
+  EXPECT_EQ(g().run.sounds[static_cast<std::size_t>(SoundId::kClick)], 0u);
+  EXPECT_NE(g().run.sounds[static_cast<std::size_t>(SoundId::kOpen)], 0u);
   Play(0);  // clicks on buttons are silent now
   ClickCell(4, 4);
   EXPECT_GT(Opened(), 0);

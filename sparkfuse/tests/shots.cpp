@@ -1,13 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Screenshots of the game, headless, for looking at it:
 //   sparkfuse_shots [FOLDER]   writes
-//   FOLDER/sparkfuse-{menu,help,credits,expert,explosions,win,best}.png
+//   FOLDER/sparkfuse-{menu,menu-keys,help,credits,modes,modes-noguess,hint-cursor,
+//   hint-guess,noguess-fallback,expert,explosions,win,best,statistics}.png
 //                              (FOLDER defaults to /tmp)
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
 #include "core/testing.h"
+#include "driver.h"
 #include "sparkfuse/game.h"
 
 namespace fs = std::filesystem;
@@ -18,29 +20,15 @@ using namespace sparkfuse;
 
 namespace {
 
-struct Shooter {
-  GameSession& game;
+struct Shooter : sparkfuse::testing::Driver {
   fs::path folder;
   bool ok = true;
 
-  TMinesField& field() { return State().field; }
-  template <typename Button>
-  void Click(const Button& b) {
-    game.Click(b.x + b.w / 2.0f, b.y + b.h / 2.0f);
-  }
-  void ClickCell(int col, int row, MouseButton button = MouseButton::kLeft) {
-    game.Click(field().originX + 24.0f * col + 12, field().originY + 24.0f * row + 12, button);
-  }
   void Shot(const char* name) {
     fs::path png = folder / (std::string("sparkfuse-") + name + ".png");
     bool saved = game.Screenshot(png);
     std::printf("%s %s\n", saved ? "wrote" : "FAILED", png.c_str());
     ok &= saved;
-  }
-  void Play(const TBtnMode& mode) {
-    Click(State().menu.newGameButton);
-    Click(mode);
-    game.Advance(2200);
   }
   // Opens the safe cells of the columns [c0, c1) and flags the mines beside them.
   void Sweep(int c0, int c1) {
@@ -58,26 +46,63 @@ int main(int argc, char** argv) {
   if (!run.ok()) return 2;
   GameSession game([] { return RunSparkfuse(20240611); });
   if (!game.Start()) return 1;
-  Shooter s{game, folder};
-  TMenu& menu = State().menu;
+  Shooter s{{game}, folder};
+  TMenu& menu = State().screen.menu;
 
   game.Advance(1500);
   game.MoveMouse(menu.newGameButton.x + 10.0f, menu.newGameButton.y + 8.0f);
   game.Advance(100);
   s.Shot("menu");
-  s.Click(menu.helpButton);
+  game.PressVk(kKeyDown);
+  game.PressVk(kKeyDown);  // the keyboard's highlight on "Best Time"
+  s.Shot("menu-keys");
+  game.MoveMouse(10, 590);
+  game.Advance(100);
+  s.ClickButton(menu.helpButton);
   game.MoveMouse(10, 590);
   game.Advance(100);
   s.Shot("help");
-  s.Click(menu.backButton);
-  s.Click(menu.creditsButton);
+  s.ClickButton(menu.backButton);
+  s.ClickButton(menu.creditsButton);
   game.MoveMouse(10, 590);
   game.Advance(100);
   s.Shot("credits");
-  s.Click(menu.backButton);
+  s.ClickButton(menu.backButton);
+
+  // The mode page with the no-guessing switch, off and on.
+  s.ClickButton(menu.newGameButton);
+  game.MoveMouse(10, 590);
+  game.Advance(100);
+  s.Shot("modes");
+  s.ClickButton(menu.noGuessButton);
+  game.Advance(100);
+  s.Shot("modes-noguess");
+  // A Beginner board without guessing: a hint, and the keyboard's cursor.
+  s.ClickButton(menu.beginnerButton);
+  game.Advance(2200);
+  s.ClickCell(4, 4);
+  game.MoveMouse(10, 590);
+  game.Advance(100);
+  game.PressVk('H');
+  game.PressVk(kKeyDown);
+  game.PressVk(kKeyLeft);
+  game.Advance(100);
+  s.Shot("hint-cursor");
+  // The other mark: the least likely mine where nothing is proved (drawn from the state).
+  game.InGame([&] { s.field().hintSafe = !s.field().hintSafe; });
+  game.Advance(100);
+  s.Shot("hint-guess");
+  // The note a field shows when no board without guessing was found in time.
+  game.InGame([&] { s.field().noGuessFallback = true; });
+  game.Advance(100);
+  s.Shot("noguess-fallback");
+  game.PressVk(27);
+  s.ClickButton(menu.newGameButton);
+  s.ClickButton(menu.noGuessButton);  // off again for the rest
+  s.ClickButton(menu.backButton);
 
   // Expert in the middle of a game: the left part swept, some mines flagged.
-  s.Play(menu.expertButton);
+  s.Play(2);
   s.ClickCell(6, 8);
   s.Sweep(0, 9);
   int flags = 0;
@@ -107,20 +132,25 @@ int main(int argc, char** argv) {
   game.Advance(3600);
   s.Shot("explosions");
 
-  // A win in "Beginner".
+  // A win in "Beginner", with a hint taken on the way: its figures beside the field.
   game.PressVk(27);
-  s.Play(menu.beginnerButton);
+  s.Play(0);
   s.ClickCell(4, 4);
-  game.Advance(35000);
+  game.PressVk('H');
+  game.Advance(25000);
   s.Sweep(0, 9);
   game.MoveMouse(700, 40);
   game.Advance(300);
   s.Shot("win");
 
   game.PressVk(27);
-  s.Click(menu.bestTimeButton);
+  s.ClickButton(menu.bestTimeButton);
   game.Advance(100);
   s.Shot("best");
+  s.ClickButton(menu.statisticsButton);
+  game.MoveMouse(10, 590);
+  game.Advance(100);
+  s.Shot("statistics");
   game.Quit();
   return s.ok ? 0 : 1;
 }

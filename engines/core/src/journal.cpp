@@ -253,8 +253,17 @@ std::string Relative(const std::filesystem::path& p) {
   return (ec ? p : rel).generic_string();
 }
 
-// Puts the state files back as the journal found them.
-bool RestoreFiles(const Journal& journal, std::string* error) {
+// Puts the state files back as the journal found them. A state file the journal does not
+// name came to the program after the recording (a new settings file, say): the recorded
+// play never had it, so the replay starts without it.
+bool RestoreFiles(const Journal& journal, const Program& program, std::string* error) {
+  for (const std::string& name : program.state_files) {
+    const bool named = std::any_of(journal.files.begin(), journal.files.end(), [&](const auto& f) {
+      return common::SameNameIgnoringCase(f.path, name);
+    });
+    std::error_code ec;
+    if (!named) std::filesystem::remove(common::ResolveRead(name), ec);
+  }
   for (const StateFile& f : journal.files) {
     std::filesystem::path path(f.path);
     if (path.is_absolute() || f.path.find("..") != std::string::npos) {
@@ -401,7 +410,7 @@ bool StartReplay(const std::filesystem::path& file, const Program& program,
                "; this is build " + program.build + ", which may play differently";
     return false;
   }
-  if (!RestoreFiles(journal, error)) return false;
+  if (!RestoreFiles(journal, program, error)) return false;
   auto& j = J();
   j.journal = std::move(journal);
   j.options = options;

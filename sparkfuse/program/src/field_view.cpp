@@ -10,6 +10,10 @@
 namespace sparkfuse {
 namespace {
 
+constexpr std::uint32_t kCursorColor = 0xFFD200;
+constexpr std::uint32_t kHintSafeColor = 0x20E040;   // proven safe
+constexpr std::uint32_t kHintGuessColor = 0xFF9A1E;  // only the least likely mine
+
 class EngineCanvas final : public PartCanvas {
  public:
   explicit EngineCanvas(TTexture spark) : spark_(spark) {}
@@ -50,6 +54,47 @@ void DrawGameButton(const TGameButton& b) {
   DrawText(b.caption, b.x, b.y);
 }
 
+void Warn(bool written, const char* what, const char* file, const std::string& error) {
+  if (written) return;
+  core::ShowMessage("Sparkfuse",
+                    std::string(what) + " could not be saved to \"" + file + "\": " + error,
+                    core::MessageKind::kWarning);
+}
+
+// A frame of `width` pixels round the cell at (col, row), or a filled cell.
+void MarkCell(const TMinesField& f, int col, int row, std::uint32_t rgb, std::uint8_t alpha,
+              float width) {
+  const float x = f.originX + 24.0f * col, y = f.originY + 24.0f * row;
+  gl_SetColor(rgb, alpha);
+  if (width <= 0) {
+    gl_RenderRect(x + 2, y + 2, x + kCellPixels - 2, y + kCellPixels - 2);
+    return;
+  }
+  gl_RenderRect(x, y, x + kCellPixels, y + width);
+  gl_RenderRect(x, y + kCellPixels - width, x + kCellPixels, y + kCellPixels);
+  gl_RenderRect(x, y, x + width, y + kCellPixels);
+  gl_RenderRect(x + kCellPixels - width, y, x + kCellPixels, y + kCellPixels);
+}
+
+// The won game's figures, right-aligned left of the button box.
+void DrawResult(const TMinesField& f, const GameResult& r) {
+  const std::string lines[] = {
+      "3BV: " + std::to_string(r.threeBV) +
+          "   3BV/s: " + FixedText(ThreeBVPerSecond(r.threeBV, r.tenths), 2),
+      "Clicks: " + std::to_string(r.clicks) +
+          "   Efficiency: " + FixedText(Efficiency(r.threeBV, r.clicks) * 100, 0) + "%",
+      r.hints ? "Hints: " + std::to_string(r.hints) + " (+" + std::to_string(10 * r.hints) + " sec)"
+              : std::string(),
+  };
+  gl_SetColor(0xFFFFFF, 255);
+  const float right = f.originX + f.extentX - 110.0f;
+  float y = f.originY + f.extentY + 12.0f;
+  for (const std::string& line : lines) {
+    DrawText(line, right - TextWidth(line), y);
+    y += FontHeight(State().run.font) + 2;
+  }
+}
+
 }  // namespace
 
 FieldInput ReadFieldInput() {
@@ -64,18 +109,28 @@ FieldInput ReadFieldInput() {
   in.enterReleased = inp_KeyUp(13);
   in.escapeReleased = inp_KeyUp(27);
   in.stepMs = murga_GetTimer();
+  in.middleReleased = inp_MouseUp(3);
+  in.rightHeld = inp_MousePress(2);
+  in.mouseMoved = State().run.mouseMoved;
+  in.cursorDx = int{inp_KeyUp(kKeyRight)} - int{inp_KeyUp(kKeyLeft)};
+  in.cursorDy = int{inp_KeyUp(kKeyDown)} - int{inp_KeyUp(kKeyUp)};
+  in.openKey = inp_KeyUp(kKeySpace);
+  in.flagKey = inp_KeyUp('F');
+  in.chordKey = inp_KeyUp('D');
+  in.hintKey = inp_KeyUp('H');
   return in;
 }
 
 void CarryOut(const FieldOutput& out) {
   GameState& g = State();
+  std::string error;
   for (const SoundCommand& s : out.sounds) {
     switch (s.kind) {
       case SoundCommand::kPlay:
         PlaySound(s.sound);
         break;
       case SoundCommand::kPlayUnlessPlaying:
-        if (!snd_isPlay(g.sounds[static_cast<std::size_t>(s.sound)])) PlaySound(s.sound);
+        if (!snd_isPlay(g.run.sounds[static_cast<std::size_t>(s.sound)])) PlaySound(s.sound);
         break;
       case SoundCommand::kStopAll:
         snd_StopAll();
@@ -83,23 +138,32 @@ void CarryOut(const FieldOutput& out) {
     }
   }
   if (out.toMenu) {
-    g.inMenu = true;
-    g.menuPage = kPageMain;
+    g.screen.inMenu = true;
+    g.screen.menuPage = kPageMain;
   }
-  if (out.loadBestTimes) g.field.bestTimes = ReadBestTimes(kBestTimesFile);
+  if (out.loadBestTimes) {
+    g.play.field.bestTimes = ReadBestTimes(kBestTimesFile);
+    g.play.showResult = false;
+  }
+  for (const GameResult& result : out.finished) {
+    CountGame(g.run.stats, result);
+    if (result.won) {
+      g.play.showResult = true;
+      g.play.result = result;
+    }
+    Warn(WriteStatistics(kStatisticsFile, g.run.stats, &error), "The statistics", kStatisticsFile,
+         error);
+  }
   // The won game stands and the time shows on the best-times page; the player is told
   // that it could not be kept.
-  std::string error;
-  if (out.saveBestTimes && !WriteBestTimes(kBestTimesFile, g.field.bestTimes, &error))
-    core::ShowMessage("Sparkfuse",
-                      std::string("The best time could not be saved to \"") + kBestTimesFile +
-                          "\": " + error,
-                      core::MessageKind::kWarning);
+  if (out.saveBestTimes)
+    Warn(WriteBestTimes(kBestTimesFile, g.play.field.bestTimes, &error), "The best time",
+         kBestTimesFile, error);
 }
 
 void DrawField() {
   GameState& g = State();
-  const TMinesField& f = g.field;
+  const TMinesField& f = g.play.field;
   if (f.columns == 0) return;
   const float ox = f.originX, oy = f.originY;
   const float ex = f.extentX, ey = f.extentY;
@@ -111,19 +175,38 @@ void DrawField() {
   gl_RenderRect(ox + ex - 100, oy + ey + 5, ox + ex, oy + ey + 80);
 
   for (int c = 0; c < f.columns; ++c)
-    for (int r = 0; r < f.rows; ++r) DrawCell(f.at(c, r), g.tex);
+    for (int r = 0; r < f.rows; ++r) DrawCell(f.at(c, r), g.run.tex);
 
-  EngineCanvas canvas(g.tex.boom);
-  g.particles.DrawAll(canvas);
+  EngineCanvas canvas(g.run.tex.boom);
+  g.run.particles.DrawAll(canvas);
 
   gl_SetColor(0xFFFFFF, 255);
-  DrawIcon(g.tex.timer, ox + 7, oy - 45);
-  DrawIcon(g.tex.c4, ox + 100, oy - 45);
+  DrawIcon(g.run.tex.timer, ox + 7, oy - 45);
+  DrawIcon(g.run.tex.c4, ox + 100, oy - 45);
   DrawText(std::to_string(ClockValue(f)), ox + 45, oy - 40);
   DrawText(std::to_string(f.flagsLeft), ox + 140, oy - 40);
 
   DrawGameButton(f.resetButton);
   DrawGameButton(f.menuButton);
+
+  gl_TexDisable();
+  if (f.hintCol >= 0 && !f.gameOver && !f.at(f.hintCol, f.hintRow).opened) {
+    // A proved cell is filled; the least likely mine only framed, so the two differ in
+    // shape as well as colour.
+    if (f.hintSafe) {
+      MarkCell(f, f.hintCol, f.hintRow, kHintSafeColor, 140, 0);
+    } else {
+      MarkCell(f, f.hintCol, f.hintRow, kHintGuessColor, 70, 0);
+      MarkCell(f, f.hintCol, f.hintRow, kHintGuessColor, 255, 3);
+    }
+  }
+  if (f.cursorShown && !f.gameOver) MarkCell(f, f.cursorCol, f.cursorRow, kCursorColor, 255, 2);
+  if (g.play.showResult && f.won) DrawResult(f, g.play.result);
+  if (f.noGuessFallback) {
+    gl_SetColor(0xFFFFFF, 255);
+    const char* note = "No board without guessing was found: this one may need a guess.";
+    DrawText(note, gl_GetResX() / 2 - TextWidth(note) / 2, f.originY + f.extentY + 85.0f);
+  }
 
   if (f.gameOver) {
     gl_SetColor(0xFFFFFF, 255);

@@ -6,6 +6,7 @@
 
 #include "common/random.h"
 #include "core/message.h"
+#include "sparkfuse/analysis.h"
 
 // The archive password is a build setting (SPARKFUSE_PACK_PASSWORD), never written in
 // the program's code; the archive itself is packed by the build.
@@ -20,7 +21,7 @@ std::unique_ptr<GameState> state;
 
 // Murga has no message call; the platform's message box stands in for the system's.
 void Fail(const std::string& text) {
-  State().failed = true;
+  State().run.failed = true;
   core::ShowMessage("Error", text, core::MessageKind::kError);
   murga_Stop();
 }
@@ -28,7 +29,7 @@ void Fail(const std::string& text) {
 // tex_Load tells the player itself what went wrong; the game only ends.
 bool LoadTexture(std::string_view name, TTexture& texture, int flag) {
   if (tex_Load(kTexturePack, name, texture, flag)) return true;
-  State().failed = true;
+  State().run.failed = true;
   murga_Stop();
   return false;
 }
@@ -59,19 +60,19 @@ int RunSparkfuse(std::uint64_t seed) {
   murga_RegProc(4, ExitProc);
   tex_Params(1, 0);
   int rc = murga_Run(800, 600, 32, 75, 0, 0, 0, 1);
-  return State().failed ? 1 : rc;
+  return State().run.failed ? 1 : rc;
 }
 
 void InitProc() {
   GameState& g = State();
   pack_SetPassword(SPARKFUSE_PACK_PASSWORD);
-  if (!LoadTexture("font.bmp", g.tex.font, 0)) return;
+  if (!LoadTexture("font.bmp", g.run.tex.font, 0)) return;
   std::string why;
-  if (LoadFont(g.font, kFontFile, &why) != FontLoad::kOk) {
+  if (LoadFont(g.run.font, kFontFile, &why) != FontLoad::kOk) {
     Fail(std::string("Cannot use the font file \"") + kFontFile + "\": " + why + ".");
     return;
   }
-  SetFontTexture(g.font, g.tex.font);
+  SetFontTexture(g.run.font, g.run.tex.font);
   gl_SetOrtho();
   gl_ClearScreen(1, 0, 0);
   gl_SetBlend(1);
@@ -81,13 +82,13 @@ void InitProc() {
 
 void LoadProc() {
   GameState& g = State();
-  if (g.failed) return;
-  g.soundOn = snd_Init();
-  if (g.soundOn) {
+  if (g.run.failed) return;
+  g.run.soundOn = snd_Init();
+  if (g.run.soundOn) {
     for (std::size_t i = 0; i < kSoundFiles.size(); ++i) {
-      g.sounds[i] = snd_Load(nullptr, kSoundFiles[i]);
+      g.run.sounds[i] = snd_Load(nullptr, kSoundFiles[i]);
       // A sound that cannot be read stays silent; the game does not need it to be played.
-      if (!g.sounds[i])
+      if (!g.run.sounds[i])
         std::fprintf(stderr, "sparkfuse: the sound \"%s\" cannot be loaded; it stays silent\n",
                      kSoundFiles[i]);
     }
@@ -97,52 +98,61 @@ void LoadProc() {
     TTexture* texture;
     int flag;
   } pictures[] = {
-      {"cells_open.png", &g.tex.cellsOpen, 1},
-      {"cells_close.png", &g.tex.cellsClose, 1},
-      {"flag.png", &g.tex.flag, 1},
-      {"bg.png", &g.tex.bg, 1},
-      {"timer.png", &g.tex.timer, 0},
-      {"C4.png", &g.tex.c4, 0},
-      {"boom.tga", &g.tex.boom, 0},
-      {"logo.png", &g.tex.logo, 0},
+      {"cells_open.png", &g.run.tex.cellsOpen, 1},
+      {"cells_close.png", &g.run.tex.cellsClose, 1},
+      {"flag.png", &g.run.tex.flag, 1},
+      {"bg.png", &g.run.tex.bg, 1},
+      {"timer.png", &g.run.tex.timer, 0},
+      {"C4.png", &g.run.tex.c4, 0},
+      {"boom.tga", &g.run.tex.boom, 0},
+      {"logo.png", &g.run.tex.logo, 0},
   };
   for (const auto& p : pictures)
     if (!LoadTexture(p.name, *p.texture, p.flag)) return;
 
-  for (BackLine& line : g.lines) InitLine(line);
+  for (BackLine& line : g.run.lines) InitLine(line);
 
-  g.env.text.width = [](std::string_view s) { return TextWidth(s); };
-  g.env.text.height = FontHeight(g.font);
-  g.env.resX = static_cast<std::uint16_t>(gl_GetResX());
-  g.env.resY = static_cast<std::uint16_t>(gl_GetResY());
+  g.run.env.text.width = [](std::string_view s) { return TextWidth(s); };
+  g.run.env.text.height = FontHeight(g.run.font);
+  g.run.env.resX = static_cast<std::uint16_t>(gl_GetResX());
+  g.run.env.resY = static_cast<std::uint16_t>(gl_GetResY());
+  g.run.settings = ReadSettings(kSettingsFile);
+  g.run.stats = ReadStatistics(kStatisticsFile);
   MenuInit();
-  CreateField(g.field, g.env);
-  g.field.bestTimes = ReadBestTimes(kBestTimesFile);
+  CreateField(g.play.field, g.run.env);
+  g.play.field.bestTimes = ReadBestTimes(kBestTimesFile);
 }
 
 void UpdateProc() {
   GameState& g = State();
-  if (g.failed) return;
-  if (g.inMenu) {
+  if (g.run.failed) return;
+  TPoint mouse;
+  inp_GetMousePos(mouse);
+  g.run.mouseMoved = mouse.x != g.run.lastMouseX || mouse.y != g.run.lastMouseY;
+  g.run.lastMouseX = mouse.x;
+  g.run.lastMouseY = mouse.y;
+  if (g.screen.inMenu) {
     MenuUpdate();
   } else {
-    g.out.Clear();
-    UpdateField(g.field, ReadFieldInput(), g.env, g.out);
-    CarryOut(g.out);
+    if (Analysing()) BeforeFieldStep(g.play.field);
+    g.play.out.Clear();
+    UpdateField(g.play.field, ReadFieldInput(), g.run.env, g.play.out);
+    if (Analysing()) ReportStep(g.play.field, g.play.out);
+    CarryOut(g.play.out);
   }
-  for (BackLine& line : g.lines) UpdateLine(line);
+  for (BackLine& line : g.run.lines) UpdateLine(line);
 }
 
 void DrawProc() {
   GameState& g = State();
-  if (g.failed) return;
+  if (g.run.failed) return;
   gl_SetOrtho();
   gl_SetColor(0xFFFFFF, 255);
-  gl_TexEnable(g.tex.bg);
+  gl_TexEnable(g.run.tex.bg);
   gl_RenderTex(0, 0, static_cast<float>(gl_GetResX()), static_cast<float>(gl_GetResY()), 0);
   gl_TexDisable();
-  for (const BackLine& line : g.lines) DrawLine(line);
-  if (g.inMenu)
+  for (const BackLine& line : g.run.lines) DrawLine(line);
+  if (g.screen.inMenu)
     MenuDraw();
   else
     DrawField();
@@ -151,27 +161,44 @@ void DrawProc() {
 void ExitProc() {}
 
 void PlaySound(TSound handle) {
-  if (State().soundOn) snd_Play(handle);
+  if (State().run.soundOn) snd_Play(handle);
 }
 
 void PlaySound(SoundId id) {
-  PlaySound(State().sounds[static_cast<std::size_t>(id)]);
+  PlaySound(State().run.sounds[static_cast<std::size_t>(id)]);
 }
 
 void StartField(int mode) {
   GameState& g = State();
-  g.inMenu = false;
-  g.out.Clear();
-  NewField(g.field, mode, g.env, g.out);
-  CarryOut(g.out);
+  g.screen.inMenu = false;
+  const bool cursorShown = g.play.field.cursorShown;
+  // A game left running in the menu counts when another one replaces it.
+  FieldOutput left;
+  if (GameInProgress(g.play.field)) left.finished.push_back(ResultOf(g.play.field));
+  const TMinesField leftField = g.play.field;
+  g.play = PlayState{};
+  g.play.field.noGuess = g.run.settings.noGuess;
+  g.play.field.cursorShown = cursorShown && g.screen.highlight >= 0;
+  NewField(g.play.field, mode, g.run.env, g.play.out);
+  if (!left.finished.empty()) {
+    if (Analysing()) ReportStep(leftField, left);
+    CarryOut(left);
+  }
+  CarryOut(g.play.out);
+}
+
+std::string FixedText(double value, int decimals) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.*f", decimals, value);
+  return text;
 }
 
 std::uint16_t TextWidth(std::string_view text) {
-  return TextWidth(State().font, text, kTextSpacing);
+  return TextWidth(State().run.font, text, kTextSpacing);
 }
 
 void DrawText(std::string_view text, float x, float y) {
-  DrawText(State().font, text, kTextSpacing, x, y);
+  DrawText(State().run.font, text, kTextSpacing, x, y);
 }
 
 void DrawText(const BitmapFont& font, std::string_view text, std::int8_t spacing, float x,
@@ -191,14 +218,14 @@ void DrawText(const BitmapFont& font, std::string_view text, std::int8_t spacing
 }
 
 void InitLine(BackLine& line) {
-  common::Rng& rng = State().rng;
+  common::Rng& rng = State().run.rng;
   line.x = static_cast<float>(rng.Below(gl_GetResX()));
   line.leftward = rng.Below(2) == 1;
   NewLooks(line, rng);
 }
 
 void UpdateLine(BackLine& line) {
-  common::Rng& rng = State().rng;
+  common::Rng& rng = State().run.rng;
   if (line.leftward) {
     line.x -= line.speed;
     if (line.x < -line.thickness) {

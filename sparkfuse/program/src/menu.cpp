@@ -1,8 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "sparkfuse/menu.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <string>
+#include <vector>
 
+#include "core/message.h"
 #include "sparkfuse/game.h"
 
 namespace sparkfuse {
@@ -38,9 +42,101 @@ void Title(const char* text) {
   DrawText(text, 20, 150);
 }
 
-void Body(const std::string& text, float y) {
+void Body(const std::string& text, float y, float x = 10) {
   gl_SetColor(0xFFFFFF, 255);
-  DrawText(text, 10, y);
+  DrawText(text, x, y);
+}
+
+// The buttons of a page from top to bottom, as the arrow keys walk them.
+std::vector<TButton*> PageButtons(TMenu& m, std::uint8_t page) {
+  switch (page) {
+    case kPageMain:
+      return {&m.newGameButton, &m.bestTimeButton, &m.helpButton, &m.creditsButton, &m.quitButton};
+    case kPageModes:
+      return {&m.beginnerButton, &m.intermediateButton, &m.expertButton,
+              &m.loserButton,    &m.noGuessButton,      &m.backButton};
+    case kPageBestTimes:
+      return {&m.statisticsButton, &m.backButton};
+    default:
+      return {&m.backButton};
+  }
+}
+
+void UpdateHighlight(ScreenState& screen, const std::vector<TButton*>& buttons) {
+  const int move = int{inp_KeyUp(kKeyDown)} + int{inp_KeyUp(kKeyRight)} - int{inp_KeyUp(kKeyUp)} -
+                   int{inp_KeyUp(kKeyLeft)};
+  if (State().run.mouseMoved) screen.highlight = -1;
+  if (move) {
+    const int n = static_cast<int>(buttons.size());
+    screen.highlight = screen.highlight < 0 ? 0 : ((screen.highlight + move) % n + n) % n;
+  }
+  if (screen.highlight >= static_cast<int>(buttons.size())) screen.highlight = 0;
+  screen.highlighted = screen.highlight >= 0 ? buttons[screen.highlight] : nullptr;
+  screen.enterReleased = inp_KeyUp(kKeyEnter);
+}
+
+// The mouse's click, or Enter on the highlighted button.
+bool Pressed(TButton& b) {
+  const ScreenState& screen = State().screen;
+  ButtonUpdate(b);
+  // While the keyboard leads, only its button lights up; the mouse's click still counts.
+  if (screen.highlighted) b.color = 0xFFFFFF;
+  if (&b == screen.highlighted) {
+    b.color = 0xFF0000;
+    if (screen.enterReleased && !b.clicked) {
+      b.clicked = true;
+      PlaySound(SoundId::kClick);
+    }
+  }
+  return b.clicked;
+}
+
+void ToggleNoGuess(TButton& b) {
+  GameState& g = State();
+  b.clicked = false;
+  g.run.settings.noGuess = !g.run.settings.noGuess;
+  const std::uint16_t y = b.y;
+  const std::uint8_t icon = b.icon;
+  ButtonInit(b, y, NoGuessCaption(g.run.settings.noGuess), icon);
+  std::string error;
+  if (!WriteSettings(kSettingsFile, g.run.settings, &error))
+    core::ShowMessage(
+        "Sparkfuse",
+        std::string("The settings could not be saved to \"") + kSettingsFile + "\": " + error,
+        core::MessageKind::kWarning);
+}
+
+void DrawStatistics(const Statistics& stats) {
+  gl_SetColor(0xFFFFFF, 255);
+  const float columns[] = {10, 150, 235, 305, 390, 475, 575, 680};
+  const char* heads[] = {"", "Played", "Won", "Win %", "Streak", "Best run", "Best", "Average"};
+  for (int i = 0; i < 8; ++i) DrawText(heads[i], columns[i], 190);
+  for (int mode = 0; mode < kModeCount; ++mode) {
+    const ModeStatistics& s = stats.modes[mode];
+    const std::string cells[] = {
+        kModes[mode].name,
+        std::to_string(s.played),
+        std::to_string(s.won),
+        s.played ? FixedText(WinRate(s), 0) + "%" : "-",
+        std::to_string(s.streak),
+        std::to_string(s.bestStreak),
+        s.won ? FixedText(s.bestTenths / 10.0, 1) + " sec" : "-",
+        s.won ? FixedText(AverageSeconds(s), 1) + " sec" : "-",
+    };
+    for (int i = 0; i < 8; ++i) DrawText(cells[i], columns[i], 225.0f + 30 * mode);
+  }
+  DrawText("Won games (latest last):", 10, 355);
+  const std::size_t shown = std::min<std::size_t>(stats.wins.size(), 3);
+  for (std::size_t i = 0; i < shown; ++i) {
+    const WonGame& w = stats.wins[stats.wins.size() - shown + i];
+    DrawText(std::string(kModes[w.mode % kModeCount].name) + " : " + FixedText(w.tenths / 10.0, 1) +
+                 " sec, 3BV " + std::to_string(w.threeBV) + ", 3BV/s " +
+                 FixedText(ThreeBVPerSecond(w.threeBV, w.tenths), 2) + ", clicks " +
+                 std::to_string(w.clicks) + ", efficiency " +
+                 FixedText(Efficiency(w.threeBV, w.clicks) * 100, 0) + "%",
+             10, 380.0f + 22 * i);
+  }
+  if (stats.wins.empty()) DrawText("none yet", 10, 380);
 }
 
 }  // namespace
@@ -73,12 +169,31 @@ std::string HelpText() {
   });
 }
 
+std::string KeysHelpText() {
+  return JoinLines({
+      "Keyboard:",
+      "Arrow keys : Move the cursor",
+      "Space : Open Cell",
+      "F : Set flag",
+      "D : Open around a number",
+      "H : Hint (+10 sec)",
+      "",
+      "Middle Mouse Button, or both",
+      "Buttons together : Open around",
+      "a number with as many flags",
+  });
+}
+
+const char* NoGuessCaption(bool on) {
+  return on ? "No guessing: on" : "No guessing: off";
+}
+
 void ButtonInit(TButton& b, std::uint16_t y, const std::string& caption, std::uint8_t icon) {
   b.y = y;
   b.caption = caption;
   b.icon = icon;
   b.w = TextWidth(caption);
-  b.h = FontHeight(State().font);
+  b.h = FontHeight(State().run.font);
   b.x = static_cast<std::uint16_t>(gl_GetResX() / 2 - b.w / 2);
   b.color = 0xFFFFFF;
   b.clicked = false;
@@ -101,7 +216,7 @@ void ButtonUpdate(TButton& b) {
 void ButtonDraw(const TButton& b) {
   GameState& g = State();
   gl_SetColor(0xFFFFFF, 255);
-  gl_TexEnable(g.tex.cellsOpen);
+  gl_TexEnable(g.run.tex.cellsOpen);
   gl_RenderSprite(static_cast<float>(gl_GetResX() / 2 - 110), b.y - 2.0f, kCellPixels, kCellPixels,
                   4, 4, b.icon, 0);
   gl_TexDisable();
@@ -110,7 +225,7 @@ void ButtonDraw(const TButton& b) {
 }
 
 void MenuInit() {
-  TMenu& m = State().menu;
+  TMenu& m = State().screen.menu;
   SectInit(m.newGameButton, 150, "New Game", 1, kPageModes);
   SectInit(m.bestTimeButton, 200, "Best Time", 2, kPageBestTimes);
   SectInit(m.helpButton, 250, "Help", 3, kPageHelp);
@@ -121,50 +236,58 @@ void MenuInit() {
   ModeInit(m.intermediateButton, 200, "Intermediate", 2, 1);
   ModeInit(m.expertButton, 250, "Expert", 3, 2);
   ModeInit(m.loserButton, 300, "Loser", 4, 3);
-  State().menuPage = kPageMain;
+  ButtonInit(m.noGuessButton, 380, NoGuessCaption(State().run.settings.noGuess), 9);
+  SectInit(m.statisticsButton, 410, "Statistics", 5, kPageStatistics);
+  State().screen.menuPage = kPageMain;
 }
 
 void MenuUpdate() {
   GameState& g = State();
-  TMenu& m = g.menu;
-  if (g.menuPage == kPageMain) {
+  TMenu& m = g.screen.menu;
+  const std::uint8_t page = g.screen.menuPage;
+  UpdateHighlight(g.screen, PageButtons(m, page));
+  if (page == kPageMain) {
     for (TBtnSect* b : {&m.newGameButton, &m.bestTimeButton, &m.helpButton, &m.creditsButton}) {
-      ButtonUpdate(*b);
-      if (b->clicked) {
-        g.menuPage = b->page;
+      if (Pressed(*b)) {
+        g.screen.menuPage = b->page;
         b->clicked = false;
       }
     }
-    ButtonUpdate(m.quitButton);
-    if (m.quitButton.clicked) {
+    if (Pressed(m.quitButton)) {
       murga_Stop();
       return;
     }
-  } else if (g.menuPage == kPageModes) {
+  } else if (page == kPageModes) {
     for (TBtnMode* b :
          {&m.beginnerButton, &m.intermediateButton, &m.expertButton, &m.loserButton}) {
-      ButtonUpdate(*b);
-      if (b->clicked) {
+      if (Pressed(*b)) {
         b->clicked = false;
         StartField(b->mode);
       }
     }
+    if (Pressed(m.noGuessButton)) ToggleNoGuess(m.noGuessButton);
+  } else if (page == kPageBestTimes) {
+    if (Pressed(m.statisticsButton)) {
+      g.screen.menuPage = m.statisticsButton.page;
+      m.statisticsButton.clicked = false;
+    }
   }
-  ButtonUpdate(m.backButton);
-  if (m.backButton.clicked) {
-    g.menuPage = m.backButton.page;
+  if (Pressed(m.backButton)) {
+    g.screen.menuPage = m.backButton.page;
     m.backButton.clicked = false;
   }
+  // A new page starts its highlight at its top button.
+  if (g.screen.menuPage != page && g.screen.highlight >= 0) g.screen.highlight = 0;
 }
 
 void MenuDraw() {
   GameState& g = State();
-  TMenu& m = g.menu;
+  TMenu& m = g.screen.menu;
   const int resX = gl_GetResX();
 
   gl_SetColor(0xFFFFFF, 255);
-  const TTexSize logo = tex_GetSize(g.tex.logo);
-  gl_TexEnable(g.tex.logo);
+  const TTexSize logo = tex_GetSize(g.run.tex.logo);
+  gl_TexEnable(g.run.tex.logo);
   gl_RenderTex(static_cast<float>(resX / 2 - logo.width / 2), 20, static_cast<float>(logo.width),
                static_cast<float>(logo.height), 0);
   gl_TexDisable();
@@ -172,7 +295,7 @@ void MenuDraw() {
   gl_SetColor(0x000000, 100);
   gl_RenderRect(0, 130, static_cast<float>(resX), 500);
 
-  switch (g.menuPage) {
+  switch (g.screen.menuPage) {
     case kPageMain:
       for (const TBtnSect* b :
            {&m.newGameButton, &m.bestTimeButton, &m.helpButton, &m.creditsButton})
@@ -188,23 +311,30 @@ void MenuDraw() {
       for (const TBtnMode* b :
            {&m.beginnerButton, &m.intermediateButton, &m.expertButton, &m.loserButton})
         ButtonDraw(*b);
+      ButtonDraw(m.noGuessButton);
+      break;
+    case kPageStatistics:
+      Title("Statistics");
+      DrawStatistics(g.run.stats);
       break;
     case kPageBestTimes: {
       Title("Best time");
-      const BestTimes& best = g.field.bestTimes;
+      const BestTimes& best = g.play.field.bestTimes;
       const char* labels[kModeCount] = {"Beginner : ", "Intermediate : ", "Expert : ", "Loser : "};
       for (int i = 0; i < kModeCount; ++i)
         Body(std::string(labels[i]) + std::to_string(best[i]) + " sec", 200.0f + 50 * i);
+      ButtonDraw(m.statisticsButton);
       break;
     }
     case kPageHelp:
       Title("Help");
       Body(HelpText(), 200);
+      Body(KeysHelpText(), 200, 420);
       break;
     default:
       break;
   }
-  if (g.menuPage != kPageMain) ButtonDraw(m.backButton);
+  if (g.screen.menuPage != kPageMain) ButtonDraw(m.backButton);
 }
 
 }  // namespace sparkfuse

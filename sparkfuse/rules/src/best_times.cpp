@@ -1,9 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "sparkfuse/best_times.h"
 
-#include "common/files.h"
-#include "common/paths.h"
-
 namespace sparkfuse {
 
 BestTimes ParseBestTimes(std::string_view bytes) {
@@ -28,15 +25,6 @@ std::string SerializeBestTimes(const BestTimes& times) {
     bytes.push_back(static_cast<char>(t >> 8));
   }
   return bytes;
-}
-
-BestTimes ReadBestTimes(std::string_view path) {
-  const common::FileLoad file = common::LoadFile(common::ResolveRead(path));
-  return ParseBestTimes(file.loaded() ? std::string_view(file.bytes) : std::string_view());
-}
-
-bool WriteBestTimes(std::string_view path, const BestTimes& times, std::string* error) {
-  return common::WriteFileAtomic(common::ResolveWrite(path), SerializeBestTimes(times), error);
 }
 
 }  // namespace sparkfuse

@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "solver/solver.h"
+#include "sparkfuse/assist.h"
+
 namespace sparkfuse {
 namespace {
 
@@ -25,6 +28,7 @@ void FinishAllFades(TMinesField& f) {
 }
 
 void LoseByMine(TMinesField& f, int col, int row, FieldEnv& env, FieldOutput& out) {
+  out.finished.push_back(ResultOf(f));
   Play(out, SoundId::kBombActivate);
   FinishAllFades(f);
   for (int c = 0; c < f.columns; ++c) {
@@ -56,6 +60,62 @@ void Win(TMinesField& f, FieldOutput& out) {
   const int seconds = std::max(0, RoundHalfEven(f.elapsed));
   UpdateBest(f, static_cast<std::uint16_t>(seconds));
   out.saveBestTimes = true;
+  out.finished.push_back(ResultOf(f));
+}
+
+// Opens a closed cell as a click does: only once it has appeared, never under a flag.
+bool CanOpen(const MineCell& cell) {
+  return !cell.opened && !cell.flagged && cell.timer == 0 && cell.alpha >= 250;
+}
+
+void Open(TMinesField& f, MineCell& cell, FieldEnv& env, FieldOutput& out) {
+  cell.opened = true;
+  ++f.clicks;
+  out.actions.push_back({FieldAction::kOpen, static_cast<std::int16_t>(cell.col),
+                         static_cast<std::int16_t>(cell.row)});
+  UncoverCell(f, cell.col, cell.row, env, out);
+}
+
+// The cell under the mouse, or null.
+MineCell* CellAt(TMinesField& f, int x, int y) {
+  if (x < f.originX || y < f.originY) return nullptr;
+  const int col = (x - f.originX) / kCellPixels, row = (y - f.originY) / kCellPixels;
+  return f.Inside(col, row) ? &f.at(col, row) : nullptr;
+}
+
+void ChordAndCount(TMinesField& f, int col, int row, FieldEnv& env, FieldOutput& out) {
+  if (!Chord(f, col, row, env, out)) return;
+  ++f.clicks;
+}
+
+// The keyboard's cursor and the keys that act on its cell.
+void UpdateKeyboard(TMinesField& f, const FieldInput& in, FieldEnv& env, FieldOutput& out) {
+  if (in.mouseMoved) f.cursorShown = false;
+  if (in.cursorDx || in.cursorDy) {
+    if (f.cursorShown) {
+      f.cursorCol =
+          static_cast<std::int8_t>(std::clamp(f.cursorCol + in.cursorDx, 0, f.columns - 1));
+      f.cursorRow = static_cast<std::int8_t>(std::clamp(f.cursorRow + in.cursorDy, 0, f.rows - 1));
+    }
+    f.cursorShown = true;
+  }
+  if (in.hintKey) GiveHint(f, out);
+  if (!f.cursorShown || f.gameOver) return;
+  MineCell& cell = f.at(f.cursorCol, f.cursorRow);
+  if (in.openKey && CanOpen(cell)) Open(f, cell, env, out);
+  if (in.flagKey && !f.gameOver && !cell.opened && cell.timer == 0 && cell.alpha >= 250)
+    ToggleFlag(f, cell, out);
+  if (in.chordKey && !f.gameOver) ChordAndCount(f, f.cursorCol, f.cursorRow, env, out);
+}
+
+// A middle click, or both buttons down together and let go, on an open number.
+void UpdateMouseChord(TMinesField& f, const FieldInput& in, FieldEnv& env, FieldOutput& out) {
+  const bool bothReleased = f.chordArmed && (in.leftReleased || in.rightReleased);
+  if (bothReleased) f.chordArmed = false;
+  if (in.leftHeld && in.rightHeld) f.chordArmed = true;
+  if (!in.middleReleased && !bothReleased) return;
+  MineCell* cell = CellAt(f, in.mouseX, in.mouseY);
+  if (cell && cell->opened) ChordAndCount(f, cell->col, cell->row, env, out);
 }
 
 }  // namespace
@@ -66,6 +126,7 @@ void CreateField(TMinesField& f, FieldEnv& env) {
 }
 
 void NewField(TMinesField& f, int mode, FieldEnv& env, FieldOutput& out) {
+  if (GameInProgress(f)) out.finished.push_back(ResultOf(f));
   mode = ((mode % kModeCount) + kModeCount) % kModeCount;
   const ModeInfo& m = kModes[mode];
   f.columns = m.columns;
@@ -80,6 +141,18 @@ void NewField(TMinesField& f, int mode, FieldEnv& env, FieldOutput& out) {
   f.originY = static_cast<std::uint16_t>(env.resY / 2 - f.rows * 12);
   f.extentX = static_cast<std::uint16_t>(f.columns * kCellPixels);
   f.extentY = static_cast<std::uint16_t>(f.rows * kCellPixels);
+  f.clicks = 0;
+  f.hints = 0;
+  f.hintCol = f.hintRow = -1;
+  f.hintSafe = false;
+  f.noGuessFallback = false;
+  f.chordArmed = false;
+  if (!f.cursorShown) {
+    f.cursorCol = static_cast<std::int8_t>(f.columns / 2);
+    f.cursorRow = static_cast<std::int8_t>(f.rows / 2);
+  }
+  f.cursorCol = static_cast<std::int8_t>(std::min<int>(f.cursorCol, f.columns - 1));
+  f.cursorRow = static_cast<std::int8_t>(std::min<int>(f.cursorRow, f.rows - 1));
 
   auto setUp = [&](TGameButton& b, const char* caption, int dy) {
     b.caption = caption;
@@ -138,7 +211,12 @@ void UpdateField(TMinesField& f, const FieldInput& in, FieldEnv& env, FieldOutpu
       f.gameOver = true;
       f.won = false;
       FinishAllFades(f);
+      if (f.openCount > 0) out.finished.push_back(ResultOf(f));
     }
+  }
+  if (!f.gameOver) {
+    UpdateKeyboard(f, in, env, out);
+    UpdateMouseChord(f, in, env, out);
   }
   if (!f.won) {
     for (int c = 0; c < f.columns; ++c)
@@ -182,30 +260,78 @@ void UpdateCell(TMinesField& f, MineCell& cell, const FieldInput& in, FieldEnv& 
   }
   if (in.rightReleased) ToggleFlag(f, cell, out);
   if (cell.flagged) return;
-  if (in.leftReleased && cell.pressed) {
-    cell.opened = true;
-    UncoverCell(f, cell.col, cell.row, env, out);
-  }
+  if (in.leftReleased && cell.pressed) Open(f, cell, env, out);
   cell.pressed = in.leftHeld;
 }
 
 void ToggleFlag(TMinesField& f, MineCell& cell, FieldOutput& out) {
-  if (cell.flagged) {
-    ++f.flagsLeft;
-    cell.flagged = false;
-    return;
-  }
-  if (f.flagsLeft <= 0) {
+  if (!cell.flagged && f.flagsLeft <= 0) {
     out.sounds.push_back({SoundCommand::kPlayUnlessPlaying, SoundId::kError});
     return;
   }
-  --f.flagsLeft;
-  cell.flagged = true;
+  f.flagsLeft = static_cast<std::int8_t>(f.flagsLeft + (cell.flagged ? 1 : -1));
+  cell.flagged = !cell.flagged;
+  ++f.clicks;
+  out.actions.push_back({FieldAction::kFlag, static_cast<std::int16_t>(cell.col),
+                         static_cast<std::int16_t>(cell.row)});
+}
+
+int FlagsAround(const TMinesField& f, int col, int row) {
+  int n = 0;
+  for (int dc = -1; dc <= 1; ++dc)
+    for (int dr = -1; dr <= 1; ++dr)
+      if ((dc || dr) && f.Inside(col + dc, row + dr) && f.at(col + dc, row + dr).flagged) ++n;
+  return n;
+}
+
+bool Chord(TMinesField& f, int col, int row, FieldEnv& env, FieldOutput& out) {
+  if (f.gameOver || !f.Inside(col, row)) return false;
+  const MineCell& centre = f.at(col, row);
+  if (!centre.opened || centre.value < 1 || centre.value > 8) return false;
+  if (FlagsAround(f, col, row) != centre.value) return false;
+  out.actions.push_back(
+      {FieldAction::kChord, static_cast<std::int16_t>(col), static_cast<std::int16_t>(row)});
+  bool opened = false;
+  for (int dc = -1; dc <= 1 && !f.gameOver; ++dc)
+    for (int dr = -1; dr <= 1 && !f.gameOver; ++dr) {
+      if (!(dc || dr) || !f.Inside(col + dc, row + dr)) continue;
+      MineCell& cell = f.at(col + dc, row + dr);
+      if (!CanOpen(cell)) continue;
+      cell.opened = true;
+      UncoverCell(f, cell.col, cell.row, env, out);
+      opened = true;
+    }
+  return opened;
+}
+
+int ThreeBV(const TMinesField& f) {
+  if (f.openCount == 0 && !f.gameOver) return 0;
+  return solver::ThreeBV(f.columns, f.rows, MineLayout(f));
+}
+
+bool GameInProgress(const TMinesField& f) {
+  return f.columns > 0 && f.openCount > 0 && !f.gameOver;
+}
+
+GameResult ResultOf(const TMinesField& f) {
+  GameResult r;
+  r.mode = f.mode;
+  r.won = f.won;
+  r.tenths = static_cast<std::uint32_t>(std::max(0, RoundHalfEven(f.elapsed * 10.0)));
+  r.threeBV = static_cast<std::uint16_t>(ThreeBV(f));
+  r.clicks = f.clicks;
+  r.hints = f.hints;
+  return r;
 }
 
 void UncoverCell(TMinesField& f, int col, int row, FieldEnv& env, FieldOutput& out) {
   if (!f.Inside(col, row)) return;
-  if (f.openCount == 0) PlaceMines(f, col, row, env.rng);
+  if (f.openCount == 0) {
+    if (f.noGuess)
+      PlaceMinesWithoutGuess(f, col, row, env.rng);
+    else
+      PlaceMines(f, col, row, env.rng);
+  }
   MineCell& cell = f.at(col, row);
   FinishFade(cell);
   if (cell.value == 0) {

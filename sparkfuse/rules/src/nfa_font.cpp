@@ -5,9 +5,6 @@
 #include <cmath>
 #include <cstring>
 
-#include "common/files.h"
-#include "common/paths.h"
-
 namespace sparkfuse {
 namespace {
 
@@ -38,24 +35,9 @@ BitmapFont ParseFont(std::string_view bytes) {
   return font;
 }
 
-FontLoad LoadFont(BitmapFont& font, std::string_view path, std::string* error) {
-  const std::uint32_t texture = font.texture;
-  font = BitmapFont{};
-  font.texture = texture;
-  const common::FileLoad file = common::LoadFile(common::ResolveRead(path));
-  if (!file.loaded()) {
-    if (error) *error = "the file is missing or cannot be read";
-    return FontLoad::kMissing;
-  }
-  font = ParseFont(file.bytes);
-  font.texture = texture;
-  bool anyGlyph = std::any_of(font.glyphs.begin(), font.glyphs.end(),
-                              [](const Glyph& g) { return g.glyphWidth > 0; });
-  if (font.height == 0 || !anyGlyph) {
-    if (error) *error = "the file holds no usable glyphs";
-    return FontLoad::kNoGlyphs;
-  }
-  return FontLoad::kOk;
+bool FontShowsText(const BitmapFont& font) {
+  return font.height > 0 && std::any_of(font.glyphs.begin(), font.glyphs.end(),
+                                        [](const Glyph& g) { return g.glyphWidth > 0; });
 }
 
 void SetFontTexture(BitmapFont& font, std::uint32_t texture) {

@@ -5,11 +5,13 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "common/random.h"
 #include "murga/murga.h"
 #include "sparkfuse/field.h"
+#include "sparkfuse/files.h"
 #include "sparkfuse/menu.h"
 #include "sparkfuse/nfa_font.h"
 #include "sparkfuse/particles.h"
@@ -21,6 +23,9 @@ inline constexpr char kTexturePack[] = "data/texpack1.mpx";
 inline constexpr char kFontFile[] = "data/font.nfa";
 inline constexpr std::int8_t kTextSpacing = -2;
 inline constexpr int kLineCount = 10;
+// Virtual keys of the keyboard's play.
+inline constexpr int kKeyEnter = 13, kKeySpace = 32, kKeyLeft = 37, kKeyUp = 38, kKeyRight = 39,
+                     kKeyDown = 40;
 
 struct Textures {
   TTexture font = 0, cellsOpen = 0, cellsClose = 0, flag = 0, bg = 0, timer = 0, c4 = 0, boom = 0,
@@ -34,13 +39,13 @@ struct BackLine {
   std::uint8_t thickness = 1;
 };
 
-// Everything the program keeps for its whole run; made afresh at every start so a test
-// process can run the game several times.
-struct GameState {
-  explicit GameState(std::uint64_t seed) : rng(seed) {}
+// For the whole run: the generator, what was loaded at the start, the background lines,
+// and the particle engine and surroundings the field's rules are handed.
+struct RunState {
+  explicit RunState(std::uint64_t seed) : rng(seed) {}
+  RunState(const RunState&) = delete;  // env refers to members
+  RunState& operator=(const RunState&) = delete;
 
-  // For the whole run: the generator, what was loaded at the start, the background lines,
-  // and the particle engine and surroundings the field's rules are handed.
   common::Rng rng;
   bool soundOn = false;
   // A resource could not be loaded: the loop is ending and nothing more is drawn.
@@ -51,16 +56,43 @@ struct GameState {
   std::array<BackLine, kLineCount> lines{};
   TPartEngine particles;
   FieldEnv env{rng, particles};
+  // The player's files, read at the start and written as they change.
+  Settings settings;
+  Statistics stats;
+  // Where the mouse stood at the last step: a move hides the keyboard's highlights.
+  int lastMouseX = -1, lastMouseY = -1;
+  bool mouseMoved = false;  // in this step
+};
 
-  // Per screen: the menu and its page, or the field when inMenu is false.
+// Per screen: the menu and its page, or the field when inMenu is false.
+struct ScreenState {
   bool inMenu = true;
   TMenu menu;
   std::uint8_t menuPage = kPageMain;
+  // The button the arrow keys highlight, counted from the top of the page; -1: none.
+  int highlight = -1;
+  // In this step: that button, and whether Enter was let go.
+  const TButton* highlighted = nullptr;
+  bool enterReleased = false;
+};
 
-  // Per game: the field, laid out again by every new game, and what its last step asked
-  // the program to do.
+// Per game: the field and what its last step asked the program to do; a mode chosen in
+// the menu replaces all of it.
+struct PlayState {
   TMinesField field;
   FieldOutput out;
+  // The won game's figures, shown beside the field.
+  bool showResult = false;
+  GameResult result;
+};
+
+// Everything the program keeps; made afresh at every start so a test process can run
+// the game several times.
+struct GameState {
+  explicit GameState(std::uint64_t seed) : run(seed) {}
+  RunState run;
+  ScreenState screen;
+  PlayState play;
 };
 
 // The running program's state; valid from the start of RunSparkfuse until the next one.
@@ -88,6 +120,8 @@ void DrawText(const BitmapFont& font, std::string_view text, std::int8_t spacing
 // Text in the program's spacing with the program's font.
 void DrawText(std::string_view text, float x, float y);
 std::uint16_t TextWidth(std::string_view text);
+// A number with a fixed count of decimals, as the statistics show it.
+std::string FixedText(double value, int decimals);
 
 // The field on screen: reading the engine's input, carrying out what a step asks for,
 // and drawing.

@@ -13,6 +13,7 @@ enum MenuPage : std::uint8_t {
   kPageModes = 2,
   kPageBestTimes = 3,
   kPageHelp = 4,
+  kPageStatistics = 5,
 };
 
 struct TButton {
@@ -36,6 +37,8 @@ struct TMenu {
   TButton quitButton;
   TBtnSect newGameButton, creditsButton, bestTimeButton, helpButton, backButton;
   TBtnMode beginnerButton, intermediateButton, expertButton, loserButton;
+  TButton noGuessButton;      // on the mode page: boards without guessing
+  TBtnSect statisticsButton;  // on the best-times page
 };
 
 void ButtonInit(TButton& button, std::uint16_t y, const std::string& caption, std::uint8_t icon);
@@ -49,5 +52,9 @@ void MenuDraw();
 // The credits and help pages, lines joined by carriage returns.
 std::string CreditsText();
 std::string HelpText();
+// Beside the help: the keys of the keyboard's play and the chords.
+std::string KeysHelpText();
+// The caption of the no-guessing switch as it stands.
+const char* NoGuessCaption(bool on);
 
 }  // namespace sparkfuse

@@ -21,10 +21,4 @@ inline constexpr std::uint16_t kNoBestTime = 999;
 BestTimes ParseBestTimes(std::string_view bytes);
 std::string SerializeBestTimes(const BestTimes& times);
 
-// `path` is a game path ("top.spf"), resolved case-insensitively from the working
-// directory. A missing or unreadable file reads as kNoBestTime everywhere.
-BestTimes ReadBestTimes(std::string_view path);
-// Atomic: the old file stays whole when the write fails.
-bool WriteBestTimes(std::string_view path, const BestTimes& times, std::string* error = nullptr);
-
 }  // namespace sparkfuse

@@ -84,6 +84,24 @@ struct TMinesField {
   std::uint8_t mode = 0;
   BestTimes bestTimes{kNoBestTime, kNoBestTime, kNoBestTime, kNoBestTime};
 
+  // What the player did, for the statistics: openings, flags and chords that acted, and
+  // hints taken (each one costs kHintSeconds on the clock).
+  std::uint16_t clicks = 0;
+  std::uint8_t hints = 0;
+  // The keyboard's cursor: shown from the first arrow key until the mouse moves.
+  std::int8_t cursorCol = 0, cursorRow = 0;
+  bool cursorShown = false;
+  // The cell the last hint marked (-1: none); hintSafe: proven safe, otherwise the cell
+  // least likely to hold a mine.
+  std::int16_t hintCol = -1, hintRow = -1;
+  bool hintSafe = false;
+  // The first opening places mines that can all be found without a guess; fallback:
+  // no such board was found in time and the field holds an ordinary one.
+  bool noGuess = false;
+  bool noGuessFallback = false;
+  // Both buttons were down together: their release chords instead of opening.
+  bool chordArmed = false;
+
   MineCell& at(int col, int row) { return cells[col][row]; }
   const MineCell& at(int col, int row) const { return cells[col][row]; }
   bool Inside(int col, int row) const {
@@ -117,6 +135,31 @@ struct FieldInput {
   bool enterReleased = false;   // key 13
   bool escapeReleased = false;  // key 27
   std::uint16_t stepMs = 30;    // length of this step
+  bool middleReleased = false;
+  bool rightHeld = false;
+  bool mouseMoved = false;  // since the last step
+  // Keys released in this step: the arrows move the cursor, the others act on its cell.
+  int cursorDx = 0, cursorDy = 0;
+  bool openKey = false, flagKey = false, chordKey = false, hintKey = false;
+};
+
+// The statistics' view of a game that ended: won, lost, or left running for a new one.
+struct GameResult {
+  std::uint8_t mode = 0;
+  bool won = false;
+  std::uint32_t tenths = 0;  // the clock at the end, hint penalties included
+  std::uint16_t threeBV = 0;
+  std::uint16_t clicks = 0;
+  std::uint8_t hints = 0;
+  bool operator==(const GameResult&) const = default;
+};
+
+// A player action that acted on a cell, for the analysis of a recorded play.
+struct FieldAction {
+  enum Kind : std::uint8_t { kOpen, kFlag, kChord, kHint };
+  Kind kind = kOpen;
+  std::int16_t col = 0, row = 0;
+  bool operator==(const FieldAction&) const = default;
 };
 
 struct Explosion {
@@ -134,9 +177,14 @@ struct FieldOutput {
   // A game was won and its time counted into the field's best times: the whole table
   // goes to the file (after every win, so the first one makes the file).
   bool saveBestTimes = false;
+  // A game ended in this step (or was left for a new one after its first opening).
+  std::vector<GameResult> finished;
+  std::vector<FieldAction> actions;
   void Clear() {
     sounds.clear();
     explosions.clear();
+    finished.clear();
+    actions.clear();
     toMenu = false;
     loadBestTimes = false;
     saveBestTimes = false;
@@ -176,6 +224,20 @@ int CountAround(const TMinesField& f, int col, int row);
 void FloodOpen(TMinesField& f, int col, int row);
 void ToggleFlag(TMinesField& f, MineCell& cell, FieldOutput& out);
 void UpdateGameButton(TGameButton& b, const FieldInput& in);
+
+// Opens every closed, unflagged neighbour of an open number whose flagged neighbours
+// match it; a wrong flag then loses like any mine opened. False when nothing was opened.
+bool Chord(TMinesField& f, int col, int row, FieldEnv& env, FieldOutput& out);
+// A number of flags around the cell.
+int FlagsAround(const TMinesField& f, int col, int row);
+// The field's openings: every connected region of empty cells counts one, every number
+// not touching an empty cell counts one. 0 before the mines are placed.
+int ThreeBV(const TMinesField& f);
+// Mines are placed and the game has not ended.
+bool GameInProgress(const TMinesField& f);
+GameResult ResultOf(const TMinesField& f);
+
+inline constexpr float kHintSeconds = 10.0f;
 
 // Counts a won time into the best time of the field's mode.
 void UpdateBest(TMinesField& f, std::uint16_t seconds);

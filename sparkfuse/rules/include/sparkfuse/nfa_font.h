@@ -39,11 +39,8 @@ struct BitmapFont {
 // file can only draw wrong pieces of the texture, never hand the renderer a NaN.
 BitmapFont ParseFont(std::string_view bytes);
 
-enum class FontLoad { kOk, kMissing, kNoGlyphs };
-// Reads `path` (a game path, resolved case-insensitively) into `font`; the texture is
-// kept. kMissing: no readable file (the font is cleared). kNoGlyphs: the file was read
-// but gives no line height or not one glyph with a width, so no text could be seen.
-FontLoad LoadFont(BitmapFont& font, std::string_view path, std::string* error = nullptr);
+// A font with no line height or not one glyph with a width shows no text at all.
+bool FontShowsText(const BitmapFont& font);
 void SetFontTexture(BitmapFont& font, std::uint32_t texture);
 
 // The sum of glyphWidth + spacing over the characters that have a glyph; control
