@@ -11,6 +11,7 @@
 #include <QSpinBox>
 #include <QStyleFactory>
 #include <QTimer>
+#include <algorithm>
 #include <chrono>
 #include <climits>
 #include <cstdio>
@@ -64,6 +65,11 @@ enum class Anchor {
   kCentre,  // centred by eye: the middle stays, and the text stays inside its parent
 };
 
+// The left of a caption `width` wide that would begin at `left`, kept inside `parent`.
+int InsideParent(const QWidget* parent, int left, int width) {
+  return std::max(4, std::min(left, parent->width() - width - 4));
+}
+
 // `text` is the caption's own text, `left` where it begins; the label shows its translation.
 template <typename T = QLabel>
 T* MakeLabel(QWidget* parent, const char* text, int left, int top, QColor color, int size,
@@ -76,8 +82,7 @@ T* MakeLabel(QWidget* parent, const char* text, int left, int top, QColor color,
   label->setText(Tr(text));
   label->adjustSize();
   if (anchor == Anchor::kCentre && label->width() != ownWidth) {
-    left += (ownWidth - label->width()) / 2;
-    left = std::max(4, std::min(left, parent->width() - label->width() - 4));
+    left = InsideParent(parent, left + (ownWidth - label->width()) / 2, label->width());
   }
   // A label takes the size of its text, but never less than the given extent, so the
   // clickable area of a button is at least what the layout promises.
@@ -122,9 +127,8 @@ void MakeCentredLines(QWidget* parent, const char* text, const LinePlace* places
   for (int i = 0; i < shown.size(); ++i) {
     const int at = std::min(i, count - 1);
     QLabel* label = makeLine(shown[i]);
-    const int left =
-        std::max(4, std::min(middle - label->width() / 2, parent->width() - label->width() - 4));
-    label->move(left, places[at].top + (i - at) * step);
+    label->move(InsideParent(parent, middle - label->width() / 2, label->width()),
+                places[at].top + (i - at) * step);
   }
 }
 
