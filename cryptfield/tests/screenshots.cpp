@@ -7,11 +7,13 @@
 #include <QSpinBox>
 #include <QTest>
 
+#include "common/i18n.h"
 #include "common/random.h"
 #include "cryptfield/form.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  cryptfield::SetUpApplication(app);  // in the desktop's language
   const QString prefix = argc > 1 ? QString::fromLocal8Bit(argv[1]) : "/tmp/cryptfield-";
   std::uint32_t clock = 1000;
   cryptfield::FormOptions options;
@@ -84,7 +86,7 @@ int main(int argc, char** argv) {
   ticks(40);
   shot("victory");
   form.Label8Click();
-  for (QChar ch : QString::fromUtf8("Некромант"))
+  for (QChar ch : QString::fromUtf8(common::i18n::Language().empty() ? "Некромант" : "Necromancer"))
     QTest::sendKeyEvent(QTest::Click, c.Edit1, Qt::Key_unknown, QString(ch), Qt::NoModifier);
   shot("name");
   form.Label34Click();

@@ -23,8 +23,7 @@ struct OpenGiven : krt_zodud::EditorDialogs {
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   if (argc < 3) return 2;
-  QApplication::setApplicationName("KrT ZodUd");
-  QApplication::setFont(krt_zodud::EditorFont());
+  krt_zodud::SetUpApplication(app);  // in the desktop's language
   auto dialogs = std::make_unique<OpenGiven>();
   dialogs->map = QString::fromLocal8Bit(argv[1]);
   krt_zodud::TForm1 form(std::move(dialogs));

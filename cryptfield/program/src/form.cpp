@@ -11,6 +11,7 @@
 #include <QSpinBox>
 #include <QStyleFactory>
 #include <QTimer>
+#include <algorithm>
 #include <chrono>
 #include <climits>
 #include <cstdio>
@@ -19,6 +20,7 @@
 #include "cryptfield/music.h"
 #include "cryptfield/records_file.h"
 #include "help_text.h"
+#include "qtstart/language.h"
 
 namespace cryptfield {
 namespace {
@@ -55,19 +57,79 @@ void SetTextColor(QWidget* w, QColor color) {
   w->setPalette(pal);
 }
 
+using qtstart::Tr;
+
+// How a caption placed for its own text takes a translation of another length.
+enum class Anchor {
+  kLeft,    // a column's edge: the left stays
+  kCentre,  // centred by eye: the middle stays, and the text stays inside its parent
+};
+
+// The left of a caption `width` wide that would begin at `left`, kept inside `parent`.
+int InsideParent(const QWidget* parent, int left, int width) {
+  return std::max(4, std::min(left, parent->width() - width - 4));
+}
+
+// `text` is the caption's own text, `left` where it begins; the label shows its translation.
 template <typename T = QLabel>
 T* MakeLabel(QWidget* parent, const char* text, int left, int top, QColor color, int size,
-             QSize extent = {}) {
+             QSize extent = {}, Anchor anchor = Anchor::kLeft) {
   auto* label = new T(QString::fromUtf8(text), parent);
   label->setFont(FormFont(size));
   SetTextColor(label, color);
   label->adjustSize();
+  const int ownWidth = label->width();
+  label->setText(Tr(text));
+  label->adjustSize();
+  if (anchor == Anchor::kCentre && label->width() != ownWidth) {
+    left = InsideParent(parent, left + (ownWidth - label->width()) / 2, label->width());
+  }
   // A label takes the size of its text, but never less than the given extent, so the
   // clickable area of a button is at least what the layout promises.
   QSize s = label->size().expandedTo(extent);
   label->setGeometry(left, top, s.width(), s.height());
   if constexpr (std::is_same_v<T, ClickLabel>) label->setCursor(Qt::PointingHandCursor);
   return label;
+}
+
+// A sentence broken by hand over lines centred by eye (its own lines joined by line
+// breaks), the first at `places[0]`: a translation brings its own breaks, its lines
+// centred on the middle of the sentence's lines, further lines a step below the last.
+struct LinePlace {
+  int left, top;
+};
+void MakeCentredLines(QWidget* parent, const char* text, const LinePlace* places, int count,
+                      QColor color, int size) {
+  auto makeLine = [&](const QString& line) {
+    auto* label = new QLabel(line, parent);
+    label->setFont(FormFont(size));
+    SetTextColor(label, color);
+    label->adjustSize();
+    return label;
+  };
+  const QStringList own = QString::fromUtf8(text).split(QLatin1Char('\n'));
+  const QString translation = Tr(text);
+  if (translation == QString::fromUtf8(text)) {
+    for (int i = 0; i < count && i < own.size(); ++i)
+      makeLine(own[i])->move(places[i].left, places[i].top);
+    return;
+  }
+  // The middle of the sentence's own lines, as its labels measure them.
+  int middles = 0;
+  for (int i = 0; i < count && i < own.size(); ++i) {
+    QLabel* line = makeLine(own[i]);
+    middles += places[i].left + line->width() / 2;
+    delete line;
+  }
+  const int middle = middles / std::min<int>(count, own.size());
+  const int step = count > 1 ? places[count - 1].top - places[count - 2].top : size + 8;
+  const QStringList shown = translation.split(QLatin1Char('\n'));
+  for (int i = 0; i < shown.size(); ++i) {
+    const int at = std::min(i, count - 1);
+    QLabel* label = makeLine(shown[i]);
+    label->move(InsideParent(parent, middle - label->width() / 2, label->width()),
+                places[at].top + (i - at) * step);
+  }
 }
 
 QFrame* MakePanel(QWidget* parent, int left, int top, int width, int height) {
@@ -102,7 +164,13 @@ void ShowOnTop(QWidget* panel) {
 
 }  // namespace
 
+std::string SpeakDesktopLanguage(QApplication& app, const std::string& dataDir) {
+  // In the game's own language Qt's texts stay its own English, as they always were.
+  return qtstart::SpeakDesktopLanguage(app, "cryptfield", dataDir);
+}
+
 void SetUpApplication(QApplication& app) {
+  SpeakDesktopLanguage(app);
   app.setApplicationName(QStringLiteral("Tenebrix"));
   app.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
 }
@@ -146,7 +214,7 @@ TForm1::TForm1(FormOptions options, QWidget* parent)
       options_(std::move(options)),
       music_(std::make_unique<MusicPlayer>()) {
   InitResources();
-  setWindowTitle(QString::fromUtf8("Мракодеи"));
+  setWindowTitle(Tr("Мракодеи"));
   setFixedSize(743, 548);
   move(192, 110);
   setAutoFillBackground(true);
@@ -200,7 +268,8 @@ void TForm1::BuildGameScreen() {
   c_.Label2 = MakeLabel(this, "0", 144, 16, kFuchsia, 13);
   c_.Label2->setFont(CounterFont());
   c_.Label2->resize(50, 16);
-  c_.Label15 = MakeLabel<ClickLabel>(this, "Покинуть кладбище...", 560, 8, kPurple, 16, {180, 23});
+  c_.Label15 = MakeLabel<ClickLabel>(this, "Покинуть кладбище...", 560, 8, kPurple, 16, {180, 23},
+                                     Anchor::kCentre);
   connect(c_.Label15, &ClickLabel::clicked, this, &TForm1::Label15Click);
   c_.Image9 = MakeImage(this, QString(), 520, 80, 221, 464);
   c_.Panel4 = MakePanel(this, 520, 80, 65, 65);
@@ -210,7 +279,8 @@ void TForm1::BuildGameScreen() {
 
   // The link at the foot of the victory and the defeat panel; the panel waits hidden.
   auto leaveLink = [this](QFrame* panel, void (TForm1::*handler)()) {
-    auto* link = MakeLabel<ClickLabel>(panel, "Покинуть кладбище...", 24, 208, kPurple, 16);
+    auto* link = MakeLabel<ClickLabel>(panel, "Покинуть кладбище...", 24, 208, kPurple, 16, {},
+                                       Anchor::kCentre);
     connect(link, &ClickLabel::clicked, this, handler);
     panel->hide();
     return link;
@@ -218,31 +288,32 @@ void TForm1::BuildGameScreen() {
 
   // Victory.
   c_.Panel2 = MakePanel(this, 224, 160, 225, 249);
-  MakeLabel(c_.Panel2, "Победа!", 72, 8, kLime, 19);
-  MakeLabel(c_.Panel2, "Еще один отряд ", 40, 72, kLime, 16);
-  MakeLabel(c_.Panel2, "готов к войне. Войне за", 16, 104, kLime, 16);
-  MakeLabel(c_.Panel2, "темную сторону силы!", 16, 136, kLime, 16);
+  MakeLabel(c_.Panel2, "Победа!", 72, 8, kLime, 19, {}, Anchor::kCentre);
+  static const LinePlace kVictory[] = {{40, 72}, {16, 104}, {16, 136}};
+  MakeCentredLines(c_.Panel2, "Еще один отряд \nготов к войне. Войне за\nтемную сторону силы!",
+                   kVictory, 3, kLime, 16);
   c_.Label8 = leaveLink(c_.Panel2, &TForm1::Label8Click);
 
   // Defeat.
   c_.Panel3 = MakePanel(this, 224, 160, 225, 249);
-  MakeLabel(c_.Panel3, "Поражение!", 56, 8, kRed, 19);
+  MakeLabel(c_.Panel3, "Поражение!", 56, 8, kRed, 19, {}, Anchor::kCentre);
   c_.Image8 = MakeImage(c_.Panel3, QStringLiteral(":/cryptfield/priest.png"), 40, 40, 151, 115);
-  MakeLabel(c_.Panel3, "Изыди!", 80, 160, kRed, 16);
+  MakeLabel(c_.Panel3, "Изыди!", 80, 160, kRed, 16, {}, Anchor::kCentre);
   c_.Label11 = leaveLink(c_.Panel3, &TForm1::Label11Click);
 
   // Name entry.
   c_.Panel5 = MakePanel(this, 224, 160, 225, 249);
-  MakeLabel(c_.Panel5, "Поздравляю!", 48, 8, kLime, 19);
-  MakeLabel(c_.Panel5, "Вы попали в таблицу", 24, 64, kLime, 16);
-  MakeLabel(c_.Panel5, "рекордов...", 64, 96, kLime, 16);
-  MakeLabel(c_.Panel5, "Введите свое имя:", 40, 128, kLime, 16);
+  MakeLabel(c_.Panel5, "Поздравляю!", 48, 8, kLime, 19, {}, Anchor::kCentre);
+  static const LinePlace kEntered[] = {{24, 64}, {64, 96}};
+  MakeCentredLines(c_.Panel5, "Вы попали в таблицу\nрекордов...", kEntered, 2, kLime, 16);
+  MakeLabel(c_.Panel5, "Введите свое имя:", 40, 128, kLime, 16, {}, Anchor::kCentre);
   c_.Edit1 = new QLineEdit(c_.Panel5);
   c_.Edit1->setGeometry(16, 168, 185, 21);
   QFont editFont(QStringLiteral("DejaVu Sans"));
   editFont.setPixelSize(13);
   c_.Edit1->setFont(editFont);
-  c_.Label34 = MakeLabel<ClickLabel>(c_.Panel5, "Записаться", 64, 208, kPurple, 16);
+  c_.Label34 =
+      MakeLabel<ClickLabel>(c_.Panel5, "Записаться", 64, 208, kPurple, 16, {}, Anchor::kCentre);
   connect(c_.Label34, &ClickLabel::clicked, this, &TForm1::Label34Click);
   connect(c_.Edit1, &QLineEdit::returnPressed, this, &TForm1::Label34Click);
   c_.Panel5->hide();
@@ -251,32 +322,36 @@ void TForm1::BuildGameScreen() {
 void TForm1::BuildMenu() {
   QFrame* menu = c_.Panel1 = MakePanel(this, 0, 0, 743, 548);
   c_.Image10 = MakeImage(menu, QStringLiteral(":/cryptfield/side.png"), 0, 40, 221, 464);
-  c_.Label14 = MakeLabel(menu, "Мракодеи", 312, 16, kMaroon, 35, {209, 49});
+  c_.Label14 = MakeLabel(menu, "Мракодеи", 312, 16, kMaroon, 35, {209, 49}, Anchor::kCentre);
 
-  struct Line {
-    int left, top;
-    const char* text;
+  // The greeting comes first, a line of its own.
+  MakeLabel(menu, "Приветствую тебя!", 272, 112, kLightBlue, 16, {}, Anchor::kCentre);
+  static const LinePlace kIntro[] = {
+      {248, 144}, {224, 168}, {232, 192}, {240, 216}, {208, 240}, {224, 264},
+      {224, 288}, {232, 312}, {256, 336}, {248, 360}, {200, 384},
   };
-  static const Line kIntro[] = {
-      {272, 112, "Приветствую тебя!"},
-      {248, 144, "Армия тьмы несет большие"},
-      {224, 168, "потери. Воины света уничтожают"},
-      {232, 192, "наших бойцов, разрушают наши"},
-      {240, 216, "склепы и храмы. Нам надо"},
-      {208, 240, "нанести последний, решающий удар"},
-      {224, 264, "в этой битве. Однако наша армия"},
-      {224, 288, "слаба.. Пройдись по кладбищам"},
-      {232, 312, "и подними новых, верных нам,"},
-      {256, 336, "более сильных воинов!"},
-      {248, 360, "Остерегайся захоронений"},
-      {200, 384, "священников, их сила может убить тебя!"},
-  };
-  for (const Line& line : kIntro) MakeLabel(menu, line.text, line.left, line.top, kLightBlue, 16);
+  MakeCentredLines(menu,
+                   "Армия тьмы несет большие\n"
+                   "потери. Воины света уничтожают\n"
+                   "наших бойцов, разрушают наши\n"
+                   "склепы и храмы. Нам надо\n"
+                   "нанести последний, решающий удар\n"
+                   "в этой битве. Однако наша армия\n"
+                   "слаба.. Пройдись по кладбищам\n"
+                   "и подними новых, верных нам,\n"
+                   "более сильных воинов!\n"
+                   "Остерегайся захоронений\n"
+                   "священников, их сила может убить тебя!",
+                   kIntro, 11, kLightBlue, 16);
 
-  c_.Label17 = MakeLabel<ClickLabel>(menu, "Войти на кладбище!", 264, 416, kPurple, 19, {201, 27});
-  c_.Label18 = MakeLabel<ClickLabel>(menu, "Описание игры", 296, 456, kPurple, 16, {129, 23});
-  c_.Label37 = MakeLabel<ClickLabel>(menu, "Таблица рекордов", 288, 480, kPurple, 16, {153, 23});
-  c_.Label16 = MakeLabel<ClickLabel>(menu, "Выйти из игры", 296, 512, kPurple, 16, {129, 23});
+  c_.Label17 = MakeLabel<ClickLabel>(menu, "Войти на кладбище!", 264, 416, kPurple, 19, {201, 27},
+                                     Anchor::kCentre);
+  c_.Label18 = MakeLabel<ClickLabel>(menu, "Описание игры", 296, 456, kPurple, 16, {129, 23},
+                                     Anchor::kCentre);
+  c_.Label37 = MakeLabel<ClickLabel>(menu, "Таблица рекордов", 288, 480, kPurple, 16, {153, 23},
+                                     Anchor::kCentre);
+  c_.Label16 = MakeLabel<ClickLabel>(menu, "Выйти из игры", 296, 512, kPurple, 16, {129, 23},
+                                     Anchor::kCentre);
   connect(c_.Label17, &ClickLabel::clicked, this, &TForm1::Label17Click);
   connect(c_.Label18, &ClickLabel::clicked, this, &TForm1::Label18Click);
   connect(c_.Label37, &ClickLabel::clicked, this, &TForm1::Label37Click);
@@ -285,7 +360,7 @@ void TForm1::BuildMenu() {
   c_.Image2 = MakeImage(menu, QStringLiteral(":/cryptfield/cone_big.png"), 536, 96, 42, 44);
   MakeLabel(menu, "Настройки:", 592, 112, kPurple, 19);
   auto radio = [&](const char* text, int top, int width) {
-    auto* button = new QRadioButton(QString::fromUtf8(text), menu);
+    auto* button = new QRadioButton(Tr(text), menu);
     button->setGeometry(536, top, width, 25);
     button->setFont(FormFont(16));
     SetTextColor(button, kLime);
@@ -309,7 +384,7 @@ void TForm1::BuildMenu() {
     return box;
   };
   c_.SpinEdit1 = spin(536, 272, 5, 20, 5);
-  MakeLabel(menu, "х", 584, 272, kLime, 16);
+  MakeLabel(menu, "х", 584, 272, kLime, 16, {}, Anchor::kCentre);
   c_.SpinEdit2 = spin(600, 272, 5, 20, 5);
   MakeLabel(menu, "Захоронено священников:", 536, 304, kLime, 16);
   c_.SpinEdit3 = spin(536, 336, 3, 10, 3);
@@ -322,7 +397,7 @@ void TForm1::BuildMenu() {
 
 void TForm1::BuildRecordsScreen(QWidget* parent) {
   QFrame* panel = c_.Panel6 = MakePanel(parent, 136, 264, 473, 281);
-  MakeLabel(panel, "Таблица рекордов:", 152, 16, kMaroon, 19);
+  MakeLabel(panel, "Таблица рекордов:", 152, 16, kMaroon, 19, {}, Anchor::kCentre);
   MakeLabel(panel, "Мини:", 8, 56, kPurple, 16);
   MakeLabel(panel, "Стандарт:", 160, 56, kPurple, 16);
   MakeLabel(panel, "Сложно:", 320, 56, kPurple, 16);
@@ -334,14 +409,14 @@ void TForm1::BuildRecordsScreen(QWidget* parent) {
       label->resize(columns[level] == 320 ? 150 : 148, label->height());
       c_.recordLabels[level][line] = label;
     }
-  c_.Label57 = MakeLabel<ClickLabel>(panel, "Назад", 208, 248, kPurple, 16);
+  c_.Label57 = MakeLabel<ClickLabel>(panel, "Назад", 208, 248, kPurple, 16, {}, Anchor::kCentre);
   connect(c_.Label57, &ClickLabel::clicked, this, &TForm1::Label57Click);
   panel->hide();
 }
 
 void TForm1::BuildHelpScreen(QWidget* parent) {
   QFrame* panel = c_.Panel7 = MakePanel(parent, 0, 0, 745, 537);
-  MakeLabel(panel, "Описание игры:", 288, 16, kMaroon, 19);
+  MakeLabel(panel, "Описание игры:", 288, 16, kMaroon, 19, {}, Anchor::kCentre);
   c_.Memo2 = new QPlainTextEdit(panel);
   c_.Memo2->setGeometry(16, 56, 713, 449);
   c_.Memo2->setReadOnly(true);
@@ -353,10 +428,8 @@ void TForm1::BuildHelpScreen(QWidget* parent) {
   pal.setColor(QPalette::Base, Qt::black);
   pal.setColor(QPalette::Text, kLime);
   c_.Memo2->setPalette(pal);
-  QStringList lines;
-  for (const char* line : kHelpLines) lines << QString::fromUtf8(line);
-  c_.Memo2->setPlainText(lines.join(QLatin1Char('\n')));
-  c_.Label59 = MakeLabel<ClickLabel>(panel, "Назад", 344, 504, kPurple, 16);
+  c_.Memo2->setPlainText(Tr(kHelpText));
+  c_.Label59 = MakeLabel<ClickLabel>(panel, "Назад", 344, 504, kPurple, 16, {}, Anchor::kCentre);
   connect(c_.Label59, &ClickLabel::clicked, this, &TForm1::Label59Click);
   panel->hide();
 }
@@ -495,10 +568,9 @@ void TForm1::Label34Click() {
 }
 
 void TForm1::WarnRecordsNotSaved(const std::string& error) {
-  auto* box = new QMessageBox(
-      QMessageBox::Warning, windowTitle(),
-      QString::fromUtf8("Не удалось сохранить рекорд:\n") + QString::fromStdString(error),
-      QMessageBox::Ok, this);
+  auto* box = new QMessageBox(QMessageBox::Warning, windowTitle(),
+                              Tr("Не удалось сохранить рекорд:\n") + QString::fromStdString(error),
+                              QMessageBox::Ok, this);
   box->setAttribute(Qt::WA_DeleteOnClose);
   box->open();
 }

@@ -25,9 +25,12 @@
 #include "krt_zodud/game_levels.h"
 #include "krt_zodud/icons.h"
 #include "map/levels.h"
+#include "qtstart/language.h"
 
 namespace krt_zodud {
 namespace {
+
+using qtstart::Tr;
 
 constexpr int kClientW = 691;
 constexpr int kClientH = 550;
@@ -35,13 +38,14 @@ constexpr int kTopStripH = 49;
 constexpr int kOptionsStripW = 174;
 constexpr int kGridMargin = 10;  // the first cell's offset from the grid box's corner
 
-// Qt's Russian translations lack the type of a folder and a drive; a file's type is its
-// MIME description, which follows the default locale.
+// Qt's Russian translations lack the type of a folder and a drive, which the editor names
+// in its own language; a file's type is its MIME description, which follows the default
+// locale.
 class RussianFileTypes : public QFileIconProvider {
  public:
   QString type(const QFileInfo& info) const override {
-    if (info.isRoot()) return QStringLiteral("Диск");
-    if (info.isDir()) return QStringLiteral("Папка");
+    if (info.isRoot()) return Tr("Диск");
+    if (info.isDir()) return Tr("Папка");
     return QFileIconProvider::type(info);
   }
 };
@@ -55,16 +59,17 @@ class QtDialogs : public EditorDialogs {
     return Ask(parent, startFolder, QFileDialog::AcceptOpen, QFileDialog::ExistingFile);
   }
   void ShowMessage(QWidget* parent, const QString& text) override {
-    QMessageBox box(QMessageBox::NoIcon, QCoreApplication::applicationName(), text, QMessageBox::Ok,
-                    parent);
+    QMessageBox box(QMessageBox::NoIcon, Caption(), text, QMessageBox::Ok, parent);
     box.exec();
   }
   bool AskYesNo(QWidget* parent, const QString& question) override {
-    return QMessageBox::question(parent, QCoreApplication::applicationName(), question) ==
-           QMessageBox::Yes;
+    return QMessageBox::question(parent, Caption(), question) == QMessageBox::Yes;
   }
 
  private:
+  // The boxes are captioned with the program's name, in the program's language.
+  static QString Caption() { return Tr(QCoreApplication::applicationName().toUtf8().constData()); }
+
   QString Ask(QWidget* parent, const QString& startFolder, QFileDialog::AcceptMode accept,
               QFileDialog::FileMode mode) {
     QFileDialog dialog(parent, QString(), startFolder);
@@ -79,7 +84,7 @@ class QtDialogs : public EditorDialogs {
 };
 
 QString Quoted(const QString& path) {
-  return QStringLiteral("«") + QFileInfo(path).fileName() + QStringLiteral("»");
+  return Tr("«%1»").arg(QFileInfo(path).fileName());
 }
 
 }  // namespace
@@ -93,15 +98,17 @@ QFont EditorFont() {
 }
 
 void SpeakRussian(QCoreApplication& app) {
-  auto* qtbase = new QTranslator(&app);
-  if (qtbase->load(QLocale(QLocale::Russian), "qtbase", "_",
-                   QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-    QCoreApplication::installTranslator(qtbase);
-  QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+  qtstart::UseQtTexts(app, QLocale(QLocale::Russian, QLocale::Russia));
+}
+
+std::string SpeakDesktopLanguage(QCoreApplication& app, const std::string& dataDir) {
+  const std::string language = qtstart::SpeakDesktopLanguage(app, "krt_zodud", dataDir);
+  if (language.empty()) SpeakRussian(app);
+  return language;
 }
 
 void SetUpApplication(QApplication& app) {
-  SpeakRussian(app);
+  SpeakDesktopLanguage(app);
   QApplication::setApplicationName(QStringLiteral("KrT ZodUd"));
   QApplication::setFont(EditorFont());
 }
@@ -113,7 +120,7 @@ std::unique_ptr<EditorDialogs> MakeQtDialogs() {
 TForm1::TForm1(std::unique_ptr<EditorDialogs> dialogs, QString programFolder, QWidget* parent)
     : QWidget(parent), dialogs_(dialogs ? std::move(dialogs) : MakeQtDialogs()) {
   setObjectName("Form1");
-  setWindowTitle("KRT ZodUD");
+  setWindowTitle(Tr("KRT ZodUD"));
   setAttribute(Qt::WA_DeleteOnClose, false);
   setFont(EditorFont());
   setBackgroundRole(QPalette::Button);
@@ -123,12 +130,12 @@ TForm1::TForm1(std::unique_ptr<EditorDialogs> dialogs, QString programFolder, QW
 
   GroupBox1 = new QGroupBox(this);
   GroupBox1->setObjectName("GroupBox1");
-  auto fileButton = [this](const char* name, int x, const QIcon& icon, const QString& tip) {
+  auto fileButton = [this](const char* name, int x, const QIcon& icon, const char* tip) {
     auto* button = new QToolButton(GroupBox1);
     button->setObjectName(name);
     button->setGeometry(x, 16, 23, 22);
     button->setIcon(icon);
-    button->setToolTip(tip);
+    button->setToolTip(Tr(tip));
     button->setAutoRaise(true);
     return button;
   };
@@ -149,11 +156,11 @@ TForm1::TForm1(std::unique_ptr<EditorDialogs> dialogs, QString programFolder, QW
   GridScroll->setWidget(GridSurface);
   GridScroll->setWidgetResizable(false);
 
-  GroupBox3 = new QGroupBox("Опции", this);
+  GroupBox3 = new QGroupBox(Tr("Опции"), this);
   GroupBox3->setObjectName("GroupBox3");
   auto field = [this](QLabel*& label, QLineEdit*& edit, const char* labelName, const char* editName,
-                      const QString& caption, const QString& text, int y) {
-    label = new QLabel(caption, GroupBox3);
+                      const char* caption, const QString& text, int y) {
+    label = new QLabel(Tr(caption), GroupBox3);
     label->setObjectName(labelName);
     label->move(8, y);
     label->setFixedHeight(21);
@@ -177,11 +184,11 @@ TForm1::TForm1(std::unique_ptr<EditorDialogs> dialogs, QString programFolder, QW
   Label9->setObjectName("Label9");
   Label9->setGeometry(8, 248, 3, 13);
 
-  GroupBox4 = new QGroupBox("Условтя победы", GroupBox3);
+  GroupBox4 = new QGroupBox(Tr("Условтя победы"), GroupBox3);
   GroupBox4->setObjectName("GroupBox4");
   GroupBox4->setGeometry(8, 288, 161, 129);
-  auto check = [this](const char* name, const QString& caption, int y) {
-    auto* box = new QCheckBox(caption, GroupBox4);
+  auto check = [this](const char* name, const char* caption, int y) {
+    auto* box = new QCheckBox(Tr(caption), GroupBox4);
     box->setObjectName(name);
     box->setGeometry(8, y, 150, 17);
     return box;
@@ -191,10 +198,10 @@ TForm1::TForm1(std::unique_ptr<EditorDialogs> dialogs, QString programFolder, QW
   CheckBox3 = check("CheckBox3", "Убить всех врагов", 72);
   CheckBox4 = check("CheckBox4", "Убить всех драконов", 96);
 
-  Button1 = new QPushButton("Задать", GroupBox3);
+  Button1 = new QPushButton(Tr("Задать"), GroupBox3);
   Button1->setObjectName("Button1");
   Button1->setGeometry(8, 424, 75, 25);
-  Button2 = new QPushButton("Отмена", GroupBox3);
+  Button2 = new QPushButton(Tr("Отмена"), GroupBox3);
   Button2->setObjectName("Button2");
   Button2->setGeometry(88, 424, 75, 25);
 
@@ -260,7 +267,7 @@ int TForm1::ParseNumber(const QString& text) {
   }
   if (negative) value = -value;
   if (overflow || i == firstDigit || i != n)
-    dialogs_->ShowMessage(this, text + QStringLiteral(" не явялется числом! "));
+    dialogs_->ShowMessage(this, Tr("%1 не явялется числом! ").arg(text));
   return static_cast<int>(value);
 }
 
@@ -276,8 +283,8 @@ void TForm1::Button1Click() {
   // A grid needs at least one cell; past 256 the game cannot reach every cell and the
   // grid would need more buttons than the window can bear. The map stays as it was.
   if (w < 1 || h < 1 || w > kMaxEditorSide || h > kMaxEditorSide) {
-    dialogs_->ShowMessage(
-        this, QStringLiteral("Ширина и высота карты должны быть от 1 до %1.").arg(kMaxEditorSide));
+    dialogs_->ShowMessage(this,
+                          Tr("Ширина и высота карты должны быть от 1 до %1.").arg(kMaxEditorSide));
     return;
   }
   for (int k = 0; k < map::kItemKinds; ++k)
@@ -328,26 +335,27 @@ void TForm1::SpeedButton1Click() {
   if (path.isEmpty()) return;
   std::string error;
   if (!EditorMap.SaveToFile(path.toStdString(), MapOptions, &error)) {
-    dialogs_->ShowMessage(this, QStringLiteral("Не удалось сохранить карту в файл %1.\n%2")
+    dialogs_->ShowMessage(this, Tr("Не удалось сохранить карту в файл %1.\n%2")
                                     .arg(Quoted(path), QString::fromStdString(error)));
     return;
   }
   const int items = map::TotalCount(MapOptions);
   const int free = EditorMap.PlayableCells();
   if (items > free)
-    dialogs_->ShowMessage(
-        this, QStringLiteral("Карта сохранена, но предметов (%1) больше, чем свободных клеток "
+    dialogs_->ShowMessage(this,
+                          Tr("Карта сохранена, но предметов (%1) больше, чем свободных клеток "
                              "(%2): игра не сможет их разместить.")
-                  .arg(items)
-                  .arg(free));
+                              .arg(items)
+                              .arg(free));
   if (const auto level = NewGameLevel(path.toStdString());
       level &&
-      dialogs_->AskYesNo(this, QStringLiteral("Добавить карту %1 в уровни игры "
-                                              "под названием «%2»?")
+      dialogs_->AskYesNo(this, Tr("Добавить карту %1 в уровни игры "
+                                  "под названием «%2»?")
                                    .arg(Quoted(path), QString::fromStdString(level->Title))))
     if (!AddGameLevel(*level, &error))
-      dialogs_->ShowMessage(this, QStringLiteral("Не удалось добавить карту в уровни игры.\n%1")
-                                      .arg(QString::fromStdString(error)));
+      dialogs_->ShowMessage(
+          this,
+          Tr("Не удалось добавить карту в уровни игры.\n%1").arg(QString::fromStdString(error)));
 }
 
 void TForm1::SpeedButton2Click() {
@@ -357,16 +365,16 @@ void TForm1::SpeedButton2Click() {
   std::string error;
   if (!map::ReadMapFile(path.toStdString(), file, &error)) {
     if (!map::MapFileReadable(path.toStdString()))
-      dialogs_->ShowMessage(this, QStringLiteral("Не удалось открыть файл %1.").arg(Quoted(path)));
+      dialogs_->ShowMessage(this, Tr("Не удалось открыть файл %1.").arg(Quoted(path)));
     else
-      dialogs_->ShowMessage(this, QStringLiteral("Файл %1 не является картой: он короче, чем "
-                                                 "объявляет его заголовок.")
+      dialogs_->ShowMessage(this, Tr("Файл %1 не является картой: он короче, чем "
+                                     "объявляет его заголовок.")
                                       .arg(Quoted(path)));
     return;
   }
   if (file.Width() > kMaxEditorSide || file.Height() > kMaxEditorSide) {
-    dialogs_->ShowMessage(this, QStringLiteral("Карта %1 размером %2 × %3 больше, чем %4 × %4: "
-                                               "редактор её не откроет.")
+    dialogs_->ShowMessage(this, Tr("Карта %1 размером %2 × %3 больше, чем %4 × %4: "
+                                   "редактор её не откроет.")
                                     .arg(Quoted(path))
                                     .arg(file.Width())
                                     .arg(file.Height())

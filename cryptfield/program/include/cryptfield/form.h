@@ -61,8 +61,13 @@ class BoardView : public QWidget {
   QImage image_;
 };
 
-// The application as the game sets it up: its name and the Fusion style. The program and
-// its tests start from this.
+// Chooses the game's language from the desktop's locale, its catalogues found from
+// `dataDir` (the working folder when empty); "" for the game's own texts. Windows made
+// afterwards speak it.
+std::string SpeakDesktopLanguage(QApplication& app, const std::string& dataDir = {});
+
+// The application as the game sets it up: the desktop's language, its name and the
+// Fusion style. The program and its tests start from this.
 void SetUpApplication(QApplication& app);
 
 struct FormOptions {

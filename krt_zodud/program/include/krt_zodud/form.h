@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <array>
 #include <memory>
+#include <string>
 
 #include "krt_zodud/cell_grid.h"
 #include "map/map.h"
@@ -44,8 +45,14 @@ QFont EditorFont();
 // dialogs, and the file types the file dialogs list.
 void SpeakRussian(QCoreApplication& app);
 
-// The application as the editor sets it up: Russian, its name (the caption of the message
-// boxes) and its face. The program and its tests start from this.
+// Chooses the editor's language from the desktop's locale, its catalogues found from
+// `dataDir` (the working folder when empty): a translation brings Qt's texts in the same
+// language, the editor's own texts Qt's in Russian. Returns the language, "" for the
+// editor's own texts. Windows made afterwards speak it.
+std::string SpeakDesktopLanguage(QCoreApplication& app, const std::string& dataDir = {});
+
+// The application as the editor sets it up: the desktop's language, its name (the caption of the
+// message boxes) and its face. The program and its tests start from this.
 void SetUpApplication(QApplication& app);
 
 // The real dialogs: no filter, no default extension, an OK box for messages.
