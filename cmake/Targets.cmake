@@ -5,9 +5,11 @@
 # runtime folder the executable reads) and LINK_OPTIONS.
 
 # The environment of every test: no display, no sound card, windows at their own size
-# whatever the desktop's scale.
+# whatever the desktop's scale, and the programs' own texts whatever the desktop's
+# language (a test of a translation sets its language itself).
 set(MF_TEST_ENVIRONMENT
-    "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;QT_QPA_PLATFORM=offscreen;MF_WINDOW_SCALE=1")
+    "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;QT_QPA_PLATFORM=offscreen;MF_WINDOW_SCALE=1"
+    "LC_ALL=C.UTF-8;LANGUAGE=")
 
 function(_mf_executable name)
   cmake_parse_arguments(E "" "" "SOURCES;LIBS;DEFINITIONS;INCLUDES;DEPENDS;LINK_OPTIONS" ${ARGN})

@@ -154,6 +154,15 @@ std::string TreeLocaleFolder(std::string_view runtime_dir) {
   return (std::filesystem::path(runtime_dir).parent_path() / "locale").string();
 }
 
+std::vector<std::string> LocaleFolders(std::string_view data_dir) {
+  std::error_code ec;
+  std::filesystem::path data = data_dir.empty() ? std::filesystem::current_path(ec) : data_dir;
+  data = std::filesystem::absolute(data, ec).lexically_normal();
+  if (!data.has_filename()) data = data.parent_path();  // "run/krt/" as "run/krt"
+  return {TreeLocaleFolder(data.string()), (data / MF_LOCALE_FROM_DATA).lexically_normal().string(),
+          "/usr/share/locale"};
+}
+
 std::string Init(std::string_view domain, const std::vector<std::string>& folders,
                  const GetEnv& get_env) {
   Use(std::nullopt);
@@ -212,6 +221,21 @@ std::string TrN(std::string_view singular, std::string_view plural, long n) {
   const auto& catalogue = Now().catalogue;
   if (!catalogue) return std::string(n == 1 ? singular : plural);
   return std::string(catalogue->Plural(singular, plural, n));
+}
+
+std::string Fill(std::string_view text, std::initializer_list<std::string_view> args) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    std::size_t index = i + 1 < text.size() ? static_cast<std::size_t>(text[i + 1] - '1') : 9;
+    if (text[i] == '%' && index < 9 && index < args.size()) {
+      out += args.begin()[index];
+      ++i;
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
 }
 
 }  // namespace common::i18n

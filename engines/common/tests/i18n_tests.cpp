@@ -132,8 +132,18 @@ TEST_F(Translations, TakesTheFirstLanguageWithACatalogueFromTheFoldersInOrder) {
   EXPECT_EQ(Init("krt", {"tree", "installed"}, env), "");
 }
 
-TEST(TreeLocaleFolder, SitsBesideTheRuntimeFolders) {
+TEST(Fill, PutsTheArgumentsWhereTheTextSays) {
+  EXPECT_EQ(Fill("%2 из %1", {"5", "3"}), "3 из 5");
+  EXPECT_EQ(Fill("%1%1 100% %3 %", {"a", "b"}), "aa 100% %3 %");
+  EXPECT_EQ(Fill("%1", {"%2"}), "%2");  // an argument is never read again
+}
+
+TEST(LocaleFolders, BesideTheRuntimeFoldersThenInTheInstalledTreeThenTheSystems) {
   EXPECT_EQ(TreeLocaleFolder("build/release/run/krt"), "build/release/run/locale");
+  using V = std::vector<std::string>;
+  EXPECT_EQ(LocaleFolders("/opt/mf/share/games/minefield-collection/krt/"),
+            (V{"/opt/mf/share/games/minefield-collection/locale", "/opt/mf/share/locale",
+               "/usr/share/locale"}));
 }
 
 }  // namespace

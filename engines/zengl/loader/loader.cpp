@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "common/i18n.h"
 #include "common/shared_library.h"
 #include "core/message.h"
 #include "zengl/zengl.h"
@@ -39,7 +40,8 @@ bool LoadZenGL(const char* windowsPath) {
   library = common::OpenSharedLibrary(ZenGLLibraryPath(windowsPath), kNames, &found, &why);
   if (!library) {
     std::fprintf(stderr, "zengl loader: %s\n", why.c_str());
-    core::ShowMessage("Error", "Error while loading ZenGL", core::MessageKind::kError);
+    core::ShowMessage(common::i18n::Tr("Error"), common::i18n::Tr("Error while loading ZenGL"),
+                      core::MessageKind::kError);
     return false;
   }
   std::size_t next = 0;

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "common/cp1251.h"
+#include "common/i18n.h"
 #include "common/random.h"
 #include "core/message.h"
 #include "loco_z47/scores_file.h"
@@ -29,10 +31,14 @@ zglPTexture LoadTexture(const char* file) {
 }
 
 void ShowError(const std::string& text) {
-  core::ShowMessage("Error", text, core::MessageKind::kError);
+  core::ShowMessage(common::i18n::Tr("Error"), text, core::MessageKind::kError);
 }
 
 }  // namespace
+
+std::string Translated(const char* source) {
+  return common::Utf8ToCp1251(common::i18n::Tr(source));
+}
 
 TProgram& State() {
   return *state;
@@ -48,6 +54,8 @@ namespace {
 
 // `mineSeed` as in TGame: where each game's mines draw a fresh seed from, or none.
 int Run(std::uint64_t seed, std::uint64_t (*mineSeed)()) {
+  // The desktop's language, before the first message or picture.
+  common::i18n::Init("loco_z47", common::i18n::LocaleFolders());
   if (!LoadZenGL("ZenGL.dll")) return 1;
 
   state = std::make_unique<TProgram>();
@@ -110,7 +118,7 @@ void LoadResources() {
   r.font = font_LoadFromFile("data\\font\\font.zfi");
   r.font->pages[0] = LoadTexture("data\\font\\font.png");
 
-  wnd_SetCaption("Loco Z47");
+  wnd_SetCaption(Translated("Loco Z47").c_str());
   p.screen.logoTimer = 255;
   p.play.game->camera.zoomX = 1;
   p.play.game->camera.zoomY = 1;
@@ -122,7 +130,7 @@ void LoadResources() {
   if (!LoadScores(p.run.topLines, &error)) {
     // Nothing may run on a table that was not read: an exit would write the defaults
     // over the player's file.
-    ShowError("Input/output error: the score table cannot be read.\n" + error);
+    ShowError(common::i18n::Tr("Input/output error: the score table cannot be read.\n") + error);
     p.run.failed = true;
     zgl_Exit();
     return;
@@ -195,7 +203,7 @@ void OnExit() {
     if (line.editing) line.name = key_EndReadText();
   std::string error;
   if (!SaveScores(p.run.topLines, &error)) {
-    ShowError("Input/output error: the score table cannot be saved.\n" + error);
+    ShowError(common::i18n::Tr("Input/output error: the score table cannot be saved.\n") + error);
     p.run.failed = true;
   }
 }

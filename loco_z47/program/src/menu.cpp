@@ -3,6 +3,8 @@
 // credits), the name entry of a new score and the word "Pause".
 #include <string>
 
+#include "common/cp1251.h"
+#include "common/i18n.h"
 #include "loco_z47/frame.h"
 #include "zengl/zengl.h"
 
@@ -25,7 +27,7 @@ TRoundButton RoundButton(const char* caption, float x, float y, float size, floa
   b.circleX = x + (size / 2 - 2);
   b.circleY = y + (size / 2 - 4);
   b.radius = radius;
-  b.caption = caption;
+  b.caption = Translated(caption);
   return b;
 }
 
@@ -35,6 +37,19 @@ TRoundButton LargeButton(const char* caption, float x, float y) {
 
 TRoundButton SmallButton(const char* caption, float x, float y) {
   return RoundButton(caption, x, y, 40, 18);
+}
+
+// The widest a large button's caption may be inside its brass rim: about the widest of
+// the game's own ("Credits"). A caption of two lines sits off the face's middle, where the
+// face is narrower.
+constexpr float kFaceWidth = 80, kFaceWidthTwoLines = 70;
+
+// A longer word (a translation's) is drawn smaller rather than over the rim.
+void FitCaption(TRoundButton& b) {
+  const float limit = b.caption.find('\n') == std::string::npos ? kFaceWidth : kFaceWidthTwoLines;
+  const float width =
+      text_GetWidth(State().run.res.font, b.caption.c_str(), b.captionStep) * b.captionScale;
+  if (width > limit) b.captionScale *= limit / width;
 }
 
 std::uint8_t Opacity(float alpha) {
@@ -48,6 +63,14 @@ void Fade(TFadePanel& panel) {
 
 float NameWidth(const std::string& name) {
   return text_GetWidth(State().run.res.font, name.c_str(), 0);
+}
+
+// The shipped table's names and "Anonymous" are the game's words, shown in the player's
+// language; the file keeps them as they are, and any other name is the player's own.
+std::string ShownName(const TTopLine& line) {
+  if (line.editing) return line.name;
+  std::string shown = common::i18n::TrC("score table", line.name);
+  return shown == line.name ? line.name : common::Utf8ToCp1251(shown);
 }
 
 void Text(float x, float y, float scale, const std::string& text, std::uint8_t alpha) {
@@ -88,6 +111,8 @@ void SetUpMenu() {
   p.screen.buttons[kLevel1Button] = SmallButton("1", 43, 263);
   p.screen.buttons[kLevel2Button] = SmallButton("2", 43, 303);
   p.screen.buttons[kLevel3Button] = SmallButton("3", 43, 343);
+  for (ButtonId id : {kNewGameButton, kContinueButton, kScoresButton, kCreditsButton, kExitButton})
+    FitCaption(p.screen.buttons[id]);
   p.screen.buttons[kContinueButton].disabled = true;
   p.screen.newGamePanel = p.screen.scoresPanel = p.screen.creditsPanel = TFadePanel{};
 }
@@ -104,7 +129,10 @@ void SetUpCredits() {
       {"Railyard 2024", 0, 0.6f, 280},
   }};
   p.screen.aboutLines = lines;
-  for (TAboutLine& line : p.screen.aboutLines) line.width = NameWidth(line.text);
+  for (TAboutLine& line : p.screen.aboutLines) {
+    line.text = Translated(line.text.c_str());
+    line.width = NameWidth(line.text);
+  }
 }
 
 void UpdateButton(TRoundButton& b) {
@@ -159,7 +187,8 @@ void MenuTick() {
 
   for (TTopLine& line : p.run.topLines) {
     if (line.editing) continue;
-    line.nameWidth = NameWidth(line.name) + static_cast<float>(line.name.size()) - 1;
+    const std::string shown = ShownName(line);
+    line.nameWidth = NameWidth(shown) + static_cast<float>(shown.size()) - 1;
   }
   for (TTopLine& line : p.run.topLines) {
     if (!line.editing) continue;
@@ -198,7 +227,7 @@ void DrawMenu() {
     const TTopLine& line = p.run.topLines[static_cast<std::size_t>(i)];
     const float t = 178 + 40 * static_cast<float>(i);
     asprite2d_Draw(r.buttonSmall, 300, t, 40, 40, 0, 1, Opacity(a / 2), ZGL_FX_BLEND);
-    Text(320 - line.nameWidth - 28, t + 13, 1, line.name, Opacity(a));
+    Text(320 - line.nameWidth - 28, t + 13, 1, ShownName(line), Opacity(a));
     Text(316, t + 14, 0.8f, std::to_string(i + 1), Opacity(a));
     Text(344, t + 13, 1, std::to_string(line.points), Opacity(a));
     if (line.editing) pr2d_Rect(295, t + 8, 2, 25, kWhite, p.screen.caretAlpha, ZGL_PR2D_FILL);
@@ -212,7 +241,7 @@ void DrawMenu() {
          Opacity(c * line.scale));
   }
 
-  if (p.play.game->paused) Text(290, 156, 1, "Pause", 255);
+  if (p.play.game->paused) Text(290, 156, 1, Translated("Pause"), 255);
 }
 
 void InsertScore(std::int32_t score) {
@@ -229,6 +258,8 @@ void GamePaused() {
 
 void GameEnded() {
   TProgram& p = State();
+  for (ButtonId id : {kNewGameButton, kContinueButton, kScoresButton, kCreditsButton, kExitButton})
+    FitCaption(p.screen.buttons[id]);
   p.screen.buttons[kContinueButton].disabled = true;
   p.screen.buttons[kScoresButton].toggled = true;
   p.screen.scoresPanel.visible = true;

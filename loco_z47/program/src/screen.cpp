@@ -3,6 +3,7 @@
 // of an explosion, all in map coordinates through the camera.
 #include <string>
 
+#include "common/i18n.h"
 #include "loco_z47/frame.h"
 #include "zengl/zengl.h"
 
@@ -102,7 +103,7 @@ void DrawGame() {
   }
   Sprite(r.train, g.train.x - 12, g.train.y - 12, 48, g.train.drawAngle);
 
-  const std::string score = "Score: " + std::to_string(g.score);
+  const std::string score = common::i18n::Fill(Translated("Score: %1"), {std::to_string(g.score)});
   text_DrawEx(r.font, g.camera.x + 10, 10, 1, 1, score.c_str(), kOpaque, kWhite, 0);
   pr2d_Rect(g.camera.x, g.camera.y, kScreenWidth, kScreenHeight, kWhite,
             static_cast<std::uint8_t>(g.flashAlpha), ZGL_PR2D_FILL);

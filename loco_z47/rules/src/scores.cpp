@@ -3,7 +3,13 @@
 
 #include <limits>
 
+#include "common/i18n.h"
+
 namespace loco_z47 {
+
+using common::i18n::Fill;
+using common::i18n::Tr;
+using common::i18n::TrN;
 
 int InsertScore(TTopLines& lines, std::int32_t score) {
   for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -123,19 +129,22 @@ bool ParseScores(std::string_view text, TTopLines& lines, std::string* error) {
     const int entry = static_cast<int>(i) + 1;
     if (reader.AtEnd()) {
       if (error)
-        *error = i == 0 ? std::string("the file is empty")
-                        : "the file ends after " + std::to_string(i) + " of its 5 entries";
+        *error = i == 0 ? Tr("the file is empty")
+                        : Fill(TrN("the file ends after %1 of its 5 entries",
+                                   "the file ends after %1 of its 5 entries", static_cast<long>(i)),
+                               {std::to_string(i)});
       return false;
     }
     read[i].name = reader.ReadLine();
     std::string token;
     if (!reader.ReadPoints(read[i].points, &token)) {
       if (error) {
-        *error = "line " + std::to_string(reader.line()) + ": ";
-        *error += token.empty()
-                      ? "the file ends before the points of entry " + std::to_string(entry)
-                      : "the points of entry " + std::to_string(entry) + " (\"" + Shown(token) +
-                            "\") are not a whole number";
+        const std::string line = std::to_string(reader.line()), number = std::to_string(entry);
+        *error =
+            token.empty()
+                ? Fill(Tr("line %1: the file ends before the points of entry %2"), {line, number})
+                : Fill(Tr("line %1: the points of entry %2 (\"%3\") are not a whole number"),
+                       {line, number, Shown(token)});
       }
       return false;
     }

@@ -6,11 +6,12 @@
 // generated on the machine. The source texts are the program's own; a language without a
 // catalogue, and the C and POSIX locales, show them unchanged.
 //
-//   common::i18n::Init("krt", {common::i18n::TreeLocaleFolder(data_dir), "/usr/share/locale"});
+//   common::i18n::Init("krt", common::i18n::LocaleFolders());
 //   label = common::i18n::Tr("Настройки");        // "Settings" under LANG=en_US.UTF-8
 //   text = common::i18n::TrN("%d mine", "%d mines", n);
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -58,6 +59,12 @@ std::string Init(std::string_view domain, const std::vector<std::string>& folder
 // (build/release/run/locale for build/release/run/krt).
 std::string TreeLocaleFolder(std::string_view runtime_dir);
 
+// Where a program whose data folder (the folder it runs in) is `data_dir` finds its
+// catalogues, best first: beside its runtime folder in the build tree, the installed
+// tree's share/locale reached from the data folder (so a moved tree still finds it), then
+// the system's /usr/share/locale. The working folder when `data_dir` is empty.
+std::vector<std::string> LocaleFolders(std::string_view data_dir = {});
+
 // The language Init chose ("" for the source texts).
 const std::string& Language();
 
@@ -69,6 +76,11 @@ std::string Tr(std::string_view source);
 std::string TrC(std::string_view context, std::string_view source);
 // The form of a text for a count: the catalogue's plural rule, or singular for n == 1.
 std::string TrN(std::string_view singular, std::string_view plural, long n);
+
+// A text with %1 .. %9 replaced by the arguments, so that a translation may put them in
+// its own order: Fill(Tr("%1: line %2"), {path, std::to_string(line)}). Any other '%'
+// stays as it is, and so does a number without its argument.
+std::string Fill(std::string_view text, std::initializer_list<std::string_view> args);
 
 // Makes a catalogue the program's own, as Init does; for tests.
 void Use(std::optional<Catalogue> catalogue);

@@ -102,6 +102,9 @@ struct TProgram {
   TScreens screen;
 };
 
+// A text of the program in the player's language, in the engine's code page 1251.
+std::string Translated(const char* source);
+
 // The running program's state (a fresh one at every GameMain).
 TProgram& State();
 // A game about to start: a fresh per-game record, its mines seeded as the run says.
