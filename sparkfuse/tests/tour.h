@@ -21,8 +21,7 @@ class RunWithCatalogues {
   explicit RunWithCatalogues(const std::filesystem::path& run) {
     namespace fs = std::filesystem;
     std::error_code ec;
-    fs::copy(run, "sparkfuse", fs::copy_options::recursive | fs::copy_options::copy_symlinks,
-             ec);
+    fs::copy(run, "sparkfuse", fs::copy_options::recursive | fs::copy_options::copy_symlinks, ec);
     if (!ec) fs::copy(run.parent_path() / "locale", "locale", fs::copy_options::recursive, ec);
     if (!ec) fs::current_path("sparkfuse", ec);
     ok_ = scratch_.ok() && !ec;
