@@ -166,16 +166,31 @@ TEST_P(Russian, DrawsNoLatinButItsProperNames) {
   }
 }
 
-TEST_P(Russian, AFontThatCannotBeReadIsToldInRussian) {
-  fs::remove("data/font.nfa");
-  GameSession game([] { return RunSparkfuse(1); });
-  EXPECT_FALSE(game.Start());
-  const auto messages = core::RecordedMessages();
-  ASSERT_EQ(messages.size(), 1u);
-  EXPECT_EQ(messages[0].caption, "Ошибка");
-  EXPECT_EQ(messages[0].text,
-            "Не удаётся использовать файл шрифта «data/font.nfa»: файла нет или его не удаётся "
-            "прочитать.");
+TEST_P(Russian, MissingResourcesAreToldInRussian) {
+  const struct {
+    const char* file;
+    const char* text;
+  } cases[] = {
+      {"data/font.nfa",
+       "Не удаётся использовать файл шрифта «data/font.nfa»: файла нет или его не удаётся "
+       "прочитать."},
+      {"data/texpack1.mpx",
+       "Не удаётся загрузить «font.bmp»: файла data/texpack1.mpx нет. Переустановите игру, "
+       "пожалуйста."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    testing::RunWithCatalogues run(SPARKFUSE_RUN_DIR);
+    ASSERT_TRUE(run.ok());
+    fs::remove(c.file);
+    core::ClearRecordedMessages();
+    GameSession game([] { return RunSparkfuse(1); });
+    EXPECT_FALSE(game.Start());
+    const auto messages = core::RecordedMessages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].caption, "Ошибка");
+    EXPECT_EQ(messages[0].text, c.text);
+  }
 }
 
 // Any Russian locale, whatever its country, codeset or modifier.
