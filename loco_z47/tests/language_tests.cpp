@@ -9,9 +9,12 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 
 #include "common/cp1251.h"
 #include "common/files.h"
+#include "common/installed_game.h"
+#include "common/paths.h"
 #include "core/core.h"
 #include "core/testing.h"
 #include "loco_z47/frame.h"
@@ -44,7 +47,7 @@ void RecordDrawInRect(zglPFont font, const zglTRect* rect, float scale, float st
 }
 
 // The build tree's run folder copied as the program finds it there, its compiled
-// catalogues beside it, and the desktop's language set to `lang` for the play.
+// catalogues beside it, and the desktop's locale (LANG) set to the parameter.
 class Language : public ::testing::TestWithParam<const char*> {
  protected:
   void SetUp() override {
@@ -157,17 +160,23 @@ const char kTableAfterPlay[] =
     "Stoker\r\n2400\r\nConductor\r\n1800\r\nAnonymous\r\n1500\r\nSignalman\r\n1300\r\n"
     "Porter\r\n900\r\n";
 
-bool IsScore(const std::string& text, const char* label) {
-  const std::string prefix = label;
-  return text.size() > prefix.size() && text.compare(0, prefix.size(), prefix) == 0 &&
-         std::all_of(text.begin() + static_cast<long>(prefix.size()), text.end(), ::isdigit);
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
 }
 
-bool IsNumber(const std::string& text) {
-  return !text.empty() && std::all_of(text.begin(), text.end(), ::isdigit);
+bool IsLatin(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 
-TEST_P(Language, TheSourceLocalesDrawTodaysTexts) {
+bool IsNumber(std::string_view text) {
+  return !text.empty() && std::all_of(text.begin(), text.end(), IsDigit);
+}
+
+bool IsScore(std::string_view text, std::string_view label) {
+  return text.substr(0, label.size()) == label && IsNumber(text.substr(label.size()));
+}
+
+TEST_P(Language, WithoutACatalogueTodaysTextsAreDrawn) {
   const std::string caption = Play(Shots(GetParam()));
   EXPECT_EQ(caption, "Loco Z47");
   std::set<std::string> words;
@@ -189,7 +198,7 @@ TEST_P(Language, TheSourceLocalesDrawTodaysTexts) {
   EXPECT_EQ(common::ReadFile("top.txt"), kTableAfterPlay);
 }
 
-INSTANTIATE_TEST_SUITE_P(English, Language,
+INSTANTIATE_TEST_SUITE_P(SourceTexts, Language,
                          ::testing::Values("en_US.UTF-8", "C", "C.UTF-8", "de_DE.UTF-8"));
 
 class Russian : public Language {};
@@ -197,13 +206,15 @@ class Russian : public Language {};
 TEST_P(Russian, DrawsNoLatinButItsProperNames) {
   const std::string caption = Play(Shots("ru"));
   EXPECT_EQ(caption, "Локомотив Z47");
+  // The pictures with the game's name in them come from the language's overlay.
+  for (const char* picture : {"data/logo.png", "data/game_logo.png"})
+    EXPECT_EQ(common::ResolveRead(picture), fs::path("lang/ru") / picture);
   const std::set<std::string> names = {"Railyard 2024"};
   bool score_shown = false;
   for (const std::string& text : drawn) {
     score_shown = score_shown || IsScore(text, "Счёт: ");
     if (names.count(text)) continue;
-    EXPECT_TRUE(std::none_of(text.begin(), text.end(), [](char c) { return std::isalpha(c); }))
-        << text;
+    EXPECT_TRUE(std::none_of(text.begin(), text.end(), IsLatin)) << text;
   }
   EXPECT_TRUE(score_shown);
   for (const char* word : {"Новая\nигра", "Дальше", "Пауза", "Аноним", "Кочегар", "Павел Шпалин"})
@@ -229,6 +240,22 @@ TEST_P(Russian, SaysWhyTheScoreTableCannotBeRead) {
     EXPECT_EQ(messages[0].text,
               std::string("Ошибка ввода-вывода: не удаётся прочитать таблицу рекордов.\n") + why);
   }
+}
+
+// Installed, the catalogue is in share/locale, found from the data folder the game runs in.
+TEST_P(Russian, InstalledItFindsItsCatalogueAndPictures) {
+  common::testing::InstalledGame installed("loco_z47");
+  ASSERT_TRUE(installed.ok());
+  const fs::path prefix = common::testing::InstalledCollection::Get().prefix();
+  EXPECT_TRUE(fs::exists(prefix / "share/locale/ru/LC_MESSAGES/loco_z47.mo"));
+  GameSession game(GameMain);
+  ASSERT_TRUE(game.Start());
+  std::string caption;
+  game.InGame([&] { caption = core::Caption(); });
+  EXPECT_EQ(caption, "Локомотив Z47");
+  EXPECT_EQ(common::ResolveRead("data/logo.png"), fs::path("lang/ru/data/logo.png"));
+  EXPECT_EQ(game.Quit(), 0);
+  EXPECT_EQ(installed.Changes(), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Locale, Russian, ::testing::Values("ru_RU.UTF-8"));

@@ -110,6 +110,10 @@ TEST_P(WindowIdentity, WindowClassIsTheEntrysIdAndTheStartupEnds) {
     ::setenv("DISPLAY", server.name().c_str(), 1);
     ::setenv("HOME", home.c_str(), 1);
     ::setenv("DESKTOP_STARTUP_ID", launch_id.c_str(), 1);
+    // Under the sanitizers: Qt's X11 plugin has libxkbcommon strndup a counted keymap name
+    // that has no terminator, which strict string checks take for an overflow.
+    if (const char* asan = std::getenv("ASAN_OPTIONS"))
+      ::setenv("ASAN_OPTIONS", (std::string(asan) + ":strict_string_checks=0").c_str(), 1);
     const std::string exe = (installed.prefix() / "games" / program).string();
     if (!std::freopen("/dev/null", "w", stdout)) ::_exit(126);
     ::execl(exe.c_str(), exe.c_str(), static_cast<char*>(nullptr));

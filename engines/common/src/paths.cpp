@@ -5,10 +5,13 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <optional>
+#include <string>
 #include <system_error>
 #include <vector>
 
 #include "common/cp1251.h"
+#include "common/i18n.h"
 
 namespace fs = std::filesystem;
 
@@ -29,9 +32,16 @@ std::u32string Decode(std::string_view s) {
     unsigned char c = static_cast<unsigned char>(s[i]);
     char32_t cp = c;
     int extra = 0;
-    if (c >= 0xF0) { cp = c & 0x07; extra = 3; }
-    else if (c >= 0xE0) { cp = c & 0x0F; extra = 2; }
-    else if (c >= 0xC0) { cp = c & 0x1F; extra = 1; }
+    if (c >= 0xF0) {
+      cp = c & 0x07;
+      extra = 3;
+    } else if (c >= 0xE0) {
+      cp = c & 0x0F;
+      extra = 2;
+    } else if (c >= 0xC0) {
+      cp = c & 0x1F;
+      extra = 1;
+    }
     ++i;
     for (int k = 0; k < extra && i < s.size(); ++k, ++i)
       cp = (cp << 6) | (static_cast<unsigned char>(s[i]) & 0x3F);
@@ -100,6 +110,21 @@ fs::path HomeFolder() {
   return {};
 }
 
+// The translated copy of `path` in the overlay of the catalogue's language, if there is one.
+std::optional<fs::path> InLanguageOverlay(std::string_view path) {
+  const std::string& language = i18n::Language();
+  if (language.empty()) return std::nullopt;
+  std::vector<std::string> names{language};
+  if (auto cut = language.find_first_of("_@"); cut != std::string::npos)
+    names.push_back(language.substr(0, cut));
+  for (const std::string& name : names) {
+    fs::path found = ResolveIn(fs::path("lang") / name, path);
+    std::error_code ec;
+    if (fs::exists(found, ec)) return found;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
@@ -128,6 +153,7 @@ fs::path ResolveRead(std::string_view path) {
       std::error_code ec;
       if (fs::exists(found, ec)) return found;
     }
+    if (auto translated = InLanguageOverlay(path)) return *translated;
   }
   return Resolve(fs::path(), path);
 }

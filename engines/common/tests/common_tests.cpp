@@ -16,6 +16,7 @@
 
 #include "common/cp1251.h"
 #include "common/files.h"
+#include "common/i18n.h"
 #include "common/ini.h"
 #include "common/paths.h"
 #include "common/random.h"
@@ -243,6 +244,31 @@ TEST_F(PerUser, WritesLandInThePerUserFolderAndReadsPreferThem) {
   EXPECT_EQ(ResolveWrite((dir_ / "elsewhere.map").string()), dir_ / "elsewhere.map");
 }
 
+// The player's folder, then the overlay of the catalogue's language, then the shipped data.
+TEST_F(PerUser, ReadsTakeTheLanguagesCopyOfTheShippedDataWhenThereIsOne) {
+  Write("data/logo.png", "shipped");
+  Write("data/sign.png", "shipped");
+  Write("lang/ru/Data/Logo.png", "ru");
+  Write("lang/ru/Data/sign.png", "ru");
+  Write("lang/de/data/logo.png", "de");
+  Write(mine_ / "data/sign.png", "mine");
+  const std::pair<const char*, const char*> cases[] = {
+      {"", "data/logo.png"},  // the source texts
+      {"ru", "lang/ru/Data/Logo.png"},
+      {"ru_RU", "lang/ru/Data/Logo.png"},
+      {"en", "data/logo.png"},
+  };
+  for (const auto& [language, logo] : cases) {
+    i18n::Catalogue catalogue;
+    catalogue.language = language;
+    i18n::Use(*language ? std::optional(catalogue) : std::nullopt);
+    EXPECT_EQ(ResolveRead("data\\LOGO.png"), fs::path(logo)) << language;
+    EXPECT_EQ(ResolveRead("data/sign.png"), mine_ / "data/sign.png") << language;
+    EXPECT_EQ(ResolveRead("/data/sign.png"), fs::path("/data/sign.png")) << language;
+  }
+  i18n::Use(std::nullopt);
+}
+
 TEST_F(PerUser, FolderFollowsXdgDataHomeThenHome) {
   EXPECT_EQ(PerUserFolder(), mine_);
   Set("XDG_DATA_HOME", "relative/is/ignored");
@@ -270,7 +296,9 @@ TEST(Cp1251, RoundTripsEveryCharacterOfTheCodePage) {
   std::string utf8 = Cp1251ToUtf8(all);
   EXPECT_EQ(Utf8ToCp1251(utf8), all);
   EXPECT_EQ(Cp1251ToUtf8("\xCC\xF0\xE0\xEA\xEE\xE4\xE5\xE8"), "Мракодеи");
-  EXPECT_EQ(Utf8ToCp1251("Ёж №5"), "\xA8\xE6 \xB9" "5");
+  EXPECT_EQ(Utf8ToCp1251("Ёж №5"),
+            "\xA8\xE6 \xB9"
+            "5");
   EXPECT_EQ(Utf8ToCp1251("日本"), "??");
   EXPECT_EQ(Utf8Length("Иван I"), 6u);
   EXPECT_EQ(Utf8Prefix("Анонимный", 3), "Ано");
@@ -278,8 +306,9 @@ TEST(Cp1251, RoundTripsEveryCharacterOfTheCodePage) {
 
 TEST(Ini, ReadsCaseInsensitivelyWithWindowsDefaults) {
   IniDocument ini;
-  ini.Parse("; settings\r\n[Options]\r\nSound = True\r\nVolume=75\r\nName=\"Bob\"\r\n"
-            "[Other]\nvolume=3\n");
+  ini.Parse(
+      "; settings\r\n[Options]\r\nSound = True\r\nVolume=75\r\nName=\"Bob\"\r\n"
+      "[Other]\nvolume=3\n");
   EXPECT_EQ(ini.ReadString("options", "SOUND"), "True");
   EXPECT_EQ(ini.ReadInt("OPTIONS", "volume"), 75);
   EXPECT_EQ(ini.ReadInt("Other", "Volume"), 3);

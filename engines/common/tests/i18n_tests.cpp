@@ -38,10 +38,12 @@ std::string MakeMo(const std::vector<std::pair<std::string, std::string>>& entri
   return head + text;
 }
 
+constexpr char kMineForms[] = "%d мина\0%d мины\0%d мин";
+
 const std::string kRussian = MakeMo({
     {"Back", "Назад"},
     {"dialog\4Back", "Вернуться"},
-    {"%d mine", std::string("%d мина\0%d мины\0%d мин", 35)},
+    {"%d mine", std::string(kMineForms, sizeof kMineForms - 1)},
     {"Untranslated", ""},
 });
 

@@ -258,8 +258,6 @@ void GamePaused() {
 
 void GameEnded() {
   TProgram& p = State();
-  for (ButtonId id : {kNewGameButton, kContinueButton, kScoresButton, kCreditsButton, kExitButton})
-    FitCaption(p.screen.buttons[id]);
   p.screen.buttons[kContinueButton].disabled = true;
   p.screen.buttons[kScoresButton].toggled = true;
   p.screen.scoresPanel.visible = true;

@@ -246,11 +246,11 @@ def sprite(layer, body, outline_px=1.0, outline=P["ink"], shadow=(1.2, 1.5, 1.2,
     return rim
 
 
-def save(img, rel):
-    path = os.path.join(DATA, rel)
+def save(img, rel, root=DATA):
+    path = os.path.join(root, rel)
     os.makedirs(os.path.dirname(path), exist_ok=True)
     img.save(path, optimize=True)
-    print("  data/%s %dx%d" % (rel, img.width, img.height))
+    print("  %s %dx%d" % (os.path.relpath(path, OUT), img.width, img.height))
     return img
 
 
@@ -857,6 +857,17 @@ def text_mask(lay, text, fnt, cx, cy, spacing=0):
     return as_mask(img)
 
 
+def fitting_font(name, px, text, width):
+    """DejaVu `name` at `px` when `text` is at most `width` final pixels wide in it; else its
+    condensed face, made smaller if it must be."""
+    f = font(name, px * S)
+    if f.getlength(text) <= width * S:
+        return f
+    f = font(name.replace("-", "Condensed-"), px * S)
+    wide = f.getlength(text)
+    return f if wide <= width * S else font(f.path, int(px * S * width * S / wide))
+
+
 def wood_plank(lay, mask, x0, y0, x1, y1, seed):
     x, y = lay.grid()
     g = noise((lay.h, lay.w), 3, seed, 3)
@@ -876,7 +887,7 @@ def nail(lay, cx, cy, r=2.2):
     lay.paint(n, lerp(P["steel3"], P["steel0"], ((x - cx) + (y - cy)) / (4 * r) + 0.5))
 
 
-def game_logo():
+def game_logo(name="Loco Z47"):
     W, H = 600, 126
     lay = Layer(W, H)
     x, y = lay.grid()
@@ -898,8 +909,8 @@ def game_logo():
         for ny in (28, 98):
             nail(lay, nx, ny)
     # Painted letters with a dark edge and a cast shadow.
-    f = font("DejaVuSerif-Bold.ttf", 76 * S)
-    letters = text_mask(lay, "Loco Z47", f, 300, 62)
+    f = fitting_font("DejaVuSerif-Bold.ttf", 76, name, 480)
+    letters = text_mask(lay, name, f, 300, 62)
     edge = grow(letters, 2.6)
     lay.paint(blur(shift(edge, 3, 4), 2), (0, 0, 0), 0.55)
     lay.paint(edge, P["ink"])
@@ -913,7 +924,7 @@ def game_logo():
     return lay.small()
 
 
-def program_logo():
+def program_logo(name="LOCO Z47"):
     W = 400
     lay = Layer(W, W)
     x, y = lay.grid()
@@ -963,10 +974,10 @@ def program_logo():
     banner = rrect(lay, 52, 226, 348, 290, 14)
     sprite(lay, banner, 2.5, P["ink"], (3, 4, 3, 0.45))
     lay.paint(banner, lerp(P["cream"], (214, 192, 150), (y - 226) / 64))
-    f = font("DejaVuSerif-Bold.ttf", 46 * S)
-    name = text_mask(lay, "LOCO Z47", f, 200, 258)
-    lay.paint(blur(shift(name, 1.5, 2), 1), (0, 0, 0), 0.35)
-    lay.paint(name, lerp(P["red1"], P["red0"], (y - 238) / 40))
+    f = fitting_font("DejaVuSerif-Bold.ttf", 46, name, 264)
+    letters = text_mask(lay, name, f, 200, 258)
+    lay.paint(blur(shift(letters, 1.5, 2), 1), (0, 0, 0), 0.35)
+    lay.paint(letters, lerp(P["red1"], P["red0"], (y - 238) / 40))
     # Steam puffs drifting up on the left.
     for (px, py, pr) in ((92, 112, 22), (118, 84, 17), (140, 64, 13)):
         puff = ellipse(lay, px, py, pr, pr) * field
@@ -1236,6 +1247,10 @@ def mock_screen(pictures, path):
     scr.convert("RGB").save(path)
 
 
+# The game's name on its title board and on its badge, by language.
+TRANSLATED_NAMES = [("ru", "Локомотив Z47", "ЛОКОМОТИВ Z47")]
+
+
 def main():
     preview = None
     if "--preview" in sys.argv:
@@ -1256,10 +1271,16 @@ def main():
     }
     for name, img in pictures.items():
         save(img, name)
+    # The pictures with the game's name, in each language that names it otherwise (the
+    # menu entry's Name[LANG]), where the program looks for them (common/paths.h).
+    translated = {}
+    for lang, title, badge in TRANSLATED_NAMES:
+        for name, img in (("logo.png", program_logo(badge)), ("game_logo.png", game_logo(title))):
+            translated[lang + "-" + name] = save(img, os.path.join("lang", lang, "data", name), OUT)
     make_font()
     make_music()
     if preview:
-        for name, img in pictures.items():
+        for name, img in list(pictures.items()) + list(translated.items()):
             for k in (1, 2):
                 bg = Image.new("RGBA", img.size, (48, 52, 60, 255))
                 bg.alpha_composite(img)

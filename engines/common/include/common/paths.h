@@ -16,9 +16,18 @@ namespace common {
 // outlive an update of the program. Without MF_USER_DATA (a program started from
 // its build tree) everything stays in the working directory.
 
+//
+// Data in the player's language: a file with lettering (a title picture, a sign) has its
+// translated copy under lang/LANG/ of the data folder, at the same relative path
+// (lang/ru/data/logo.png for data/logo.png), LANG being the language of the program's
+// catalogue (common::i18n::Language(): "ru_RU" tries lang/ru_RU/, then lang/ru/). The
+// program opens the names it always opened; the copy is read in place of the original.
+// The overlay holds only files the program never writes.
+
 // The existing file or folder that `path` names, or the path with its separators
-// converted when nothing matches. Relative paths are taken from the per-user folder
-// when it holds them, from the working directory otherwise.
+// converted when nothing matches. Relative paths are taken, in this order, from the
+// per-user folder, the language's overlay of the working directory, then the working
+// directory itself.
 std::filesystem::path ResolveRead(std::string_view path);
 
 // Where a write to `path` goes: every component that exists (in any letter case) is
