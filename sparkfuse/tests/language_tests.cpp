@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/installed_game.h"
 #include "common/scoped_environment.h"
 #include "core/core.h"
 #include "core/testing.h"
@@ -191,6 +192,18 @@ TEST_P(Russian, MissingResourcesAreToldInRussian) {
     EXPECT_EQ(messages[0].caption, "Ошибка");
     EXPECT_EQ(messages[0].text, c.text);
   }
+}
+
+TEST_P(Russian, InstalledItFindsItsCatalogue) {
+  common::testing::InstalledGame installed("sparkfuse");
+  ASSERT_TRUE(installed.ok());
+  GameSession game(GameMain);
+  ASSERT_TRUE(game.Start());
+  std::string caption;
+  game.InGame([&] { caption = State().screen.menu.newGameButton.caption; });
+  EXPECT_EQ(caption, "Новая игра");
+  EXPECT_EQ(game.Quit(), 0);
+  EXPECT_EQ(installed.Changes(), "");
 }
 
 // Any Russian locale, whatever its country, codeset or modifier.
