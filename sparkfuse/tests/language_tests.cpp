@@ -156,7 +156,7 @@ TEST_P(Russian, DrawsNoLatinButItsProperNames) {
   for (const char* word :
        {"Загрузка... Подождите, пожалуйста.", "Новая игра", "Новичок", "Любитель", "Профессионал",
         "Неудачник", "Без угадывания: вкл.", "Победа!", "3BV: 15   3BV/с: 0,41", "36,6 сек",
-        "Новичок: 36,6 сек, 3BV 15, 3BV/с 0,41, щелчков 21, эффективность 71%"})
+        "Новичок: 36,6 сек, 3BV 15 (0,41/с), щелчков 21, эффективность 71%"})
     EXPECT_TRUE(words.count(word)) << word;
   const auto messages = core::RecordedMessages();
   ASSERT_FALSE(messages.empty());
