@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "common/cp1251.h"
+#include "common/i18n.h"
 #include "common/paths.h"
 #include "core/core.h"
 #include "murga/archive.h"
@@ -121,7 +122,7 @@ bool ReportLoadFailure(std::string_view archive, std::string_view name, const st
                why.c_str());
   if (!E().load_failure_shown) {
     E().load_failure_shown = true;
-    core::ShowMessage("Error", box_text, core::MessageKind::kError);
+    core::ShowMessage(common::i18n::Tr("Error"), box_text, core::MessageKind::kError);
   }
   return false;
 }
@@ -132,14 +133,20 @@ bool ReportBadFile(std::string_view archive, std::string_view name, const std::s
                    bool missing) {
   return ReportLoadFailure(
       archive, name, why,
-      "Cannot load \"" + common::Cp1251ToUtf8(name) + "\": " + common::Cp1251ToUtf8(archive) +
-          (missing ? " is missing" : " is damaged") + "; please reinstall the game.");
+      common::i18n::Fill(
+          common::i18n::Tr(missing
+                               ? "Cannot load \"%1\": %2 is missing; please reinstall the game."
+                               : "Cannot load \"%1\": %2 is damaged; please reinstall the game."),
+          {common::Cp1251ToUtf8(name), common::Cp1251ToUtf8(archive)}));
 }
 
 bool ReportLoadFailure(std::string_view archive, std::string_view name, const std::string& why) {
-  return ReportLoadFailure(archive, name, why,
-                           "Cannot load the picture \"" + common::Cp1251ToUtf8(name) +
-                               "\" from \"" + common::Cp1251ToUtf8(archive) + "\": " + why + ".");
+  // The reason is one of this file's own, told in the player's language in the box.
+  return ReportLoadFailure(
+      archive, name, why,
+      common::i18n::Fill(
+          common::i18n::Tr("Cannot load the picture \"%1\" from \"%2\": %3."),
+          {common::Cp1251ToUtf8(name), common::Cp1251ToUtf8(archive), common::i18n::Tr(why)}));
 }
 
 std::string TypeOf(std::string_view name) {

@@ -4,11 +4,15 @@
 #include <cstdio>
 #include <string>
 
+#include "common/i18n.h"
 #include "core/message.h"
 #include "sparkfuse/game.h"
 
 namespace sparkfuse {
 namespace {
+
+using common::i18n::Fill;
+using common::i18n::Tr;
 
 constexpr std::uint32_t kCursorColor = 0xFFD200;
 constexpr std::uint32_t kHintSafeColor = 0x20E040;   // proven safe
@@ -54,11 +58,10 @@ void DrawGameButton(const TGameButton& b) {
   DrawText(b.caption, b.x, b.y);
 }
 
-void Warn(bool written, const char* what, const char* file, const std::string& error) {
+// `text` says what could not be saved, with the file as %1 and the reason as %2.
+void Warn(bool written, const char* text, const char* file, const std::string& error) {
   if (written) return;
-  core::ShowMessage("Sparkfuse",
-                    std::string(what) + " could not be saved to \"" + file + "\": " + error,
-                    core::MessageKind::kWarning);
+  core::ShowMessage(Tr(kCaption), Fill(Tr(text), {file, error}), core::MessageKind::kWarning);
 }
 
 // A frame of `width` pixels round the cell at (col, row), or a filled cell.
@@ -79,12 +82,13 @@ void MarkCell(const TMinesField& f, int col, int row, std::uint32_t rgb, std::ui
 // The won game's figures, right-aligned left of the button box.
 void DrawResult(const TMinesField& f, const GameResult& r) {
   const std::string lines[] = {
-      "3BV: " + std::to_string(r.threeBV) +
-          "   3BV/s: " + FixedText(ThreeBVPerSecond(r.threeBV, r.tenths), 2),
-      "Clicks: " + std::to_string(r.clicks) +
-          "   Efficiency: " + FixedText(Efficiency(r.threeBV, r.clicks) * 100, 0) + "%",
-      r.hints ? "Hints: " + std::to_string(r.hints) + " (+" + std::to_string(10 * r.hints) + " sec)"
-              : std::string(),
+      Fill(Tr("3BV: %1   3BV/s: %2"),
+           {std::to_string(r.threeBV), ShownNumber(ThreeBVPerSecond(r.threeBV, r.tenths), 2)}),
+      Fill(Tr("Clicks: %1   Efficiency: %2%"),
+           {std::to_string(r.clicks), FixedText(Efficiency(r.threeBV, r.clicks) * 100, 0)}),
+      r.hints
+          ? Fill(Tr("Hints: %1 (+%2 sec)"), {std::to_string(r.hints), std::to_string(10 * r.hints)})
+          : std::string(),
   };
   gl_SetColor(0xFFFFFF, 255);
   const float right = f.originX + f.extentX - 110.0f;
@@ -151,14 +155,14 @@ void CarryOut(const FieldOutput& out) {
       g.play.showResult = true;
       g.play.result = result;
     }
-    Warn(WriteStatistics(kStatisticsFile, g.run.stats, &error), "The statistics", kStatisticsFile,
-         error);
+    Warn(WriteStatistics(kStatisticsFile, g.run.stats, &error),
+         "The statistics could not be saved to \"%1\": %2", kStatisticsFile, error);
   }
   // The won game stands and the time shows on the best-times page; the player is told
   // that it could not be kept.
   if (out.saveBestTimes)
-    Warn(WriteBestTimes(kBestTimesFile, g.play.field.bestTimes, &error), "The best time",
-         kBestTimesFile, error);
+    Warn(WriteBestTimes(kBestTimesFile, g.play.field.bestTimes, &error),
+         "The best time could not be saved to \"%1\": %2", kBestTimesFile, error);
 }
 
 void DrawField() {
@@ -204,7 +208,7 @@ void DrawField() {
   if (g.play.showResult && f.won) DrawResult(f, g.play.result);
   if (f.noGuessFallback) {
     gl_SetColor(0xFFFFFF, 255);
-    const char* note = "No board without guessing was found: this one may need a guess.";
+    const char* note = Tr("No board without guessing was found: this one may need a guess.");
     DrawText(note, gl_GetResX() / 2 - TextWidth(note) / 2, f.originY + f.extentY + 85.0f);
   }
 
@@ -212,9 +216,10 @@ void DrawField() {
     gl_SetColor(0xFFFFFF, 255);
     const int half = gl_GetResX() / 2;
     if (f.won) {
-      DrawText("You win.", half - TextWidth("You win.") / 2, 20);
+      const char* win = Tr("You win.");
+      DrawText(win, half - TextWidth(win) / 2, 20);
     } else {
-      const char* lose = "You lose. Try again please.";
+      const char* lose = Tr("You lose. Try again please.");
       DrawText(lose, half - TextWidth(lose) / 2, 10);
     }
   }

@@ -1,6 +1,7 @@
 #include "sparkfuse/files.h"
 
 #include "common/files.h"
+#include "common/i18n.h"
 #include "common/paths.h"
 
 namespace sparkfuse {
@@ -54,11 +55,11 @@ FontLoad LoadFont(BitmapFont& font, std::string_view path, std::string* error) {
   font = file.loaded() ? ParseFont(file.bytes) : BitmapFont{};
   font.texture = texture;
   if (!file.loaded()) {
-    if (error) *error = "the file is missing or cannot be read";
+    if (error) *error = common::i18n::Tr("the file is missing or cannot be read");
     return FontLoad::kMissing;
   }
   if (!FontShowsText(font)) {
-    if (error) *error = "the file holds no usable glyphs";
+    if (error) *error = common::i18n::Tr("the file holds no usable glyphs");
     return FontLoad::kNoGlyphs;
   }
   return FontLoad::kOk;

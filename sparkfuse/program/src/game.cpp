@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <string>
 
+#include "common/cp1251.h"
+#include "common/i18n.h"
 #include "common/random.h"
 #include "core/message.h"
 #include "sparkfuse/analysis.h"
@@ -18,11 +20,12 @@ namespace sparkfuse {
 namespace {
 
 std::unique_ptr<GameState> state;
+std::vector<std::string>* drawnTexts = nullptr;
 
 // Murga has no message call; the platform's message box stands in for the system's.
 void Fail(const std::string& text) {
   State().run.failed = true;
-  core::ShowMessage("Error", text, core::MessageKind::kError);
+  core::ShowMessage(common::i18n::Tr("Error"), text, core::MessageKind::kError);
   murga_Stop();
 }
 
@@ -50,8 +53,10 @@ int GameMain() {
 }
 
 int RunSparkfuse(std::uint64_t seed) {
+  // The desktop's language, before the first message or text.
+  common::i18n::Init("sparkfuse", common::i18n::LocaleFolders());
   state = std::make_unique<GameState>(seed);
-  murga_SetName(kCaption);
+  murga_SetName(common::i18n::Tr(kCaption));
   murga_SetTimer(30);
   murga_RegProc(0, InitProc);
   murga_RegProc(1, LoadProc);
@@ -69,7 +74,8 @@ void InitProc() {
   if (!LoadTexture("font.bmp", g.run.tex.font, 0)) return;
   std::string why;
   if (LoadFont(g.run.font, kFontFile, &why) != FontLoad::kOk) {
-    Fail(std::string("Cannot use the font file \"") + kFontFile + "\": " + why + ".");
+    Fail(common::i18n::Fill(common::i18n::Tr("Cannot use the font file \"%1\": %2."),
+                            {kFontFile, why}));
     return;
   }
   SetFontTexture(g.run.font, g.run.tex.font);
@@ -77,7 +83,7 @@ void InitProc() {
   gl_ClearScreen(1, 0, 0);
   gl_SetBlend(1);
   // In the engine's colour as it stands: nothing has set one yet.
-  DrawText("Loading... Please wait.", 10, 10);
+  DrawText(common::i18n::Tr("Loading... Please wait."), 10, 10);
 }
 
 void LoadProc() {
@@ -193,12 +199,24 @@ std::string FixedText(double value, int decimals) {
   return text;
 }
 
+std::string ShownNumber(double value, int decimals) {
+  std::string text = FixedText(value, decimals);
+  const std::string mark = common::i18n::TrC("decimal mark", ".");
+  if (const auto dot = text.find('.'); dot != std::string::npos) text.replace(dot, 1, mark);
+  return text;
+}
+
+void RecordDrawnTexts(std::vector<std::string>* texts) {
+  drawnTexts = texts;
+}
+
 std::uint16_t TextWidth(std::string_view text) {
-  return TextWidth(State().run.font, text, kTextSpacing);
+  return TextWidth(State().run.font, common::Utf8ToCp1251(text), kTextSpacing);
 }
 
 void DrawText(std::string_view text, float x, float y) {
-  DrawText(State().run.font, text, kTextSpacing, x, y);
+  if (drawnTexts) drawnTexts->emplace_back(text);
+  DrawText(State().run.font, common::Utf8ToCp1251(text), kTextSpacing, x, y);
 }
 
 void DrawText(const BitmapFont& font, std::string_view text, std::int8_t spacing, float x,

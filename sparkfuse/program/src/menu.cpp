@@ -6,20 +6,27 @@
 #include <string>
 #include <vector>
 
+#include "common/i18n.h"
 #include "core/message.h"
 #include "sparkfuse/game.h"
 
 namespace sparkfuse {
 namespace {
 
+using common::i18n::Fill;
+using common::i18n::Tr;
+
 constexpr std::uint32_t kTitleColor = 0xD2781E;
+// A button's icon stands this far left of the screen's middle.
+constexpr int kIconLeft = 110;
 
 std::string JoinLines(std::initializer_list<const char*> lines) {
   std::string text;
   bool first = true;
   for (const char* line : lines) {
     if (!first) text += kCarriageReturn;
-    text += line;
+    // An empty line stays empty: "" is the catalogue's header.
+    if (*line) text += Tr(line);
     first = false;
   }
   return text;
@@ -27,19 +34,19 @@ std::string JoinLines(std::initializer_list<const char*> lines) {
 
 void SectInit(TBtnSect& b, std::uint16_t y, const char* caption, std::uint8_t icon,
               std::uint8_t page) {
-  ButtonInit(b, y, caption, icon);
+  ButtonInit(b, y, Tr(caption), icon);
   b.page = page;
 }
 
 void ModeInit(TBtnMode& b, std::uint16_t y, const char* caption, std::uint8_t icon,
               std::uint8_t mode) {
-  ButtonInit(b, y, caption, icon);
+  ButtonInit(b, y, Tr(caption), icon);
   b.mode = mode;
 }
 
 void Title(const char* text) {
   gl_SetColor(kTitleColor, 255);
-  DrawText(text, 20, 150);
+  DrawText(Tr(text), 20, 150);
 }
 
 void Body(const std::string& text, float y, float x = 10) {
@@ -101,42 +108,63 @@ void ToggleNoGuess(TButton& b) {
   std::string error;
   if (!WriteSettings(kSettingsFile, g.run.settings, &error))
     core::ShowMessage(
-        "Sparkfuse",
-        std::string("The settings could not be saved to \"") + kSettingsFile + "\": " + error,
+        Tr(kCaption),
+        Fill(Tr("The settings could not be saved to \"%1\": %2"), {kSettingsFile, error}),
         core::MessageKind::kWarning);
 }
 
+// The columns stand where the English page has them; a column whose widest text would
+// reach the next one pushes the rest to the right.
 void DrawStatistics(const Statistics& stats) {
   gl_SetColor(0xFFFFFF, 255);
-  const float columns[] = {10, 150, 235, 305, 390, 475, 575, 680};
-  const char* heads[] = {"", "Played", "Won", "Win %", "Streak", "Best run", "Best", "Average"};
-  for (int i = 0; i < 8; ++i) DrawText(heads[i], columns[i], 190);
+  constexpr int kColumns = 8;
+  constexpr float kColumnGap = 12;
+  float columns[kColumns] = {10, 150, 235, 305, 390, 475, 575, 680};
+  const char* heads[kColumns] = {"",       "Played",   "Won",  "Win %",
+                                 "Streak", "Best run", "Best", "Average"};
+  std::string cells[kModeCount + 1][kColumns];
+  for (int i = 0; i < kColumns; ++i) cells[0][i] = *heads[i] ? Tr(heads[i]) : "";
   for (int mode = 0; mode < kModeCount; ++mode) {
     const ModeStatistics& s = stats.modes[mode];
-    const std::string cells[] = {
-        kModes[mode].name,
+    const std::string row[kColumns] = {
+        Tr(kModes[mode].name),
         std::to_string(s.played),
         std::to_string(s.won),
         s.played ? FixedText(WinRate(s), 0) + "%" : "-",
         std::to_string(s.streak),
         std::to_string(s.bestStreak),
-        s.won ? FixedText(s.bestTenths / 10.0, 1) + " sec" : "-",
-        s.won ? FixedText(AverageSeconds(s), 1) + " sec" : "-",
+        s.won ? Fill(Tr("%1 sec"), {ShownNumber(s.bestTenths / 10.0, 1)}) : "-",
+        s.won ? Fill(Tr("%1 sec"), {ShownNumber(AverageSeconds(s), 1)}) : "-",
     };
-    for (int i = 0; i < 8; ++i) DrawText(cells[i], columns[i], 225.0f + 30 * mode);
+    std::copy(std::begin(row), std::end(row), cells[mode + 1]);
   }
-  DrawText("Won games (latest last):", 10, 355);
+  float widest[kColumns] = {};
+  for (const auto& line : cells)
+    for (int i = 0; i < kColumns; ++i) widest[i] = std::max<float>(widest[i], TextWidth(line[i]));
+  for (int i = 1; i < kColumns; ++i)
+    columns[i] = std::max(columns[i], columns[i - 1] + widest[i - 1] + kColumnGap);
+  // Too wide for the screen so: the columns side by side, the room left shared by the gaps.
+  const float right = static_cast<float>(gl_GetResX()) - columns[0];
+  if (columns[kColumns - 1] + widest[kColumns - 1] > right) {
+    float packed = columns[0];
+    for (float w : widest) packed += w;
+    const float gap = std::max(0.0f, (right - packed) / (kColumns - 1));
+    for (int i = 1; i < kColumns; ++i) columns[i] = columns[i - 1] + widest[i - 1] + gap;
+  }
+  for (int line = 0; line <= kModeCount; ++line)
+    for (int i = 0; i < kColumns; ++i)
+      DrawText(cells[line][i], columns[i], line ? 195.0f + 30 * line : 190.0f);
+  DrawText(Tr("Won games (latest last):"), 10, 355);
   const std::size_t shown = std::min<std::size_t>(stats.wins.size(), 3);
   for (std::size_t i = 0; i < shown; ++i) {
     const WonGame& w = stats.wins[stats.wins.size() - shown + i];
-    DrawText(std::string(kModes[w.mode % kModeCount].name) + " : " + FixedText(w.tenths / 10.0, 1) +
-                 " sec, 3BV " + std::to_string(w.threeBV) + ", 3BV/s " +
-                 FixedText(ThreeBVPerSecond(w.threeBV, w.tenths), 2) + ", clicks " +
-                 std::to_string(w.clicks) + ", efficiency " +
-                 FixedText(Efficiency(w.threeBV, w.clicks) * 100, 0) + "%",
+    DrawText(Fill(Tr("%1 : %2 sec, 3BV %3, 3BV/s %4, clicks %5, efficiency %6%"),
+                  {Tr(kModes[w.mode % kModeCount].name), ShownNumber(w.tenths / 10.0, 1),
+                   std::to_string(w.threeBV), ShownNumber(ThreeBVPerSecond(w.threeBV, w.tenths), 2),
+                   std::to_string(w.clicks), FixedText(Efficiency(w.threeBV, w.clicks) * 100, 0)}),
              10, 380.0f + 22 * i);
   }
-  if (stats.wins.empty()) DrawText("none yet", 10, 380);
+  if (stats.wins.empty()) DrawText(Tr("none yet"), 10, 380);
 }
 
 }  // namespace
@@ -185,7 +213,7 @@ std::string KeysHelpText() {
 }
 
 const char* NoGuessCaption(bool on) {
-  return on ? "No guessing: on" : "No guessing: off";
+  return Tr(on ? "No guessing: on" : "No guessing: off");
 }
 
 void ButtonInit(TButton& b, std::uint16_t y, const std::string& caption, std::uint8_t icon) {
@@ -194,7 +222,9 @@ void ButtonInit(TButton& b, std::uint16_t y, const std::string& caption, std::ui
   b.icon = icon;
   b.w = TextWidth(caption);
   b.h = FontHeight(State().run.font);
-  b.x = static_cast<std::uint16_t>(gl_GetResX() / 2 - b.w / 2);
+  // Centred, unless so wide that it would reach the icon ButtonDraw puts left of it.
+  const int besideIcon = gl_GetResX() / 2 - kIconLeft + kCellPixels + 6;
+  b.x = static_cast<std::uint16_t>(std::max(gl_GetResX() / 2 - b.w / 2, besideIcon));
   b.color = 0xFFFFFF;
   b.clicked = false;
 }
@@ -217,8 +247,8 @@ void ButtonDraw(const TButton& b) {
   GameState& g = State();
   gl_SetColor(0xFFFFFF, 255);
   gl_TexEnable(g.run.tex.cellsOpen);
-  gl_RenderSprite(static_cast<float>(gl_GetResX() / 2 - 110), b.y - 2.0f, kCellPixels, kCellPixels,
-                  4, 4, b.icon, 0);
+  gl_RenderSprite(static_cast<float>(gl_GetResX() / 2 - kIconLeft), b.y - 2.0f, kCellPixels,
+                  kCellPixels, 4, 4, b.icon, 0);
   gl_TexDisable();
   gl_SetColor(b.color, 255);
   DrawText(b.caption, b.x, b.y);
@@ -230,7 +260,7 @@ void MenuInit() {
   SectInit(m.bestTimeButton, 200, "Best Time", 2, kPageBestTimes);
   SectInit(m.helpButton, 250, "Help", 3, kPageHelp);
   SectInit(m.creditsButton, 300, "Credits", 4, kPageCredits);
-  ButtonInit(m.quitButton, 460, "Quit", 15);
+  ButtonInit(m.quitButton, 460, Tr("Quit"), 15);
   SectInit(m.backButton, 460, "Back", 15, kPageMain);
   ModeInit(m.beginnerButton, 150, "Beginner", 1, 0);
   ModeInit(m.intermediateButton, 200, "Intermediate", 2, 1);
@@ -320,9 +350,9 @@ void MenuDraw() {
     case kPageBestTimes: {
       Title("Best time");
       const BestTimes& best = g.play.field.bestTimes;
-      const char* labels[kModeCount] = {"Beginner : ", "Intermediate : ", "Expert : ", "Loser : "};
       for (int i = 0; i < kModeCount; ++i)
-        Body(std::string(labels[i]) + std::to_string(best[i]) + " sec", 200.0f + 50 * i);
+        Body(Fill(Tr("%1 : %2 sec"), {Tr(kModes[i].name), std::to_string(best[i])}),
+             200.0f + 50 * i);
       ButtonDraw(m.statisticsButton);
       break;
     }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/i18n.h"
 #include "solver/solver.h"
 #include "sparkfuse/assist.h"
 
@@ -163,8 +164,8 @@ void NewField(TMinesField& f, int mode, FieldEnv& env, FieldOutput& out) {
     b.color = kButtonColor;
     b.clicked = false;
   };
-  setUp(f.resetButton, "Reset", 20);
-  setUp(f.menuButton, "Menu", 45);
+  setUp(f.resetButton, common::i18n::Tr("Reset"), 20);
+  setUp(f.menuButton, common::i18n::Tr("Menu"), 45);
 
   out.loadBestTimes = true;
 

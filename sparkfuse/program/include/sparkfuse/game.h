@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/random.h"
 #include "murga/murga.h"
@@ -117,11 +118,16 @@ void PlaySound(SoundId id);
 void StartField(int mode);
 
 void DrawText(const BitmapFont& font, std::string_view text, std::int8_t spacing, float x, float y);
-// Text in the program's spacing with the program's font.
+// UTF-8 text in the program's spacing with the program's font, whose glyphs are code page
+// 1251's.
 void DrawText(std::string_view text, float x, float y);
 std::uint16_t TextWidth(std::string_view text);
-// A number with a fixed count of decimals, as the statistics show it.
+// A number with a fixed count of decimals, as the analysis prints it.
 std::string FixedText(double value, int decimals);
+// The same with the decimal mark of the player's language, as the screens show it.
+std::string ShownNumber(double value, int decimals);
+// Every text drawn from now on is added to `texts` in UTF-8 (none once it is null); for tests.
+void RecordDrawnTexts(std::vector<std::string>* texts);
 
 // The field on screen: reading the engine's input, carrying out what a step asks for,
 // and drawing.
