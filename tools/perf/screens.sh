@@ -21,7 +21,18 @@ to_sparkfuse_play() { click 400 160; click 400 160; }
 # krt: the intro skipped, then the first menu button, which starts the first level.
 to_krt_play() { key Escape 1; click 128 553 2; }
 
-# loco_z47: "New game" and level 1.
-to_loco_z47_play() { click 60 426; click 61 279 1.5; }
+# loco_z47: "New game" and level 1, once the menu has come in (it does not answer before).
+to_loco_z47_play() { sleep 2; click 60 426; click 61 279 1.5; }
 # loco_z47: in play, Escape back to the menu, where "Continue" waits.
 to_loco_z47_pause() { to_loco_z47_play; key Escape; }
+# loco_z47: level 1 left to the train, which crosses it untouched in about 45 s; the score
+# then asks for the player's name, the caret fading. The strip's left edge, never black in
+# play, turns the black of the score table.
+pixel() { import -window "$WID" -crop "1x1+$1+$2" -depth 8 txt:- 2>/dev/null | sed -n 's/.* \(#[0-9A-F]\{6\}\) .*/\1/p'; }
+to_loco_z47_name() {
+  to_loco_z47_play
+  for _ in $(seq 180); do
+    [ "$(pixel 4 240)" = "#000000" ] && return 0
+    sleep 1
+  done
+}
