@@ -15,11 +15,13 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <thread>
 
 #include "common/files.h"
+#include "common/private_x_server.h"
 
 // Last: it brings Xlib and its macros.
 #include <X11/Xlib.h>
@@ -36,40 +38,19 @@ double SecondsSince(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-// An X server of the test's own, at a display number the server picks itself.
+// A private X server (see common/private_x_server.h) and a connection to it.
 class PrivateDisplay {
  public:
   bool Start() {
-    int fds[2];
-    if (::pipe(fds) != 0) return false;
-    std::fflush(nullptr);
-    pid_ = ::fork();
-    if (pid_ == 0) {
-      ::close(fds[0]);
-      if (!std::freopen("/dev/null", "w", stderr)) ::_exit(126);
-      const std::string fd = std::to_string(fds[1]);
-      ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0",
-               "1280x1024x24", static_cast<char*>(nullptr));
-      ::_exit(127);
-    }
-    ::close(fds[1]);
-    std::string number;
-    char ch;
-    while (::read(fds[0], &ch, 1) == 1 && ch != '\n') number += ch;
-    ::close(fds[0]);
-    if (number.empty()) return false;
-    name_ = ":" + number;
-    display_ = XOpenDisplay(name_.c_str());
+    server_.emplace("1280x1024x24");
+    if (server_->name().empty()) return false;
+    display_ = XOpenDisplay(server_->name().c_str());
     return display_ != nullptr;
   }
   ~PrivateDisplay() {
     if (display_) XCloseDisplay(display_);
-    if (pid_ > 0) {
-      ::kill(pid_, SIGTERM);
-      ::waitpid(pid_, nullptr, 0);
-    }
   }
-  const std::string& name() const { return name_; }
+  const std::string& name() const { return server_->name(); }
 
   // Top-level windows on the screen, of that name or of any name.
   int Windows(const char* name) const {
@@ -116,8 +97,7 @@ class PrivateDisplay {
     return name;
   }
 
-  pid_t pid_ = -1;
-  std::string name_;
+  std::optional<common::testing::PrivateXServer> server_;
   Display* display_ = nullptr;
 };
 
