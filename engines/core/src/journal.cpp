@@ -120,7 +120,7 @@ bool Parse(std::string_view text, Journal* out, std::string* error) {
   std::vector<Event> pending;
   bool ended = false;
   // Records come in the order of their times.
-  auto InOrder = [&last_time](std::uint64_t time) {
+  auto in_order = [&last_time](std::uint64_t time) {
     if (time < last_time) return false;
     last_time = time;
     return true;
@@ -199,7 +199,7 @@ bool Parse(std::string_view text, Journal* out, std::string* error) {
       Iteration it;
       if (!j.has_start) return Fail(error, line_no, "iteration before the start");
       if (!Exactly(rest, &it.time)) return Fail(error, line_no, "bad iteration");
-      if (!InOrder(it.time)) return Fail(error, line_no, "time runs backwards");
+      if (!in_order(it.time)) return Fail(error, line_no, "time runs backwards");
       it.events = std::move(pending);
       pending.clear();
       j.iterations.push_back(std::move(it));
@@ -211,7 +211,7 @@ bool Parse(std::string_view text, Journal* out, std::string* error) {
       Event ev;
       if (!j.has_start) return Fail(error, line_no, "event before the start");
       if (!ParseEvent(*shape, rest, &ev)) return Fail(error, line_no, "bad event");
-      if (!InOrder(ev.time)) return Fail(error, line_no, "time runs backwards");
+      if (!in_order(ev.time)) return Fail(error, line_no, "time runs backwards");
       pending.push_back(std::move(ev));
     } else {
       return Fail(error, line_no, "unknown record \"" + std::string(key.substr(0, 20)) + "\"");
@@ -574,7 +574,7 @@ void AppendEvent(std::string* s, const SDL_Event& e, long long t) {
           {t, e.type == SDL_KEYDOWN, e.key.keysym.scancode, e.key.keysym.sym, e.key.repeat != 0});
       break;
     case SDL_TEXTINPUT: {
-      static const char* kHex = "0123456789abcdef";
+      static const char kHex[] = "0123456789abcdef";
       if (!e.text.text[0]) return;
       AppendRecord(s, "t", {t}, false);
       *s += ' ';

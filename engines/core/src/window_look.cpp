@@ -203,16 +203,16 @@ std::vector<std::string> StartupMessagePieces(std::string_view message) {
   return pieces;
 }
 
-int ScaleFromSettings(std::string_view forced, std::string_view gdkScale,
-                      std::string_view qtScaleFactor, std::string_view xftDpi) {
+int ScaleFromSettings(std::string_view forced, std::string_view gdk_scale,
+                      std::string_view qt_scale_factor, std::string_view xft_dpi) {
   double scale = 1;
   if (!forced.empty()) {
     scale = Number(forced);
-  } else if (double gdk = Number(gdkScale); gdk > 0) {
+  } else if (double gdk = Number(gdk_scale); gdk > 0) {
     scale = gdk;
-  } else if (double qt = Number(qtScaleFactor); qt > 0) {
+  } else if (double qt = Number(qt_scale_factor); qt > 0) {
     scale = qt;
-  } else if (double dpi = Number(xftDpi); dpi > 0) {
+  } else if (double dpi = Number(xft_dpi); dpi > 0) {
     scale = dpi / 96.0;
   }
   return std::max(1, static_cast<int>(std::floor(scale + 1e-9)));

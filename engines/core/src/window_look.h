@@ -32,7 +32,7 @@ std::vector<std::string> StartupMessagePieces(std::string_view message);
 int WindowScale();
 
 // The scale named by these settings (empty: unset); what WindowScale() reads.
-int ScaleFromSettings(std::string_view forced, std::string_view gdkScale,
-                      std::string_view qtScaleFactor, std::string_view xftDpi);
+int ScaleFromSettings(std::string_view forced, std::string_view gdk_scale,
+                      std::string_view qt_scale_factor, std::string_view xft_dpi);
 
 }  // namespace core::detail
