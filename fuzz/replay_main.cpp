@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds every file of the folders given (seeds, the kept corpus, the inputs that once
 // crashed or hung) to a fuzz target's LLVMFuzzerTestOneInput, without libFuzzer, so
 // the ordinary builds run every input a campaign ever kept. A folder that does not

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Each program on a private X server ends on SIGTERM, SIGINT and SIGHUP: on its first
 // screen, and with its message box on the screen, where an SDL program waits inside
 // SDL for the box (shown by a forked process) and a form program in the box's own event

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every kind of file the programs write, through its game's own writer, while the write
 // fails the way disks and folders make it fail: a full disk (at the write or at the
 // flush), a folder made read-only, a folder standing where the file should be. The

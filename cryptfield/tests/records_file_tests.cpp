@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The record tables on disk, in a fresh working folder.
 #include <gtest/gtest.h>
 

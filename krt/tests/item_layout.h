@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where a level set-up put its items, for tests that compare two set-ups.
 #include <vector>

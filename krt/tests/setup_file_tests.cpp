@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings file on disk: read, replaced by defaults, written atomically.
 #include <gtest/gtest.h>
 

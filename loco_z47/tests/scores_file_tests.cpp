@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The score table's file, in a fresh working folder, and the one the game ships.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The files of the game on disk: the options, colours, events and scores files through
 // the one INI document, the level files, the tile list and the level chain that reads them.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The options file as the game reads it back at its next start.
 #include <gtest/gtest.h>

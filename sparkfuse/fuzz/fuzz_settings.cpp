@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes in "settings.spf" give settings, and the settings written back read the same.
 #include <cstddef>
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes in "stats.spf" give statistics the game can show (no won game in a mode
 // that does not exist, never more won than played), and they read back the same.
 #include <cstddef>

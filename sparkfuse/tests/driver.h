@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Plays sparkfuse through a headless session as a player would: clicks on the menu's and
 // the field's buttons, on cells, and the keys. Shared by the game tests, the screenshots,

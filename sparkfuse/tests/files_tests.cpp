@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game's files on disk: read through the path layer, written atomically.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Records the journals kept under tests/journals by playing the game headless through
 // its own recording, as a player at the keyboard and the mouse would:
 //   sparkfuse_record_journals FOLDER   writes FOLDER/{keyboard_won,chords_hint}.journal

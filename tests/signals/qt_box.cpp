@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A form program as its own main starts it, driven to the message box it shows: the
 // signal test sends this process its signals while the box is on the screen.
 //   cryptfield: a won mini graveyard whose record cannot be written (data/mini.txt is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The loop's one way in from the outside world: the clock and the input events. The
 // loop reads nothing else, so a journal that wraps the source has all a play depends

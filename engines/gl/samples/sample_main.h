@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a facade's sample program does: shows its scene in a window, or with
 // --screenshot PATH draws it once headless and saves it instead.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "loco_z47/scores_file.h"
 
 #include "common/files.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes make a small board: width, height, mine count, a node bound, then one byte per
 // cell. Analyse must answer within its invariants; on boards small enough, exactly as a
 // count of every placement does, and within the node bound never with a wrong proof. The

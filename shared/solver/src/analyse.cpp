@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Analyse: the numbers become constraints over the closed cells next to them; cheap
 // deductions (one constraint, then pairs of overlapping ones) settle what they can, the
 // rest of the frontier splits into independent groups that are enumerated in full, and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The working state of Analyse, kept in one object so a caller that analyses many boards
 // in a row (the no-guess player) reuses its buffers instead of allocating them each time.

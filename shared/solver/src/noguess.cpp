@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Boards that are cleared without a guess. A player opens the first cell and then only
 // what Analyse proves safe; a generator plays that player on a random layout and, where
 // the play stalls, moves a mine of the undecided frontier to a free cell that no open

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The plainest possible answer to what Analyse computes, for tests and the fuzz target:
 // every placement of the closed cells is tried, and the counts give the exact

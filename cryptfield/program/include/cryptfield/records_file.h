@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The record tables on disk: "data\mini.txt" and the others, found where the game's paths
 // lead, written atomically.

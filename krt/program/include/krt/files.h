@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The game's files on disk. The rules turn their bytes into settings and levels and back;
 // reading, writing and replacing the files is the program's part.

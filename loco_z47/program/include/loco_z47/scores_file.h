@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The score table's file, "top.txt" beside the game unless told otherwise.
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The game's files on disk. The rules turn the texts and INI documents into options,
 // scores and levels and back; loading and saving the files is the program's part. Each

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a player can know about a minesweeper board from its open numbers, its flags and
 // the total mine count: which closed cells are certainly safe or certainly mines, and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The analysis of a replayed play (`--analyse`): every click of the journal with the
 // solver's verdict, and each game's 3BV, 3BV/s and efficiency, printed as the replay

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The game's files on disk. Paths are game paths ("top.spf"), resolved case-insensitively
 // through the path layer, so an installed game keeps them in the player's folder. Every

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the solver tells about the field: boards that need no guess, hints, and the
 // verdict on a click of a recorded play.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The player's settings, kept in "settings.spf": one "name value" line each,
 //   noguess on

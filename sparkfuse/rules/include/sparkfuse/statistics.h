@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The player's statistics per mode, and every won game with its 3BV and clicks, kept in
 // "stats.spf": a text file of one record a line,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The lines of a text file, without their ends ("\n" or "\r\n").
 #include <string_view>

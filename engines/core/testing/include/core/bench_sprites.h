@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The scene of the sprite benchmarks: 2,000 sprites a frame at places scattered over
 // 1024 x 768 (the same places every run), one benchmark iteration a frame.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The functions a shared library exports by name, as the dynamic loader finds them: for
 // the tests of an engine library that games open by name.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The test every game gives its recorded plays: a play recorded in a window and replayed
 // headless must end on the recorded last frame, having written the recorded files.
