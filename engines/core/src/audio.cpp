@@ -3,6 +3,7 @@
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>
+#include <malloc.h>
 #include <vorbis/vorbisfile.h>
 
 #include <algorithm>
@@ -339,6 +340,9 @@ SoundId LoadSound(std::string_view path) {
                  path.data(), Mix_GetError());
     return 0;
   }
+  // Decoding and converting leave megabytes of freed buffers that the allocator would
+  // otherwise keep for the rest of the run.
+  malloc_trim(0);
   SoundId id = detail::S().process.next_sound++;
   a.sounds[id] = Sound{chunk, -1, std::move(encoded)};
   return id;
@@ -416,6 +420,7 @@ bool PlayMusic(std::string_view path, bool loop) {
                  path.data(), Mix_GetError());
     return false;
   }
+  malloc_trim(0);  // what the synthesiser freed while loading its soundfont
   a.music_restarts = loop && Mix_MusicDuration(a.music) <= 0;
   a.music_started_ms = SDL_GetTicks();
   return Mix_PlayMusic(a.music, loop && !a.music_restarts ? -1 : 1) == 0;
