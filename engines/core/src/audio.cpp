@@ -169,6 +169,15 @@ void EndStream(int, void* play) {
   delete static_cast<StreamPlay*>(play);
 }
 
+bool StartsOgg(const std::filesystem::path& path) {
+  char magic[4] = {};
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return false;
+  const bool ogg = std::fread(magic, 1, 4, f) == 4 && std::memcmp(magic, "OggS", 4) == 0;
+  std::fclose(f);
+  return ogg;
+}
+
 // The decoded length of Ogg Vorbis bytes, 0 for anything else.
 double VorbisSeconds(const std::shared_ptr<const std::string>& bytes) {
   if (bytes->compare(0, 4, "OggS") != 0) return 0;
@@ -323,7 +332,10 @@ SoundId LoadSound(std::string_view path) {
   const auto resolved = common::ResolveRead(path);
   std::shared_ptr<const std::string> encoded;
   Mix_Chunk* chunk = nullptr;
-  if (auto bytes = common::ReadFile(resolved)) {
+  // Only an Ogg file may be long enough to stream; the rest load as they always did.
+  std::optional<std::string> bytes;
+  if (StartsOgg(resolved)) bytes = common::ReadFile(resolved);
+  if (bytes) {
     encoded = std::make_shared<const std::string>(std::move(*bytes));
     if (VorbisSeconds(encoded) > kStreamLongerThanSeconds) {
       chunk = NewCarrier();
@@ -333,7 +345,7 @@ SoundId LoadSound(std::string_view path) {
       encoded.reset();
     }
   } else {
-    chunk = Mix_LoadWAV(resolved.c_str());  // says why it cannot be read
+    chunk = Mix_LoadWAV(resolved.c_str());
   }
   if (!chunk) {
     std::fprintf(stderr, "core: cannot load sound '%.*s': %s\n", static_cast<int>(path.size()),
