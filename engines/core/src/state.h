@@ -78,7 +78,7 @@ struct ConsumerQueue {
 };
 
 struct Sound {
-  Mix_Chunk* chunk = nullptr;  // a streamed sound's is silence its plays are decoded over
+  Mix_Chunk* chunk = nullptr;  // streamed: the silence that each play is decoded over
   int last_channel = -1;
   std::shared_ptr<const std::string> encoded;  // streamed: the file, decoded as it plays
 };
