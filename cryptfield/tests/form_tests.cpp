@@ -13,10 +13,12 @@
 #include <QtTest>
 #include <cstdlib>
 #include <memory>
+#include <utility>
 
 #include "common/files.h"
 #include "common/installed_game.h"
 #include "common/random.h"
+#include "cryptfield/board_draw.h"
 #include "cryptfield/form.h"
 
 using cryptfield::TForm1;
@@ -37,6 +39,25 @@ void CopyTree(const QString& from, const QString& to) {
 std::string FileBytes(const char* path) {
   return common::ReadFile(path).value_or("<missing>");
 }
+
+// The parts of a widget painted since the last look.
+class PaintSpy : public QObject {
+ public:
+  explicit PaintSpy(QWidget* w) { w->installEventFilter(this); }
+  QRegion Take() {
+    QApplication::processEvents();
+    return std::exchange(painted_, QRegion());
+  }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) painted_ += static_cast<QPaintEvent*>(event)->region();
+    return false;
+  }
+
+ private:
+  QRegion painted_;
+};
 
 }  // namespace
 
@@ -479,6 +500,39 @@ class FormTest : public QObject {
         purple |= c == QColor(128, 0, 128);
       }
     QVERIFY(white && purple);
+  }
+
+  // A tick redraws and repaints only around the graves that changed, nothing when none
+  // did, and the view comes out as a whole redraw would.
+  void onlyWhatChangedIsDrawnAgain() {
+    Open();
+    StartLevel(C().RadioButton1);
+    PaintSpy spy(C().Image1);
+    spy.Take();
+    form_->Timer1Timer();
+    QVERIFY(spy.Take().isEmpty());
+    QPoint counted = FindCell(1);
+    if (counted.isNull()) counted = FindCell(2);
+    ClickGrave(counted.x(), counted.y());
+    spy.Take();
+    form_->Timer1Timer();
+    const QRegion rising = spy.Take();
+    const QRect cell((counted.x() - 1) * 100, (counted.y() - 1) * 100, 100, 100);
+    QVERIFY(!rising.isEmpty());
+    QVERIFY(cell.adjusted(0, -16, 0, 0).contains(rising.boundingRect()));
+    // Neighbours fading in and bobbing over each other, a cone, then a scroll.
+    const cryptfield::BoardPictures pictures = cryptfield::LoadBoardPictures();
+    QPoint other = FindCell(0);
+    if (!other.isNull()) ClickGrave(other.x(), other.y());
+    ClickGrave(FindCell(cryptfield::kPriest).x(), FindCell(cryptfield::kPriest).y(),
+               Qt::RightButton);
+    for (int tick = 0; tick < 60; ++tick) {
+      if (tick == 40) form_->Image1MouseMove(480, 480);
+      form_->Timer1Timer();
+      cryptfield::BoardCanvas fresh;
+      cryptfield::DrawBoard(form_->board(), pictures, fresh, form_->viewX(), form_->viewY());
+      QVERIFY2(C().Image1->image() == fresh.view, qPrintable(QString::number(tick)));
+    }
   }
 
   void missingPicturesAndMusic() {

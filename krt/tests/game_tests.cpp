@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The whole program run headless: start-up, intro, menu, play through real clicks, the win
 // screen, and the files it reads being missing or wrong.
+#include <SDL2/SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -202,6 +203,16 @@ TEST_F(KrtGame, FirstStartOpensTheWindowAndWritesDefaultSettings) {
   for (int i = 0; i < 100 && core::AudibleSamples() == 0; ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   EXPECT_GT(core::AudibleSamples(), 0u);
+  EXPECT_EQ(game_->Quit(), 0);
+}
+
+// The pieces need no system soundfont: they play with the one the game brings.
+TEST_F(KrtGame, MusicPlaysWithTheGamesOwnSoundfont) {
+  Start();
+  EXPECT_TRUE(core::MusicPlaying());
+  const char* fonts = Mix_GetSoundFonts();
+  ASSERT_NE(fonts, nullptr);
+  EXPECT_TRUE(std::string(fonts).ends_with("Music.sf2")) << fonts;
   EXPECT_EQ(game_->Quit(), 0);
 }
 

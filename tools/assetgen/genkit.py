@@ -138,3 +138,75 @@ def encode_ogg(wav, out, quality, serial):
 
 def encode_mp3(wav, out):
     subprocess.run(["lame", "--quiet", "-b", "128", "--noreplaygain", wav, out], check=True)
+
+
+# --- soundfonts ------------------------------------------------------------------------------
+
+def _sf2_name(name, size=20):
+    return name.encode("ascii")[:size - 1].ljust(size, b"\0")
+
+
+def _riff(cid, data):
+    return cid + struct.pack("<I", len(data)) + data + (b"\0" if len(data) % 2 else b"")
+
+
+def _riff_list(kind, chunks):
+    return _riff(b"LIST", kind + b"".join(chunks))
+
+
+def timecents(seconds):
+    """A soundfont's time unit: 1200 * log2(seconds)."""
+    return int(round(1200 * math.log2(seconds)))
+
+
+def sf2_file(name, presets):
+    """A SoundFont 2.01 file of 16-bit mono samples, one instrument for each preset.
+
+    presets: (name, bank, program, zones); a zone is a dict of pcm (int16 vector), rate,
+    root (MIDI key of the sample's pitch), loop (first point, point after the last: looped
+    for as long as the key is held) or None to play the sample once, keys (lowest,
+    highest) and gens, a list of (generator number, signed amount) that shape the note."""
+    smpl = bytearray()
+    shdr = bytearray()
+    inst, ibag, igen = bytearray(), bytearray(), bytearray()
+    phdr, pbag, pgen = bytearray(), bytearray(), bytearray()
+    samples = bags = gens = 0
+    for index, (pname, bank, program, zones) in enumerate(presets):
+        inst += _sf2_name(pname) + struct.pack("<H", bags)
+        for k, z in enumerate(zones):
+            start = len(smpl) // 2
+            pcm = np.asarray(z["pcm"], "<i2")
+            # Every sample is followed by 46 zero points, for the synthesisers' interpolation.
+            smpl += pcm.tobytes() + bytes(2 * 46)
+            lo, hi = z["loop"] or (0, len(pcm))
+            shdr += _sf2_name("%s %d" % (pname[:15], k)) + struct.pack(
+                "<IIIIIBbHH", start, start + len(pcm), start + lo, start + hi, z["rate"], z["root"],
+                0, 0, 1)
+            ibag += struct.pack("<HH", gens, 0)
+            igen += struct.pack("<HBB", 43, z["keys"][0], z["keys"][1])
+            for oper, amount in list(z["gens"]) + [(54, 1 if z["loop"] else 0), (53, samples)]:
+                igen += struct.pack("<Hh", oper, amount)
+            gens += len(z["gens"]) + 3
+            bags += 1
+            samples += 1
+        phdr += _sf2_name(pname) + struct.pack("<HHHIII", program, bank, index, 0, 0, 0)
+        pbag += struct.pack("<HH", index, 0)
+        pgen += struct.pack("<Hh", 41, index)
+    n = len(presets)
+    phdr += _sf2_name("EOP") + struct.pack("<HHHIII", 0, 0, n, 0, 0, 0)
+    pbag += struct.pack("<HH", n, 0)
+    pgen += bytes(4)
+    inst += _sf2_name("EOI") + struct.pack("<H", bags)
+    ibag += struct.pack("<HH", gens, 0)
+    igen += bytes(4)
+    shdr += _sf2_name("EOS") + bytes(26)
+    info = _riff_list(b"INFO", [_riff(b"ifil", struct.pack("<HH", 2, 1)),
+                                _riff(b"isng", b"EMU8000\0"),
+                                _riff(b"INAM", name.encode("ascii") + b"\0" * (2 - len(name) % 2))])
+    sdta = _riff_list(b"sdta", [_riff(b"smpl", bytes(smpl))])
+    pdta = _riff_list(b"pdta", [_riff(b"phdr", bytes(phdr)), _riff(b"pbag", bytes(pbag)),
+                                _riff(b"pmod", bytes(10)), _riff(b"pgen", bytes(pgen)),
+                                _riff(b"inst", bytes(inst)), _riff(b"ibag", bytes(ibag)),
+                                _riff(b"imod", bytes(10)), _riff(b"igen", bytes(igen)),
+                                _riff(b"shdr", bytes(shdr))])
+    return _riff(b"RIFF", b"sfbk" + info + sdta + pdta)

@@ -101,6 +101,35 @@ BoardCanvas::BoardCanvas() {
   view = back;
 }
 
+namespace {
+
+bool SameLook(const GraveCell& a, const GraveCell& b) {
+  return a.content == b.content && a.graveVariant == b.graveVariant && a.look == b.look &&
+         a.lift == b.lift && a.fade == b.fade && a.cone == b.cone;
+}
+
+// A raised picture reaches at most this far above its cell.
+constexpr int kMostLift = 16;
+
+// What of the view must be drawn again: all of it, or around the graves that differ from
+// what the back buffer shows.
+QRegion StaleRegion(const Board& board, const BoardCanvas& canvas, int viewX, int viewY) {
+  const QRect view(0, 0, kViewPixels, kViewPixels);
+  const int W = board.columnCount, H = board.rowCount;
+  if (W != canvas.drawnColumns || H != canvas.drawnRows || viewX != canvas.drawnX ||
+      viewY != canvas.drawnY)
+    return view;
+  QRegion stale;
+  for (int y = 1; y <= H; ++y)
+    for (int x = 1; x <= W; ++x)
+      if (!SameLook(board.at(x, y), canvas.drawn[static_cast<std::size_t>((y - 1) * W + x - 1)]))
+        stale += QRect(kCellPixels * (x - 1) + viewX, kCellPixels * (y - 1) + viewY - kMostLift,
+                       kCellPixels, kCellPixels + kMostLift);
+  return stale & view;
+}
+
+}  // namespace
+
 void DrawBoard(const Board& board, const BoardPictures& pictures, BoardCanvas& canvas, int viewX,
                int viewY) {
   auto left = [&](int x) { return kCellPixels * (x - 1) + viewX; };
@@ -109,59 +138,84 @@ void DrawBoard(const Board& board, const BoardPictures& pictures, BoardCanvas& c
     return px > -kCellPixels && px < kViewPixels && py > -kCellPixels && py < kViewPixels;
   };
   const int W = board.columnCount, H = board.rowCount;
-  {
-    QPainter p(&canvas.back);
-    for (int y = 1; y <= H; ++y)
-      for (int x = 1; x <= W; ++x)
-        if (visible(left(x), top(y))) {
-          int variant = std::clamp(board.at(x, y).graveVariant, 1, 7);
-          p.drawImage(left(x), top(y), pictures.graves[variant - 1]);
-        }
-    for (int y = 1; y <= H; ++y)
-      for (int x = 1; x <= W; ++x)
-        if (board.at(x, y).cone != 0 && visible(left(x), top(y)))
-          p.drawImage(left(x) + 40, top(y) + 40, pictures.cone);
-  }
-  for (int y = 1; y <= H; ++y)
-    for (int x = 1; x <= W; ++x) {
-      const GraveCell& cell = board.at(x, y);
-      if (cell.look == 0) continue;
-      const int px = left(x), lifted = top(y) - std::abs(cell.lift);
-      // The lifted picture reaches at most 16 pixels above its cell.
-      if (px <= -kCellPixels || px >= kViewPixels || lifted <= -kCellPixels ||
-          lifted >= kViewPixels)
-        continue;
-      const int look = (cell.look >= 1 && cell.look <= 6) ? cell.look : kLookEmptyPit;
-      // The scratch starts as the back buffer under the cell, so only the zombie fades in.
-      canvas.scratch.fill(Qt::black);
-      QPainter s(&canvas.scratch);
-      s.drawImage(QPoint(0, 0), canvas.back, QRect(px, lifted, kCellPixels, kCellPixels));
-      s.drawImage(kPlacement[look].picture, pictures.looks[look]);
-      if (look != kLookEmptyPit) {
-        const QString digit = QString::number(cell.content);
-        s.setFont(canvas.countFont);
-        const QFontMetrics metrics(canvas.countFont);
-        const QRect box(kPlacement[look].count,
-                        QSize(metrics.horizontalAdvance(digit), metrics.height()));
-        s.fillRect(box, Qt::white);
-        s.setPen(kCountColor);
-        s.drawText(box, Qt::AlignLeft | Qt::AlignTop, digit);
-      }
-      s.end();
+  const QRegion stale = StaleRegion(board, canvas, viewX, viewY);
+  const bool whole = stale == QRegion(0, 0, kViewPixels, kViewPixels);
+  // Only the stale part is painted over; everything that reaches into it is drawn again,
+  // in the same order, so it comes out as a whole redraw would.
+  auto clipped = [&](QPainter& p) {
+    if (!whole) p.setClipRegion(stale);
+  };
+  if (!stale.isEmpty()) {
+    {
       QPainter p(&canvas.back);
-      if (cell.fade < 255) p.setOpacity(std::max(cell.fade, 0) / 255.0);
-      p.drawImage(px, lifted, canvas.scratch);
+      clipped(p);
+      for (int y = 1; y <= H; ++y)
+        for (int x = 1; x <= W; ++x)
+          if (visible(left(x), top(y))) {
+            int variant = std::clamp(board.at(x, y).graveVariant, 1, 7);
+            p.drawImage(left(x), top(y), pictures.graves[variant - 1]);
+          }
+      for (int y = 1; y <= H; ++y)
+        for (int x = 1; x <= W; ++x)
+          if (board.at(x, y).cone != 0 && visible(left(x), top(y)))
+            p.drawImage(left(x) + 40, top(y) + 40, pictures.cone);
     }
+    for (int y = 1; y <= H; ++y)
+      for (int x = 1; x <= W; ++x) {
+        const GraveCell& cell = board.at(x, y);
+        if (cell.look == 0) continue;
+        const int px = left(x), lifted = top(y) - std::abs(cell.lift);
+        // The lifted picture reaches at most 16 pixels above its cell.
+        if (px <= -kCellPixels || px >= kViewPixels || lifted <= -kCellPixels ||
+            lifted >= kViewPixels)
+          continue;
+        if (!whole && !stale.intersects(QRect(px, lifted, kCellPixels, kCellPixels))) continue;
+        const int look = (cell.look >= 1 && cell.look <= 6) ? cell.look : kLookEmptyPit;
+        // The scratch starts as the back buffer under the cell, so only the zombie fades in.
+        canvas.scratch.fill(Qt::black);
+        QPainter s(&canvas.scratch);
+        s.drawImage(QPoint(0, 0), canvas.back, QRect(px, lifted, kCellPixels, kCellPixels));
+        s.drawImage(kPlacement[look].picture, pictures.looks[look]);
+        if (look != kLookEmptyPit) {
+          const QString digit = QString::number(cell.content);
+          s.setFont(canvas.countFont);
+          const QFontMetrics metrics(canvas.countFont);
+          const QRect box(kPlacement[look].count,
+                          QSize(metrics.horizontalAdvance(digit), metrics.height()));
+          s.fillRect(box, Qt::white);
+          s.setPen(kCountColor);
+          s.drawText(box, Qt::AlignLeft | Qt::AlignTop, digit);
+        }
+        s.end();
+        QPainter p(&canvas.back);
+        clipped(p);
+        if (cell.fade < 255) p.setOpacity(std::max(cell.fade, 0) / 255.0);
+        p.drawImage(px, lifted, canvas.scratch);
+      }
+  }
+  canvas.drawn.assign(static_cast<std::size_t>(W) * static_cast<std::size_t>(std::max(H, 0)), {});
+  for (int y = 1; y <= H; ++y)
+    for (int x = 1; x <= W; ++x)
+      canvas.drawn[static_cast<std::size_t>((y - 1) * W + x - 1)] = board.at(x, y);
+  canvas.drawnX = viewX, canvas.drawnY = viewY, canvas.drawnColumns = W, canvas.drawnRows = H;
   // A fresh megabyte for every frame would cost a mapping of new pages ten times a
-  // second; the spare buffer is reused whenever nobody else holds it.
+  // second; the spare buffer is reused whenever nobody else holds it, and brought up to
+  // date where it lags: what this draw changed and what the one before did.
+  const QRegion lagging = stale | canvas.spareStale;
   if (canvas.spare.isDetached() && canvas.spare.size() == canvas.back.size() &&
       canvas.spare.format() == canvas.back.format() &&
-      canvas.spare.bytesPerLine() == canvas.back.bytesPerLine())
-    std::memcpy(canvas.spare.bits(), canvas.back.constBits(),
-                static_cast<std::size_t>(canvas.back.sizeInBytes()));
-  else
+      canvas.spare.bytesPerLine() == canvas.back.bytesPerLine()) {
+    for (const QRect& r : lagging)
+      for (int y = r.top(); y <= r.bottom(); ++y)
+        std::memcpy(canvas.spare.scanLine(y) + r.left() * 4,
+                    canvas.back.constScanLine(y) + r.left() * 4,
+                    static_cast<std::size_t>(r.width()) * 4);
+  } else {
     canvas.spare = canvas.back.copy();
+  }
   std::swap(canvas.view, canvas.spare);
+  canvas.spareStale = stale;
+  canvas.changed = stale;
   DrawMinimap(board, canvas.minimap, viewX, viewY);
 }
 

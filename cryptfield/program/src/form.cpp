@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QRadioButton>
@@ -189,12 +190,14 @@ void ClickLabel::mouseReleaseEvent(QMouseEvent* event) {
   QLabel::mouseReleaseEvent(event);
 }
 
-void BoardView::paintEvent(QPaintEvent*) {
+void BoardView::paintEvent(QPaintEvent* event) {
   QPainter p(this);
-  if (image_.isNull())
-    p.fillRect(rect(), Qt::black);
-  else
-    p.drawImage(0, 0, image_);
+  for (const QRect& r : event->region()) {
+    if (image_.isNull())
+      p.fillRect(r, Qt::black);
+    else
+      p.drawImage(r.topLeft(), image_, r);
+  }
 }
 
 void BoardView::mouseMoveEvent(QMouseEvent* event) {
@@ -442,16 +445,17 @@ Level TForm1::SelectedLevel() const {
 }
 
 void TForm1::Timer1Timer() {
-  if (board_.running) c_.Label1->setText(QString::fromStdString(ElapsedText(board_, Now())));
+  if (board_.running) {
+    const QString elapsed = QString::fromStdString(ElapsedText(board_, Now()));
+    if (elapsed != c_.Label1->text()) c_.Label1->setText(elapsed);
+  }
   AdvanceAnimation(board_);
   const int W = board_.columnCount, H = board_.rowCount;
   if (game_.hoverLeft && game_.viewX < 0) game_.viewX += 10;
   if (game_.hoverRight && game_.viewX > kViewPixels - kCellPixels * W) game_.viewX -= 10;
   if (game_.hoverUp && game_.viewY < 0) game_.viewY += 10;
   if (game_.hoverDown && game_.viewY > kViewPixels - kCellPixels * H) game_.viewY -= 10;
-  DrawBoard(board_, pictures_, canvas_, game_.viewX, game_.viewY);
-  c_.Image1->SetImage(canvas_.view);
-  c_.Image5->setPixmap(QPixmap::fromImage(canvas_.minimap));
+  ShowBoard();
 }
 
 void TForm1::Image1MouseMove(int x, int y) {
@@ -487,9 +491,17 @@ void TForm1::AfterBoardChange() {
       ShowOnTop(c_.Panel3);
     }
   }
+  ShowBoard();
+}
+
+// The board and the minimap as last drawn; only what changed is painted again.
+void TForm1::ShowBoard() {
   DrawBoard(board_, pictures_, canvas_, game_.viewX, game_.viewY);
-  c_.Image1->SetImage(canvas_.view);
-  c_.Image5->setPixmap(QPixmap::fromImage(canvas_.minimap));
+  c_.Image1->SetImage(canvas_.view, canvas_.changed);
+  if (canvas_.minimap != shownMinimap_) {
+    shownMinimap_ = canvas_.minimap.copy();
+    c_.Image5->setPixmap(QPixmap::fromImage(canvas_.minimap));
+  }
 }
 
 void TForm1::SpinEdit2Change() {

@@ -3,12 +3,20 @@
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>
+#include <malloc.h>
+#include <vorbis/vorbisfile.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <optional>
 #include <unordered_map>
 
+#include "common/files.h"
 #include "common/paths.h"
 #include "state.h"
 
@@ -41,16 +49,240 @@ Sound* Find(SoundId id) {
 
 constexpr int kMaxChannels = 64;
 
+// --- Streamed sounds -------------------------------------------------------------------
+// An Ogg Vorbis piece longer than this is decoded as it plays rather than held decoded
+// whole (a minute of music is 10 MB of samples). Each play of it has a decoder of its
+// own, so plays overlap as those of any sound do. The play runs on a channel looping a
+// little silence; an effect on that channel puts the decoded samples in its place.
+constexpr double kStreamLongerThanSeconds = 5.0;
+constexpr int kCarrierBytes = 4096;
+
+struct Reader {
+  std::shared_ptr<const std::string> data;
+  std::size_t pos = 0;
+};
+
+std::size_t ReadBytes(void* out, std::size_t size, std::size_t n, void* source) {
+  auto& r = *static_cast<Reader*>(source);
+  if (size == 0) return 0;
+  const std::size_t count = std::min(n, (r.data->size() - r.pos) / size);
+  std::memcpy(out, r.data->data() + r.pos, count * size);
+  r.pos += count * size;
+  return count;
+}
+
+int SeekBytes(void* source, ogg_int64_t offset, int whence) {
+  auto& r = *static_cast<Reader*>(source);
+  const auto size = static_cast<ogg_int64_t>(r.data->size());
+  const ogg_int64_t base = whence == SEEK_SET   ? 0
+                           : whence == SEEK_CUR ? static_cast<ogg_int64_t>(r.pos)
+                                                : size;
+  if (base + offset < 0 || base + offset > size) return -1;
+  r.pos = static_cast<std::size_t>(base + offset);
+  return 0;
+}
+
+long TellBytes(void* source) {
+  return static_cast<long>(static_cast<Reader*>(source)->pos);
+}
+
+constexpr ov_callbacks kFromMemory{ReadBytes, SeekBytes, nullptr, TellBytes};
+
+// One play of a streamed sound: lives on its channel from the start of the play until the
+// channel stops (halted, or expired once the piece has ended).
+struct StreamPlay {
+  Reader in;
+  OggVorbis_File file{};
+  bool open = false;
+  SDL_AudioStream* convert = nullptr;  // to the mixer's rate and channels
+  int loops = 0;                       // repetitions still to come, -1 for ever
+  bool decoded = false;                // since the last start: a pass giving nothing is not looped
+  bool drained = false;
+  bool expiring = false;
+  int holes = 0;
+
+  explicit StreamPlay(std::shared_ptr<const std::string> data) : in{std::move(data)} {
+    open = ov_open_callbacks(&in, &file, nullptr, 0, kFromMemory) == 0;
+    if (!open) return;
+    int rate = 0, channels = 0;
+    Uint16 format = 0;
+    const vorbis_info* info = ov_info(&file, -1);
+    if (info && Mix_QuerySpec(&rate, &format, &channels))
+      convert = SDL_NewAudioStream(AUDIO_S16SYS, static_cast<Uint8>(info->channels),
+                                   static_cast<int>(info->rate), format,
+                                   static_cast<Uint8>(channels), rate);
+  }
+  ~StreamPlay() {
+    if (convert) SDL_FreeAudioStream(convert);
+    if (open) ov_clear(&file);
+  }
+  StreamPlay(const StreamPlay&) = delete;
+  StreamPlay& operator=(const StreamPlay&) = delete;
+  bool Ok() const { return open && convert; }
+
+  // Decodes the next piece into `convert`, starting over at the end while loops remain.
+  void Decode() {
+    char pcm[8192];
+    int section = 0;
+    const long n = ov_read(&file, pcm, sizeof pcm, SDL_BYTEORDER == SDL_BIG_ENDIAN, 2, 1, &section);
+    if (n > 0) {
+      decoded = true;
+      holes = 0;
+      if (SDL_AudioStreamPut(convert, pcm, static_cast<int>(n)) == 0) return;
+    } else if (n == OV_HOLE && ++holes < 64) {
+      return;  // a gap in damaged data: decoding goes on after it
+    } else if (loops != 0 && decoded && ov_pcm_seek(&file, 0) == 0) {
+      if (loops > 0) --loops;
+      decoded = false;
+      return;
+    }
+    drained = true;
+    SDL_AudioStreamFlush(convert);
+  }
+};
+
+// Runs on the audio thread, over the channel's silence.
+void FillStream(int channel, void* out, int len, void* play) {
+  auto& p = *static_cast<StreamPlay*>(play);
+  auto* dst = static_cast<Uint8*>(out);
+  while (len > 0) {
+    const int got = SDL_AudioStreamGet(p.convert, dst, len);
+    if (got > 0) {
+      dst += got;
+      len -= got;
+    } else if (got < 0 || p.drained) {
+      break;
+    } else {
+      p.Decode();
+    }
+  }
+  std::memset(dst, 0, static_cast<std::size_t>(len));
+  if (p.drained && !p.expiring && SDL_AudioStreamAvailable(p.convert) == 0) {
+    // Halting here would free this effect while the mixer runs it: the mixer stops the
+    // channel itself at its next pass.
+    p.expiring = true;
+    Mix_ExpireChannel(channel, 1);
+  }
+}
+
+void EndStream(int, void* play) {
+  delete static_cast<StreamPlay*>(play);
+}
+
+bool StartsOgg(const std::filesystem::path& path) {
+  char magic[4] = {};
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return false;
+  const bool ogg = std::fread(magic, 1, 4, f) == 4 && std::memcmp(magic, "OggS", 4) == 0;
+  std::fclose(f);
+  return ogg;
+}
+
+// The decoded length of Ogg Vorbis bytes, 0 for anything else.
+double VorbisSeconds(const std::shared_ptr<const std::string>& bytes) {
+  if (bytes->compare(0, 4, "OggS") != 0) return 0;
+  StreamPlay probe(bytes);
+  if (!probe.Ok()) return 0;
+  const double seconds = ov_time_total(&probe.file, -1);
+  return seconds > 0 ? seconds : 0;
+}
+
+Mix_Chunk* NewCarrier() {
+  auto* chunk = static_cast<Mix_Chunk*>(SDL_calloc(1, sizeof(Mix_Chunk)));
+  if (!chunk) return nullptr;
+  chunk->abuf = static_cast<Uint8*>(SDL_calloc(1, kCarrierBytes));
+  if (!chunk->abuf) {
+    SDL_free(chunk);
+    return nullptr;
+  }
+  chunk->allocated = 1;  // Mix_FreeChunk frees the buffer with it
+  chunk->alen = kCarrierBytes;
+  chunk->volume = MIX_MAX_VOLUME;
+  return chunk;
+}
+
+// A streamed play on `channel` (-1: a free one); the channel or -1.
+int PlayStreamOn(Sound& s, int channel, int loops) {
+  if (channel < 0) {
+    for (int ch = 0; ch < A().channels && channel < 0; ++ch)
+      if (!Mix_Playing(ch)) channel = ch;
+    if (channel < 0) return -1;
+  }
+  // Owned by its channel from here: EndStream deletes it when the channel stops or the
+  // effect comes off.
+  auto* play = new StreamPlay(s.encoded);
+  play->loops = loops;
+  // The effect goes on before the play starts, so no pass of the mixer hears the silence.
+  if (!play->Ok() || !Mix_RegisterEffect(channel, FillStream, EndStream, play)) {
+    delete play;
+    return -1;
+  }
+  const int ch = Mix_PlayChannel(channel, s.chunk, -1);
+  if (ch < 0) Mix_UnregisterEffect(channel, FillStream);
+  return ch;
+}
+
+int PlayOnce(Sound& s, int channel, int loops) {
+  return s.encoded ? PlayStreamOn(s, channel, loops) : Mix_PlayChannel(channel, s.chunk, loops);
+}
+
 int PlayOn(Sound& s, int channel, int loops) {
-  int ch = Mix_PlayChannel(channel, s.chunk, loops);
+  int ch = PlayOnce(s, channel, loops);
   if (ch < 0 && channel < 0 && A().channels < kMaxChannels) {
     // Every channel busy: overlap needs more of them rather than a dropped effect.
     A().channels = std::min(kMaxChannels, A().channels * 2);
     Mix_AllocateChannels(A().channels);
-    ch = Mix_PlayChannel(-1, s.chunk, loops);
+    ch = PlayOnce(s, -1, loops);
   }
   if (ch >= 0) s.last_channel = ch;
   return ch;
+}
+
+std::string LowerExtension(const std::filesystem::path& path) {
+  std::string ext = path.extension().string();
+  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return ext;
+}
+
+bool IsMidi(const std::filesystem::path& path) {
+  const std::string ext = LowerExtension(path);
+  return ext == ".mid" || ext == ".midi";
+}
+
+// A MIDI piece plays with the soundfont kept beside it (the first .sf2 there by name),
+// else with those the mixer found for itself when it opened, kept before any piece set its
+// own: the mixer cannot be told to look for them again.
+const char* SystemSoundFonts() {
+  static const std::optional<std::string> fonts = []() -> std::optional<std::string> {
+    const char* found = Mix_GetSoundFonts();
+    if (!found) return std::nullopt;
+    return found;
+  }();
+  return fonts ? fonts->c_str() : nullptr;
+}
+
+std::string SoundFontBeside(const std::filesystem::path& piece) {
+  std::string found;
+  std::error_code ec;
+  const auto dir = piece.has_parent_path() ? piece.parent_path() : std::filesystem::path(".");
+  for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
+    const std::string name = entry.path().string();
+    if (LowerExtension(entry.path()) == ".sf2" && (found.empty() || name < found)) found = name;
+  }
+  // The synthesiser takes a damaged soundfont without a word and plays silence with it.
+  if (found.empty()) return found;
+  const auto head = common::ReadFile(found);
+  auto riff_size = [&head] {
+    std::uint64_t n = 0;
+    for (int i = 7; i >= 4; --i) n = n << 8 | static_cast<unsigned char>((*head)[i]);
+    return n;
+  };
+  if (!head || head->size() < 12 || head->compare(0, 4, "RIFF") != 0 ||
+      head->compare(8, 4, "sfbk") != 0 || riff_size() + 8 > head->size()) {
+    std::fprintf(stderr, "core: '%s' is no soundfont; playing with the system's\n", found.c_str());
+    return {};
+  }
+  return found;
 }
 
 }  // namespace
@@ -71,6 +303,7 @@ bool AudioInit(std::string* error) {
   }
   Mix_AllocateChannels(a.channels);
   Mix_SetPostMix(PostMix, nullptr);
+  SystemSoundFonts();
   a.ready = true;
   return true;
 }
@@ -96,14 +329,34 @@ void AudioClose() {
 SoundId LoadSound(std::string_view path) {
   auto& a = A();
   if (!a.ready) return 0;
-  Mix_Chunk* chunk = Mix_LoadWAV(common::ResolveRead(path).c_str());
+  const auto resolved = common::ResolveRead(path);
+  std::shared_ptr<const std::string> encoded;
+  Mix_Chunk* chunk = nullptr;
+  // Only an Ogg file may be long enough to stream; the rest load as they always did.
+  std::optional<std::string> bytes;
+  if (StartsOgg(resolved)) bytes = common::ReadFile(resolved);
+  if (bytes) {
+    encoded = std::make_shared<const std::string>(std::move(*bytes));
+    if (VorbisSeconds(encoded) > kStreamLongerThanSeconds) {
+      chunk = NewCarrier();
+    } else {
+      chunk =
+          Mix_LoadWAV_RW(SDL_RWFromConstMem(encoded->data(), static_cast<int>(encoded->size())), 1);
+      encoded.reset();
+    }
+  } else {
+    chunk = Mix_LoadWAV(resolved.c_str());
+  }
   if (!chunk) {
     std::fprintf(stderr, "core: cannot load sound '%.*s': %s\n", static_cast<int>(path.size()),
                  path.data(), Mix_GetError());
     return 0;
   }
+  // Decoding and converting leave megabytes of freed buffers that the allocator would
+  // otherwise keep for the rest of the run.
+  malloc_trim(0);
   SoundId id = detail::S().process.next_sound++;
-  a.sounds[id] = Sound{chunk, -1};
+  a.sounds[id] = Sound{chunk, -1, std::move(encoded)};
   return id;
 }
 
@@ -169,12 +422,17 @@ bool PlayMusic(std::string_view path, bool loop) {
     Mix_FreeMusic(a.music);
     a.music = nullptr;
   }
-  a.music = Mix_LoadMUS(common::ResolveRead(path).c_str());
+  const auto resolved = common::ResolveRead(path);
+  const bool midi = IsMidi(resolved);
+  const std::string font = midi ? SoundFontBeside(resolved) : std::string();
+  if (midi) Mix_SetSoundFonts(font.empty() ? SystemSoundFonts() : font.c_str());
+  a.music = Mix_LoadMUS(resolved.c_str());
   if (!a.music) {
     std::fprintf(stderr, "core: cannot load music '%.*s': %s\n", static_cast<int>(path.size()),
                  path.data(), Mix_GetError());
     return false;
   }
+  malloc_trim(0);  // what the synthesiser freed while loading its soundfont
   a.music_restarts = loop && Mix_MusicDuration(a.music) <= 0;
   a.music_started_ms = SDL_GetTicks();
   return Mix_PlayMusic(a.music, loop && !a.music_restarts ? -1 : 1) == 0;

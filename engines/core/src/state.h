@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <string>
@@ -77,8 +78,9 @@ struct ConsumerQueue {
 };
 
 struct Sound {
-  Mix_Chunk* chunk = nullptr;
+  Mix_Chunk* chunk = nullptr;  // streamed: the silence that each play is decoded over
   int last_channel = -1;
+  std::shared_ptr<const std::string> encoded;  // streamed: the file, decoded as it plays
 };
 
 // A recording or a replay, from its start to Stop().

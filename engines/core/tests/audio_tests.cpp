@@ -1,14 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Sound through SDL2_mixer on the dummy audio driver.
 #include <SDL2/SDL.h>
+#include <SDL2/SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <thread>
 
+#include "common/files.h"
 #include "core/app.h"
 #include "core/audio.h"
 #include "core/testing.h"
@@ -85,6 +89,74 @@ TEST_F(AudioTest, MusicReplacesLoopsAndStops) {
   EXPECT_FALSE(core::MusicPlaying());
   EXPECT_FALSE(core::PlayMusic("missing.ogg", true));
   EXPECT_FALSE(core::MusicPlaying());
+}
+
+bool Within(const std::function<bool()>& done, int ms) {
+  for (int t = 0; t < ms && !done(); t += 10)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  return done();
+}
+
+// A 5.6 s tone at 11025 Hz mono, so it is decoded as it plays and converted on the way.
+TEST_F(AudioTest, LongOggPlaysStreamedLikeAnyOtherSound) {
+  std::filesystem::copy_file(std::string(MF_CORE_TEST_DATA) + "/long_tone.ogg", "long.ogg");
+  auto tone = core::LoadSound("LONG.ogg");
+  ASSERT_NE(tone, 0u);
+  const std::uint64_t before = core::AudibleSamples();
+  const int once = core::PlaySound(tone);
+  const int looped = core::PlaySound(tone, -1);
+  ASSERT_GE(once, 0);
+  ASSERT_GE(looped, 0);
+  EXPECT_NE(once, looped) << "plays overlap";
+  EXPECT_TRUE(HeardWithin(before, 2000));
+  // Restart takes the last channel again and starts it from the beginning.
+  EXPECT_EQ(core::RestartSound(tone, -1), looped);
+  // The single play ends by itself, the looped one runs on past the end.
+  EXPECT_TRUE(Within([once] { return !Mix_Playing(once); }, 15000));
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_TRUE(Mix_Playing(looped));
+  const std::uint64_t later = core::AudibleSamples();
+  EXPECT_TRUE(HeardWithin(later, 2000)) << "the looped play is heard after the end";
+  core::SetSoundVolume(tone, 0.5f);
+  core::StopSound(tone);
+  EXPECT_FALSE(core::SoundPlaying(tone));
+  core::FreeSound(tone);
+  EXPECT_EQ(core::PlaySound(tone), -1);
+}
+
+TEST_F(AudioTest, DamagedLongOggNeitherCrashesNorHangs) {
+  const auto whole = common::ReadFile(std::string(MF_CORE_TEST_DATA) + "/long_tone.ogg");
+  ASSERT_TRUE(whole);
+  // Its middle overwritten (still long, so streamed), and cut short: what decodes plays.
+  std::string garbled = *whole;
+  for (std::size_t i = garbled.size() * 2 / 3; i < garbled.size() * 3 / 4; ++i) garbled[i] = 'x';
+  ASSERT_TRUE(common::WriteFileAtomic("garbled.ogg", garbled));
+  ASSERT_TRUE(common::WriteFileAtomic("cut.ogg", whole->substr(0, whole->size() - 200)));
+  for (const char* path : {"garbled.ogg", "cut.ogg"}) {
+    auto id = core::LoadSound(path);
+    ASSERT_NE(id, 0u) << path;
+    const std::uint64_t before = core::AudibleSamples();
+    ASSERT_GE(core::PlaySound(id, 2), 0) << path;
+    EXPECT_TRUE(HeardWithin(before, 2000)) << path;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    core::FreeSound(id);
+  }
+}
+
+// A piece with a damaged soundfont beside it still plays, with the system's.
+TEST_F(AudioTest, MidiWithAnUnreadableSoundfontFallsBackToTheSystemOne) {
+  const char* system = Mix_GetSoundFonts();
+  if (!system) GTEST_SKIP() << "no system soundfont";
+  const std::string before = system;
+  std::filesystem::create_directory("midi");
+  ASSERT_TRUE(common::WriteFileAtomic("midi/Music.sf2", "RIFF not really a soundfont"));
+  // One note of a piano, a quarter second long.
+  const std::string track("\x00\x90\x3c\x60\x83\x60\x80\x3c\x00\x00\xff\x2f\x00", 13);
+  std::string midi("MThd\0\0\0\x06\0\0\0\x01\x01\xe0MTrk\0\0\0\x0d", 22);
+  ASSERT_TRUE(common::WriteFileAtomic("midi/tune.mid", midi + track));
+  EXPECT_TRUE(core::PlayMusic("midi/TUNE.MID", false));
+  EXPECT_EQ(std::string(Mix_GetSoundFonts()), before);
+  core::StopMusic();
 }
 
 TEST(AudioStart, FailsCleanlyWithoutADevice) {

@@ -1,9 +1,9 @@
 #!/usr/bin/python3
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Everything krt loads from assets/krt/Data (except the maps and their list): pictures with
-their masks, the menu font, the sound effects, the intro tune and the seven MIDI pieces;
-and under assets/krt/lang/LANG/Data the pictures with lettering in other languages, which
-the game reads in place of the originals when it speaks that language.
+their masks, the menu font, the sound effects, the intro tune, the seven MIDI pieces and the
+soundfont they play with; and under assets/krt/lang/LANG/Data the pictures with lettering in
+other languages, which the game reads in place of the originals when it speaks that language.
 
 Each picture, sound and tune draws from its own generator seeded from a fixed number and
 its name, so the same command writes the same bytes, and changing one picture leaves the
@@ -181,6 +181,8 @@ def main():
             audio.make_sounds(DATA)
         if args.only in (None, "music"):
             audio.make_music(DATA)
+            import soundfont
+            soundfont.make_soundfont(DATA)
 
 
 if __name__ == "__main__":

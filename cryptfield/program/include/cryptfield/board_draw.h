@@ -4,7 +4,9 @@
 // Only QImage/QPainter: the same code runs on screen, in tests and in benchmarks.
 #include <QFont>
 #include <QImage>
+#include <QRegion>
 #include <QStringList>
+#include <vector>
 
 #include "cryptfield/board.h"
 
@@ -34,10 +36,19 @@ struct BoardCanvas {
   // go of it, so that a frame allocates nothing.
   QImage spare;
   QImage minimap{kMinimapPixels, kMinimapPixels, QImage::Format_RGB32};
+  // Where the last draw changed the view: the only part the window paints again.
+  QRegion changed;
+  // What the back buffer shows: the graves as last drawn, at that scroll. A draw redraws
+  // only around the graves that differ, all of the view when the scroll or size differs.
+  std::vector<GraveCell> drawn;
+  int drawnX = 0, drawnY = 0, drawnColumns = -1, drawnRows = -1;
+  QRegion spareStale;  // where the spare differs from the back buffer, besides `changed`
   QFont countFont;
   BoardCanvas();
 };
 
+// Draws the board into the canvas's back buffer and makes that the view. Pixel for pixel
+// the same as drawing every visible grave afresh.
 void DrawBoard(const Board& board, const BoardPictures& pictures, BoardCanvas& canvas, int viewX,
                int viewY);
 void DrawMinimap(const Board& board, QImage& minimap, int viewX, int viewY);

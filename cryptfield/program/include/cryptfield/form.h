@@ -43,9 +43,14 @@ class BoardView : public QWidget {
   Q_OBJECT
  public:
   explicit BoardView(QWidget* parent) : QWidget(parent) { setMouseTracking(true); }
-  void SetImage(const QImage& image) {
+  // Paints again only `changed` of the new image, or all of it when it differs in size.
+  void SetImage(const QImage& image, const QRegion& changed) {
+    const bool whole = image_.size() != image.size();
     image_ = image;
-    update();
+    if (whole)
+      update();
+    else if (!changed.isEmpty())
+      update(changed);
   }
   const QImage& image() const { return image_; }
  signals:
@@ -156,6 +161,7 @@ class TForm1 : public QWidget {
   void BuildRecordsScreen(QWidget* parent);
   void BuildHelpScreen(QWidget* parent);
   void AfterBoardChange();
+  void ShowBoard();
   // Says, without waiting for an answer, that a records file could not be written.
   void WarnRecordsNotSaved(const std::string& error);
   std::uint32_t Now() const;
@@ -166,6 +172,7 @@ class TForm1 : public QWidget {
   Board board_;
   BoardPictures pictures_;
   BoardCanvas canvas_;
+  QImage shownMinimap_;  // what the minimap label shows
   QTimer* timer_ = nullptr;
   std::unique_ptr<MusicPlayer> music_;
 

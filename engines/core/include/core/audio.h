@@ -18,6 +18,9 @@ void AudioClose();  // frees every sound and the music (Close() calls it)
 
 using SoundId = std::uint32_t;  // 0 = none
 // WAV, OGG, MP3, MIDI... 0 on failure (reported on stderr) or when audio is not ready.
+// An Ogg Vorbis file longer than 5 s is kept encoded and decoded as it plays; the rest
+// are decoded whole here. Either plays the same way; a streamed play counts as playing
+// until the mixer's next pass after its end.
 SoundId LoadSound(std::string_view path);
 void FreeSound(SoundId id);
 // Volume 0..1 for this sound's later plays.
@@ -32,7 +35,8 @@ void StopAllSounds();
 bool SoundPlaying(SoundId id);
 void SetChannelCount(int channels);  // default 16
 
-// One music at a time: a new one replaces the old.
+// One music at a time: a new one replaces the old. A MIDI piece plays with the soundfont
+// (.sf2) kept in its folder, the first there by name, else with the system's.
 bool PlayMusic(std::string_view path, bool loop);
 void StopMusic();
 // Called by the loop once per frame: starts a looping piece of unknown length (MIDI)
