@@ -1,0 +1,185 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Drawing and presenting only what changed. The picture on screen is the last presented
+// frame, kept by the software renderer in the window's surface; where the new frame's
+// draws differ from that frame's, their old and new places are drawn again, clipped,
+// by the whole frame's draws that reach them. A clipped draw must give exactly the
+// pixels it gives unclipped: fills and unscaled copies do (a scaled picture is copied
+// from its scaled copy); anything else there makes the whole frame drawn.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "frame_record.h"
+#include "state.h"
+
+namespace core::detail {
+
+namespace {
+
+// More pieces than this are drawn as the one rectangle around them.
+constexpr std::size_t kMostPieces = 16;
+// Past this share of the window the whole frame is drawn.
+constexpr double kMostShare = 0.5;
+
+struct Box {
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // [x0, x1) x [y0, y1)
+  bool Empty() const { return x0 >= x1 || y0 >= y1; }
+  long long Area() const { return Empty() ? 0 : static_cast<long long>(x1 - x0) * (y1 - y0); }
+  bool Meets(const Box& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+  Box Join(const Box& o) const {
+    return {std::min(x0, o.x0), std::min(y0, o.y0), std::max(x1, o.x1), std::max(y1, o.y1)};
+  }
+  Box Within(const Box& o) const {
+    return {std::max(x0, o.x0), std::max(y0, o.y0), std::min(x1, o.x1), std::min(y1, o.y1)};
+  }
+};
+
+// Around what SDL can reach from these edges (it truncates), a pixel more on each side.
+Box Around(float x0, float y0, float x1, float y1, const Box& window) {
+  auto edge = [](float v, bool low) {
+    if (!std::isfinite(v)) v = low ? -1e6f : 1e6f;
+    v = std::clamp(v, -1e6f, 1e6f);
+    return static_cast<int>(low ? std::floor(v) - 1 : std::ceil(v) + 1);
+  };
+  Box b{edge(x0, true), edge(y0, true), edge(x1, false), edge(y1, false)};
+  return b.Within(window);
+}
+
+Box Bounds(const DrawCommand& c, const FrameRecord& record, const Box& window) {
+  switch (c.kind) {
+    case DrawKind::kClear:
+      return window;
+    case DrawKind::kFill:
+    case DrawKind::kCopy:
+      if (c.ex) {  // turned about its centre
+        float cx = c.dst[0] + c.dst[2] / 2, cy = c.dst[1] + c.dst[3] / 2;
+        float r = std::hypot(c.dst[2], c.dst[3]) / 2 + 1;
+        return Around(cx - r, cy - r, cx + r, cy + r, window);
+      }
+      return Around(c.dst[0], c.dst[1], c.dst[0] + c.dst[2], c.dst[1] + c.dst[3], window);
+    case DrawKind::kGeometry: {
+      if (c.count == 0 || c.first + c.count > record.vertices.size()) return {};
+      const SDL_Vertex* v = record.vertices.data() + c.first;
+      float x0 = v[0].position.x, y0 = v[0].position.y, x1 = x0, y1 = y0;
+      for (std::uint32_t i = 1; i < c.count; ++i) {
+        x0 = std::min(x0, v[i].position.x), x1 = std::max(x1, v[i].position.x);
+        y0 = std::min(y0, v[i].position.y), y1 = std::max(y1, v[i].position.y);
+      }
+      return Around(x0, y0, x1, y1, window);
+    }
+  }
+  return window;
+}
+
+bool SameDraw(const DrawCommand& a, const FrameRecord& ra, const DrawCommand& b,
+              const FrameRecord& rb) {
+  if (!SameArguments(a, b)) return false;
+  return a.kind != DrawKind::kGeometry ||
+         std::memcmp(ra.vertices.data() + a.first, rb.vertices.data() + b.first,
+                     a.count * sizeof(SDL_Vertex)) == 0;
+}
+
+// Clipped, the draw gives exactly the pixels it gives unclipped.
+bool ClipsExactly(const DrawCommand& c) {
+  switch (c.kind) {
+    case DrawKind::kClear:
+    case DrawKind::kFill:
+      return true;
+    case DrawKind::kCopy:
+      return CopiedUnscaled(c);
+    case DrawKind::kGeometry:
+      break;
+  }
+  return false;
+}
+
+// Joins pieces that meet until none do.
+void JoinMeeting(std::vector<Box>* pieces) {
+  for (bool joined = true; joined;) {
+    joined = false;
+    for (std::size_t i = 0; i < pieces->size() && !joined; ++i)
+      for (std::size_t j = i + 1; j < pieces->size(); ++j)
+        if ((*pieces)[i].Meets((*pieces)[j])) {
+          (*pieces)[i] = (*pieces)[i].Join((*pieces)[j]);
+          pieces->erase(pieces->begin() + static_cast<std::ptrdiff_t>(j));
+          joined = true;
+          break;
+        }
+  }
+}
+
+}  // namespace
+
+bool PresentChanges(FrameRecord& now, const FrameRecord& last) {
+  auto& s = S();
+  SDL_Renderer* r = s.run.renderer;
+  // The window's surface holds the picture only with the software renderer, and
+  // rectangles are whole output pixels only at scale 1 from the window's corner.
+  if (!r || !s.run.scaled.enabled || now.rendered != 0 ||
+      now.commands.size() != last.commands.size())
+    return false;
+  float scale_x = 0, scale_y = 0;
+  SDL_RenderGetScale(r, &scale_x, &scale_y);
+  SDL_Rect viewport{};
+  SDL_RenderGetViewport(r, &viewport);
+  int out_w = 0, out_h = 0;
+  if (scale_x != 1.0f || scale_y != 1.0f || viewport.x != 0 || viewport.y != 0 ||
+      SDL_GetRendererOutputSize(r, &out_w, &out_h) != 0)
+    return false;
+  const Box window{0, 0, out_w, out_h};
+
+  std::vector<Box> pieces;
+  for (std::size_t i = 0; i < now.commands.size(); ++i) {
+    if (SameDraw(now.commands[i], now, last.commands[i], last)) continue;
+    for (const Box& b :
+         {Bounds(now.commands[i], now, window), Bounds(last.commands[i], last, window)})
+      if (!b.Empty()) pieces.push_back(b);
+  }
+  JoinMeeting(&pieces);
+  if (pieces.size() > kMostPieces) {
+    Box all = pieces.front();
+    for (const Box& b : pieces) all = all.Join(b);
+    pieces.assign(1, all);
+  }
+  long long area = 0;
+  for (const Box& b : pieces) area += b.Area();
+  if (static_cast<double>(area) > kMostShare * static_cast<double>(window.Area())) return false;
+
+  std::vector<Box> bounds;
+  bounds.reserve(now.commands.size());
+  for (const DrawCommand& c : now.commands) {
+    bounds.push_back(Bounds(c, now, window));
+    for (const Box& p : pieces)
+      if (bounds.back().Meets(p) && !ClipsExactly(c)) return false;
+  }
+
+  std::vector<SDL_Rect> rects;
+  for (const Box& p : pieces) {
+    const SDL_Rect clip{p.x0, p.y0, p.x1 - p.x0, p.y1 - p.y0};
+    rects.push_back(clip);
+    SDL_RenderSetClipRect(r, &clip);
+    for (std::size_t i = 0; i < now.commands.size(); ++i) {
+      const DrawCommand& c = now.commands[i];
+      if (!bounds[i].Meets(p)) continue;
+      if (c.kind == DrawKind::kClear) {
+        // A clear ignores the clip; a fill of the same colour keeps to it.
+        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(r, c.color.r, c.color.g, c.color.b, 255);
+        SDL_RenderFillRect(r, &clip);
+      } else {
+        RenderCommand(r, c, now.vertices.data());
+      }
+    }
+  }
+  SDL_RenderSetClipRect(r, nullptr);
+  now.rendered = now.commands.size();
+  SDL_RenderFlush(r);
+  // No piece: what changed lies off the window, and the picture stands.
+  if (!rects.empty())
+    SDL_UpdateWindowSurfaceRects(s.run.window, rects.data(), static_cast<int>(rects.size()));
+  ++s.process.presented_partly;
+  return true;
+}
+
+}  // namespace core::detail
