@@ -157,6 +157,27 @@ std::int64_t StillWaitMicros(std::int64_t period_us) {
   return std::min(grown, longest);
 }
 
+// Sleeps until an event is queued or `us` have passed; the event stays queued.
+void WaitForEvent(std::int64_t us) {
+  // X11 and Wayland wait on the display's connection; other drivers, and any driver once
+  // joysticks or sensors are open, would have SDL poll every millisecond instead.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const bool waits = driver &&
+                     (std::strcmp(driver, "x11") == 0 || std::strcmp(driver, "wayland") == 0) &&
+                     !SDL_WasInit(SDL_INIT_JOYSTICK | SDL_INIT_SENSOR);
+  if (waits) {
+    SDL_WaitEventTimeout(nullptr, static_cast<int>(us / 1000));
+    return;
+  }
+  constexpr std::int64_t kSliceUs = 16000;
+  for (std::int64_t end = SteadyMicros() + us;;) {
+    SDL_PumpEvents();
+    std::int64_t left = end - SteadyMicros();
+    if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) || left <= 0) return;
+    std::this_thread::sleep_for(std::chrono::microseconds(std::min(left, kSliceUs)));
+  }
+}
+
 // SDL's event queue and the core clock: real milliseconds since the core started, or
 // the manual clock.
 class LiveSource final : public detail::Source {
@@ -207,7 +228,7 @@ class LiveSource final : public detail::Source {
     if (std::int64_t still_us = StillWaitMicros(period_us); still_us > 0) {
       // Still for a while: nothing but an event is likely to change the picture, so the
       // loop sleeps until one comes, waking now and then for the timers to catch up.
-      SDL_WaitEventTimeout(nullptr, static_cast<int>(still_us / 1000));
+      WaitForEvent(still_us);
       next_frame_us = SteadyMicros();
       return;
     }

@@ -2,6 +2,7 @@
 #include "frame_record.h"
 
 #include <atomic>
+#include <cmath>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -115,7 +116,20 @@ int WatchWindow(void*, SDL_Event* e) {
 
 }  // namespace
 
-bool SameArguments(const DrawCommand& a, const DrawCommand& b) {
+namespace {
+
+// The rectangle SDL's software renderer fills or copies to: it truncates x, y, w and h.
+bool SameWholePixels(const float (&a)[4], const float (&b)[4]) {
+  for (int i = 0; i < 4; ++i) {
+    if (!(std::fabs(a[i]) < 1e9f) || !(std::fabs(b[i]) < 1e9f)) return SameBytes(a, b, sizeof a);
+    if (static_cast<long long>(a[i]) != static_cast<long long>(b[i])) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool SameArguments(const DrawCommand& a, const DrawCommand& b, bool whole_pixels) {
   if (a.kind != b.kind || a.blend != b.blend || a.texture != b.texture || a.version != b.version ||
       !(a.color == b.color))
     return false;
@@ -123,17 +137,21 @@ bool SameArguments(const DrawCommand& a, const DrawCommand& b) {
     case Kind::kClear:
       return true;
     case Kind::kCopy:
-      return a.ex == b.ex && a.flip == b.flip && SameBytes(a.src, b.src, sizeof a.src) &&
-             SameBytes(a.dst, b.dst, sizeof a.dst) && SameBytes(&a.angle, &b.angle, sizeof a.angle);
+      if (a.ex != b.ex || a.flip != b.flip || !SameBytes(a.src, b.src, sizeof a.src) ||
+          !SameBytes(&a.angle, &b.angle, sizeof a.angle))
+        return false;
+      // A turned copy turns about the centre of the rectangle as given.
+      return whole_pixels && !a.ex ? SameWholePixels(a.dst, b.dst)
+                                   : SameBytes(a.dst, b.dst, sizeof a.dst);
     case Kind::kFill:
-      return SameBytes(a.dst, b.dst, sizeof a.dst);
+      return whole_pixels ? SameWholePixels(a.dst, b.dst) : SameBytes(a.dst, b.dst, sizeof a.dst);
     case Kind::kGeometry:
       return a.quad == b.quad && a.first == b.first && a.count == b.count;
   }
   return false;
 }
 
-bool FrameRecord::operator==(const FrameRecord& o) const {
+bool FrameRecord::Same(const FrameRecord& o, bool whole_pixels) const {
   if (commands.size() != o.commands.size() || vertices.size() != o.vertices.size() ||
       self_contained != o.self_contained)
     return false;
@@ -141,8 +159,22 @@ bool FrameRecord::operator==(const FrameRecord& o) const {
       !SameBytes(vertices.data(), o.vertices.data(), vertices.size() * sizeof(SDL_Vertex)))
     return false;
   for (std::size_t i = 0; i < commands.size(); ++i)
-    if (!SameArguments(commands[i], o.commands[i])) return false;
+    if (!SameArguments(commands[i], o.commands[i], whole_pixels)) return false;
   return true;
+}
+
+bool FrameRecord::operator==(const FrameRecord& o) const {
+  return Same(o, false);
+}
+
+bool DrawsWholePixels() {
+  SDL_Renderer* r = S().run.renderer;
+  if (!r || !S().run.scaled.enabled) return false;
+  float scale_x = 0, scale_y = 0;
+  SDL_RenderGetScale(r, &scale_x, &scale_y);
+  SDL_Rect viewport{};
+  SDL_RenderGetViewport(r, &viewport);
+  return scale_x == 1.0f && scale_y == 1.0f && viewport.x == 0 && viewport.y == 0;
 }
 
 void RecordClear(Color color) {
@@ -215,7 +247,7 @@ void FlushTextureUse(TextureId id) {
 bool FinishFrame() {
   auto& s = S();
   if (!s.process.frame_invalid && !s.frame.forced && s.run.last_valid &&
-      s.frame.record.self_contained && s.frame.record == s.run.last) {
+      s.frame.record.self_contained && s.frame.record.Same(s.run.last, DrawsWholePixels())) {
     s.frame = {};
     return false;
   }

@@ -50,10 +50,17 @@ struct FrameRecord {
 
   // Bitwise equality of the arguments: equal records draw equal pixels on any renderer.
   bool operator==(const FrameRecord& o) const;
+  // With `whole_pixels`, rectangles are compared as the software renderer draws them, in
+  // whole pixels (see DrawsWholePixels).
+  bool Same(const FrameRecord& o, bool whole_pixels) const;
 };
 
 // The same draw with the same arguments (geometry: the same range of vertices).
-bool SameArguments(const DrawCommand& a, const DrawCommand& b);
+bool SameArguments(const DrawCommand& a, const DrawCommand& b, bool whole_pixels);
+// The software renderer at scale 1 from the window's corner: it draws an upright
+// rectangle where the truncated rectangle lies, so rectangles that truncate alike draw
+// alike.
+bool DrawsWholePixels();
 void RenderCommand(SDL_Renderer* r, const DrawCommand& c, const SDL_Vertex* vertices);
 
 void RecordClear(Color color);

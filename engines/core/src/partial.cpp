@@ -4,7 +4,8 @@
 // draws differ from that frame's, their old and new places are drawn again, clipped,
 // by the whole frame's draws that reach them. A clipped draw must give exactly the
 // pixels it gives unclipped: fills and unscaled copies do (a scaled picture is copied
-// from its scaled copy); anything else there makes the whole frame drawn.
+// from its scaled copy), and so do free triangles; a scaled copy anywhere there makes
+// the whole frame drawn.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -74,22 +75,54 @@ Box Bounds(const DrawCommand& c, const FrameRecord& record, const Box& window) {
 
 bool SameDraw(const DrawCommand& a, const FrameRecord& ra, const DrawCommand& b,
               const FrameRecord& rb) {
-  if (!SameArguments(a, b)) return false;
+  if (!SameArguments(a, b, true)) return false;
   return a.kind != DrawKind::kGeometry ||
          std::memcmp(ra.vertices.data() + a.first, rb.vertices.data() + b.first,
                      a.count * sizeof(SDL_Vertex)) == 0;
 }
 
-// Clipped, the draw gives exactly the pixels it gives unclipped.
-bool ClipsExactly(const DrawCommand& c) {
+// Two triangles of a textured draw that the software renderer takes for a rectangle and
+// copies as such, scaled: an upright rectangle whose size is not its texels'.
+bool ScaledRectangle(const SDL_Vertex* v, int texture_w, int texture_h) {
+  float x0 = v[0].position.x, x1 = x0, y0 = v[0].position.y, y1 = y0;
+  float u0 = v[0].tex_coord.x, u1 = u0, v0 = v[0].tex_coord.y, v1 = v0;
+  for (int i = 1; i < 6; ++i) {
+    x0 = std::min(x0, v[i].position.x), x1 = std::max(x1, v[i].position.x);
+    y0 = std::min(y0, v[i].position.y), y1 = std::max(y1, v[i].position.y);
+    u0 = std::min(u0, v[i].tex_coord.x), u1 = std::max(u1, v[i].tex_coord.x);
+    v0 = std::min(v0, v[i].tex_coord.y), v1 = std::max(v1, v[i].tex_coord.y);
+  }
+  for (int i = 0; i < 6; ++i)
+    if ((v[i].position.x != x0 && v[i].position.x != x1) ||
+        (v[i].position.y != y0 && v[i].position.y != y1))
+      return false;  // not upright: drawn as triangles
+  return x1 - x0 != (u1 - u0) * static_cast<float>(texture_w) ||
+         y1 - y0 != (v1 - v0) * static_cast<float>(texture_h);
+}
+
+// Clipped, the draw gives exactly the pixels it gives unclipped: SDL clips a scaled
+// copy by cutting its source to the clip, which moves its samples.
+bool ClipsExactly(const DrawCommand& c, const FrameRecord& record) {
   switch (c.kind) {
     case DrawKind::kClear:
     case DrawKind::kFill:
       return true;
     case DrawKind::kCopy:
       return CopiedUnscaled(c);
-    case DrawKind::kGeometry:
-      break;
+    case DrawKind::kGeometry: {
+      if (!c.sdl) return true;  // upright rectangles of colour are fills
+      const TextureEntry* t = FindTexture(c.texture);
+      if (!t || c.first + c.count > record.vertices.size()) return false;
+      const SDL_Vertex* v = record.vertices.data() + c.first;
+      if (c.quad) {
+        const SDL_Vertex two[6] = {v[0], v[1], v[2], v[0], v[2], v[3]};
+        return !ScaledRectangle(two, t->width, t->height);
+      }
+      // Any two triangles in a row may be taken together.
+      for (std::uint32_t i = 0; i + 6 <= c.count; i += 3)
+        if (ScaledRectangle(v + i, t->width, t->height)) return false;
+      return true;
+    }
   }
   return false;
 }
@@ -119,14 +152,8 @@ bool PresentChanges(FrameRecord& now, const FrameRecord& last) {
   if (!r || !s.run.scaled.enabled || now.rendered != 0 ||
       now.commands.size() != last.commands.size())
     return false;
-  float scale_x = 0, scale_y = 0;
-  SDL_RenderGetScale(r, &scale_x, &scale_y);
-  SDL_Rect viewport{};
-  SDL_RenderGetViewport(r, &viewport);
   int out_w = 0, out_h = 0;
-  if (scale_x != 1.0f || scale_y != 1.0f || viewport.x != 0 || viewport.y != 0 ||
-      SDL_GetRendererOutputSize(r, &out_w, &out_h) != 0)
-    return false;
+  if (!DrawsWholePixels() || SDL_GetRendererOutputSize(r, &out_w, &out_h) != 0) return false;
   const Box window{0, 0, out_w, out_h};
 
   std::vector<Box> pieces;
@@ -151,7 +178,7 @@ bool PresentChanges(FrameRecord& now, const FrameRecord& last) {
   for (const DrawCommand& c : now.commands) {
     bounds.push_back(Bounds(c, now, window));
     for (const Box& p : pieces)
-      if (bounds.back().Meets(p) && !ClipsExactly(c)) return false;
+      if (bounds.back().Meets(p) && !ClipsExactly(c, now)) return false;
   }
 
   std::vector<SDL_Rect> rects;

@@ -122,12 +122,42 @@ TEST_F(Redraw, AFrameDrawnOnlyWhereItChangedShowsWhatTheWholeFrameShows) {
     core::DrawSprite(sprite, 14 + 0.4f * i, 24, 74, 46);                     // over it
     core::DrawSprite(opaque, -20 + 3.0f * i, 200, 40, 30);                   // across an edge
     core::DrawSprite(sprite, 300, 100, 37, 23, {.angle = 10.0f * (i / 6)});  // now and then
-    core::DrawLine(250, 10, 310, 60, Color::Rgb(0xFFFF00));                  // still, free geometry
+    core::DrawLine(220, 10, 310, 60, Color::Rgb(0xFFFF00));                  // still, free geometry
     core::DrawSprite(sprite, 120, 120, 37, 23, {.color = Color::Rgb(0xFFFFFF, 55 + 20 * (i % 9))});
+    // Free geometry under what moves: glyph-like quads at their size and scaled, a
+    // turned quad, triangles and a slanted line.
+    core::FillRect(90 + 7.0f * i, 125, 6, 115, Color::Rgb(0x000000, 40));
+    const Color w{};
+    for (int k = 0; k < 6; ++k) {
+      float x = 60 + 40.0f * k, y = 80 + 10.0f * (k % 3), gw = k % 2 ? 37 : 23.5f,
+            gh = k % 2 ? 23 : 17.25f;
+      core::DrawQuad(
+          sprite,
+          {{x, y, 0, 0, w}, {x + gw, y, 1, 0, w}, {x + gw, y + gh, 1, 1, w}, {x, y + gh, 0, 1, w}});
+    }
+    // Scaled, with a speck now and then over it: a piece that cuts the quad.
+    const float gx = 200, gy = 8;
+    core::DrawQuad(sprite, {{gx, gy, 0, 0, w},
+                            {gx + 23.5f, gy, 1, 0, w},
+                            {gx + 23.5f, gy + 17.25f, 1, 1, w},
+                            {gx, gy + 17.25f, 0, 1, w}});
+    if (i % 4 == 3) core::FillRect(gx + 9, gy + 6, 3, 3, Color::Rgb(0xFFFFFF));
+    core::DrawQuad(
+        opaque,
+        {{150, 150, 0, 0, w}, {190, 160, 1, 0, w}, {180, 200, 1, 1, w}, {140, 190, 0, 1, w}});
+    const core::Vertex tri[6] = {{.x = 100, .y = 130, .color = Color::Rgb(0xFF0000, 200)},
+                                 {.x = 170, .y = 135, .color = Color::Rgb(0x00FF00, 100)},
+                                 {.x = 120, .y = 180, .color = Color::Rgb(0x0000FF)},
+                                 {.x = 100.5f, .y = 60.5f, .u = 0, .v = 0},
+                                 {.x = 190.25f, .y = 90, .u = 1, .v = 0.5f},
+                                 {.x = 130, .y = 110.75f, .u = 0.2f, .v = 1}};
+    core::DrawTriangles(0, tri, 3);
+    core::DrawTriangles(sprite, tri + 3, 3);
+    core::DrawLine(80, 50, 230, 120, Color::Rgb(0x00FFFF, 180), 3);
   };
   int w = 0, h = 0;
   const std::uint64_t partly = core::detail::S().process.presented_partly;
-  for (int i = 0; i < 14; ++i) {
+  for (int i = 0; i < 24; ++i) {
     SCOPED_TRACE(i);
     scene(i);
     core::EndFrame();
