@@ -64,7 +64,7 @@ void Frames(benchmark::State& state, bool board, bool one_cloud_moves) {
   float moved = 0;
   for (auto _ : state) {
     if (one_cloud_moves) {
-      moved = moved > 400 ? 0 : moved + 0.4f;  // back and forth over the sky
+      moved = moved > 400 ? 0 : moved + 1;  // a whole pixel: every frame differs
       scene.Draw(moved, board);
       core::EndFrame();  // what the loop does at the end of a frame
     } else {
