@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// What the core does to draw less: pictures scaled once and kept, and frames drawn and
-// presented only where they changed. The pixels must be exactly those of drawing
-// everything anew.
+// What the core does to cost less: pictures scaled once and kept, and frames drawn and
+// presented only where they changed (the pixels must be exactly those of drawing
+// everything anew); video started once.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -169,6 +169,20 @@ TEST_F(Redraw, AFrameDrawnOnlyWhereItChangedShowsWhatTheWholeFrameShows) {
   }
   // Most frames were drawn in part: a scaled picture is so once kept, a turned one never.
   EXPECT_GE(core::detail::S().process.presented_partly - partly, 8u);
+}
+
+}  // namespace
+
+namespace {
+
+// Video starts once for a game that asks the desktop's size before its window opens.
+TEST(DesktopSize, LeavesVideoUpForTheWindowThatFollows) {
+  core::SetHeadless(true);
+  EXPECT_EQ(core::DesktopSize().width, 1024);
+  EXPECT_NE(SDL_WasInit(SDL_INIT_VIDEO), 0u);
+  ASSERT_TRUE(core::Open());
+  core::Close();
+  EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
 }
 
 }  // namespace
