@@ -127,6 +127,33 @@ bool ClipsExactly(const DrawCommand& c, const FrameRecord& record) {
   return false;
 }
 
+// The draw paints every pixel of the piece with what it brings alone, whatever lay there:
+// what was drawn before it there needs no drawing.
+bool Covers(const DrawCommand& c, const Box& piece) {
+  bool opaque = false;
+  switch (c.kind) {
+    case DrawKind::kClear:
+      return true;
+    case DrawKind::kFill:
+      opaque =
+          c.blend == SDL_BLENDMODE_NONE || (c.blend == SDL_BLENDMODE_BLEND && c.color.a == 255);
+      break;
+    case DrawKind::kCopy:
+      opaque = !c.ex && (c.blend == SDL_BLENDMODE_NONE ||
+                         (c.opaque && c.blend == SDL_BLENDMODE_BLEND && c.color.a == 255));
+      break;
+    case DrawKind::kGeometry:
+      break;
+  }
+  for (float v : c.dst)
+    if (!(std::fabs(v) < 1e9f)) return false;
+  // Where the software renderer draws it: truncated.
+  const long long x = static_cast<long long>(c.dst[0]), y = static_cast<long long>(c.dst[1]);
+  const long long w = static_cast<long long>(c.dst[2]), h = static_cast<long long>(c.dst[3]);
+  return opaque && x <= piece.x0 && y <= piece.y0 && x + w >= piece.x1 && y + h >= piece.y1 &&
+         (c.kind == DrawKind::kFill || CopiedUnscaled(c));
+}
+
 // Joins pieces that meet until none do.
 void JoinMeeting(std::vector<Box>* pieces) {
   for (bool joined = true; joined;) {
@@ -186,7 +213,13 @@ bool PresentChanges(FrameRecord& now, const FrameRecord& last) {
     const SDL_Rect clip{p.x0, p.y0, p.x1 - p.x0, p.y1 - p.y0};
     rects.push_back(clip);
     SDL_RenderSetClipRect(r, &clip);
-    for (std::size_t i = 0; i < now.commands.size(); ++i) {
+    std::size_t first = 0;
+    for (std::size_t i = now.commands.size(); i-- > 0;)
+      if (bounds[i].Meets(p) && Covers(now.commands[i], p)) {
+        first = i;
+        break;
+      }
+    for (std::size_t i = first; i < now.commands.size(); ++i) {
       const DrawCommand& c = now.commands[i];
       if (!bounds[i].Meets(p)) continue;
       if (c.kind == DrawKind::kClear) {

@@ -118,12 +118,15 @@ TEST_F(Redraw, AFrameDrawnOnlyWhereItChangedShowsWhatTheWholeFrameShows) {
     core::Clear();
     core::DrawSprite(backdrop, 0, 0, 320, 240);
     core::FillRect(200, 150, 30, 20, Color::Rgb(i % 3 ? 0x00FF00 : 0xFF0000, 180));
-    core::DrawSprite(sprite, 10 + 0.4f * i, 20, 19.6f, 11.4f);               // drifting, scaled
-    core::DrawSprite(sprite, 14 + 0.4f * i, 24, 74, 46);                     // over it
+    core::DrawSprite(sprite, 10 + 1.4f * i, 20, 19.6f, 11.4f);               // drifting, scaled
+    core::DrawSprite(sprite, 14 + 1.4f * i, 24, 74, 46);                     // over it
     core::DrawSprite(opaque, -20 + 3.0f * i, 200, 40, 30);                   // across an edge
     core::DrawSprite(sprite, 300, 100, 37, 23, {.angle = 10.0f * (i / 6)});  // now and then
     core::DrawLine(220, 10, 310, 60, Color::Rgb(0xFFFF00));                  // still, free geometry
     core::DrawSprite(sprite, 120, 120, 37, 23, {.color = Color::Rgb(0xFFFFFF, 55 + 20 * (i % 9))});
+    // A speck changing colour on a see-through picture: the picture does not hide what is under.
+    core::DrawSprite(sprite, 250, 150, 60, 40);
+    core::FillRect(270, 165, 4, 4, Color::Rgb(i % 3 ? 0xFF00FF : 0x00FFFF));
     // Free geometry under what moves: glyph-like quads at their size and scaled, a
     // turned quad, triangles and a slanted line.
     core::FillRect(90 + 7.0f * i, 125, 6, 115, Color::Rgb(0x000000, 40));
@@ -135,13 +138,13 @@ TEST_F(Redraw, AFrameDrawnOnlyWhereItChangedShowsWhatTheWholeFrameShows) {
           sprite,
           {{x, y, 0, 0, w}, {x + gw, y, 1, 0, w}, {x + gw, y + gh, 1, 1, w}, {x, y + gh, 0, 1, w}});
     }
-    // Scaled, with a speck now and then over it: a piece that cuts the quad.
+    // Scaled, with a speck changing colour on it: a piece that cuts the quad.
     const float gx = 200, gy = 8;
     core::DrawQuad(sprite, {{gx, gy, 0, 0, w},
                             {gx + 23.5f, gy, 1, 0, w},
                             {gx + 23.5f, gy + 17.25f, 1, 1, w},
                             {gx, gy + 17.25f, 0, 1, w}});
-    if (i % 4 == 3) core::FillRect(gx + 9, gy + 6, 3, 3, Color::Rgb(0xFFFFFF));
+    core::FillRect(gx + 9, gy + 6, 3, 3, Color::Rgb(i % 4 == 3 ? 0xFFFFFF : 0x000000));
     core::DrawQuad(
         opaque,
         {{150, 150, 0, 0, w}, {190, 160, 1, 0, w}, {180, 200, 1, 1, w}, {140, 190, 0, 1, w}});
