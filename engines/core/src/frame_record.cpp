@@ -32,14 +32,14 @@ void RenderCommand(SDL_Renderer* r, const DrawCommand& c, const SDL_Vertex* vert
       break;
     case Kind::kCopy: {
       SDL_Rect src;
-      SDL_Texture* from = CopySource(c, &src);
+      SDL_FRect dst;
+      SDL_Texture* from = CopySource(c, &src, &dst);
       // Blending an opaque picture at full opacity gives its own pixels: a copy does too.
       bool plain = !c.ex && c.opaque && c.blend == SDL_BLENDMODE_BLEND && c.color.a == 255 &&
                    S().run.scaled.enabled;
       SDL_SetTextureBlendMode(from, plain ? SDL_BLENDMODE_NONE : c.blend);
       SDL_SetTextureColorMod(from, c.color.r, c.color.g, c.color.b);
       SDL_SetTextureAlphaMod(from, c.color.a);
-      SDL_FRect dst{c.dst[0], c.dst[1], c.dst[2], c.dst[3]};
       if (c.ex)
         SDL_RenderCopyExF(r, from, &src, &dst, c.angle, nullptr,
                           static_cast<SDL_RendererFlip>(c.flip));

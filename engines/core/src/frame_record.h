@@ -91,9 +91,10 @@ void StartScaledCopies(SDL_Renderer* renderer);
 void StopScaledCopies();
 // Before a texture changes or goes: its scaled copies go.
 void ForgetScaledCopies(TextureId id);
-// The texture to copy from and its source rectangle for a copy command: a scaled copy
-// when one is kept or made for it, else the command's own.
-SDL_Texture* CopySource(const DrawCommand& c, SDL_Rect* src);
+// The texture to copy from and its source and destination rectangles for a copy command:
+// a scaled copy (of the part inside the window) when one is kept or made for it, else the
+// command's own.
+SDL_Texture* CopySource(const DrawCommand& c, SDL_Rect* src, SDL_FRect* dst);
 // A new frame is rendered: copies not drawn for long go.
 void AgeScaledCopies();
 

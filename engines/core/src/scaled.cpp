@@ -5,6 +5,7 @@
 // with no blending into a surface of the picture's format), gives the same pixels for a
 // plain copy.
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "frame_record.h"
@@ -51,7 +52,7 @@ bool MakeRoom(std::size_t bytes) {
 // surface, ARGB8888 and unblended.
 SDL_Texture* MakeScaled(SDL_Renderer* r, SDL_Texture* from, const ScaledKey& key) {
   SDL_Texture* to = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                                      key.width, key.height);
+                                      key.visible[2], key.visible[3]);
   if (!to) return nullptr;
   SDL_Texture* target = SDL_GetRenderTarget(r);
   bool ok = SDL_SetRenderTarget(r, to) == 0;
@@ -60,7 +61,9 @@ SDL_Texture* MakeScaled(SDL_Renderer* r, SDL_Texture* from, const ScaledKey& key
     SDL_SetTextureColorMod(from, 255, 255, 255);
     SDL_SetTextureAlphaMod(from, 255);
     const SDL_Rect src{key.src[0], key.src[1], key.src[2], key.src[3]};
-    const SDL_Rect dst{0, 0, key.width, key.height};
+    // Past the target's edges SDL scales the whole into a surface and copies the part
+    // inside, as it does past the window's.
+    const SDL_Rect dst{-key.visible[0], -key.visible[1], key.width, key.height};
     ok = SDL_RenderCopy(r, from, &src, &dst) == 0 && SDL_RenderFlush(r) == 0;
   }
   SDL_SetRenderTarget(r, target);
@@ -128,8 +131,13 @@ Scaling Classify(const DrawCommand& c, ScaledKey* key) {
   int out_w = 0, out_h = 0;
   SDL_GetRendererOutputSize(r, &out_w, &out_h);
   if (c.dst[0] >= out_w || c.dst[1] >= out_h || c.dst[0] + c.dst[2] <= 0 ||
-      c.dst[1] + c.dst[3] <= 0)
+      c.dst[1] + c.dst[3] <= 0 || !(std::fabs(c.dst[0]) < 1e8f) || !(std::fabs(c.dst[1]) < 1e8f))
     return Scaling::kOther;  // off the window: SDL draws nothing
+  const int x = static_cast<int>(c.dst[0]), y = static_cast<int>(c.dst[1]);
+  const int x0 = std::max(0, -x), y0 = std::max(0, -y);
+  const int x1 = std::min(key->width, out_w - x), y1 = std::min(key->height, out_h - y);
+  if (x1 <= x0 || y1 <= y0) return Scaling::kOther;
+  key->visible[0] = x0, key->visible[1] = y0, key->visible[2] = x1 - x0, key->visible[3] = y1 - y0;
   return Scaling::kKept;
 }
 
@@ -153,8 +161,9 @@ bool CopiedUnscaled(const DrawCommand& c) {
   return false;
 }
 
-SDL_Texture* CopySource(const DrawCommand& c, SDL_Rect* src) {
+SDL_Texture* CopySource(const DrawCommand& c, SDL_Rect* src, SDL_FRect* dst) {
   *src = {c.src[0], c.src[1], c.src[2], c.src[3]};
+  *dst = {c.dst[0], c.dst[1], c.dst[2], c.dst[3]};
   ScaledKey key;
   if (!Cache().enabled || Classify(c, &key) != Scaling::kKept) return c.sdl;
   auto& cache = Cache();
@@ -165,14 +174,18 @@ SDL_Texture* CopySource(const DrawCommand& c, SDL_Rect* src) {
   if (!copy.texture) {
     // Made only for a picture drawn at this size in an earlier frame too.
     if (!seen_before) return c.sdl;
-    std::size_t bytes = static_cast<std::size_t>(key.width) * key.height * 4;
+    std::size_t bytes = static_cast<std::size_t>(key.visible[2]) * key.visible[3] * 4;
     if (!MakeRoom(bytes)) return c.sdl;
     copy.texture = MakeScaled(S().run.renderer, c.sdl, key);
     if (!copy.texture) return c.sdl;
     copy.bytes = bytes;
     cache.bytes += bytes;
   }
-  *src = {0, 0, key.width, key.height};
+  const int(&v)[4] = key.visible;
+  *src = {0, 0, v[2], v[3]};
+  *dst = {static_cast<float>(static_cast<int>(c.dst[0]) + v[0]),
+          static_cast<float>(static_cast<int>(c.dst[1]) + v[1]), static_cast<float>(v[2]),
+          static_cast<float>(v[3])};
   return copy.texture;
 }
 
