@@ -55,7 +55,8 @@ Box Bounds(const DrawCommand& c, const FrameRecord& record, const Box& window) {
     case DrawKind::kCopy:
       if (c.ex) {  // turned about its centre
         float cx = c.dst[0] + c.dst[2] / 2, cy = c.dst[1] + c.dst[3] / 2;
-        float r = std::hypot(c.dst[2], c.dst[3]) / 2 + 1;
+        // SDL rounds the turned picture's size up and its place down: a few pixels more.
+        float r = std::hypot(c.dst[2], c.dst[3]) / 2 + 4;
         return Around(cx - r, cy - r, cx + r, cy + r, window);
       }
       return Around(c.dst[0], c.dst[1], c.dst[0] + c.dst[2], c.dst[1] + c.dst[3], window);
@@ -108,7 +109,8 @@ bool ClipsExactly(const DrawCommand& c, const FrameRecord& record) {
     case DrawKind::kFill:
       return true;
     case DrawKind::kCopy:
-      return CopiedUnscaled(c);
+      // A turned or mirrored copy is turned whole and then copied unscaled.
+      return c.ex || CopiedUnscaled(c);
     case DrawKind::kGeometry: {
       if (!c.sdl) return true;  // upright rectangles of colour are fills
       const TextureEntry* t = FindTexture(c.texture);

@@ -124,6 +124,10 @@ TEST_F(Redraw, AFrameDrawnOnlyWhereItChangedShowsWhatTheWholeFrameShows) {
     core::DrawSprite(sprite, 300, 100, 37, 23, {.angle = 10.0f * (i / 6)});  // now and then
     core::DrawLine(220, 10, 310, 60, Color::Rgb(0xFFFF00));                  // still, free geometry
     core::DrawSprite(sprite, 120, 120, 37, 23, {.color = Color::Rgb(0xFFFFFF, 55 + 20 * (i % 9))});
+    // Turned, turned and scaled, mirrored: still, under the strip that moves.
+    core::DrawSprite(sprite, 150, 160, 37, 23, {.angle = 25});
+    core::DrawSprite(opaque, 200, 190, 50.5f, 30.25f, {.angle = -40});
+    core::DrawSprite(sprite, 110, 200, 37, 23, {.flip_x = true});
     // A speck changing colour on a see-through picture: the picture does not hide what is under.
     core::DrawSprite(sprite, 250, 150, 60, 40);
     core::FillRect(270, 165, 4, 4, Color::Rgb(i % 3 ? 0xFF00FF : 0x00FFFF));
