@@ -133,6 +133,12 @@ Scaling Classify(const DrawCommand& c, ScaledKey* key) {
   if (c.dst[0] >= out_w || c.dst[1] >= out_h || c.dst[0] + c.dst[2] <= 0 ||
       c.dst[1] + c.dst[3] <= 0 || !(std::fabs(c.dst[0]) < 1e8f) || !(std::fabs(c.dst[1]) < 1e8f))
     return Scaling::kOther;  // off the window: SDL draws nothing
+  // Only a picture larger than the window is kept in part: the part depends on where it
+  // lies, and a sprite sliding over an edge would want a new one every pixel.
+  if (static_cast<long long>(key->width) * key->height <= static_cast<long long>(out_w) * out_h) {
+    key->visible[2] = key->width, key->visible[3] = key->height;
+    return Scaling::kKept;
+  }
   const int x = static_cast<int>(c.dst[0]), y = static_cast<int>(c.dst[1]);
   const int x0 = std::max(0, -x), y0 = std::max(0, -y);
   const int x1 = std::min(key->width, out_w - x), y1 = std::min(key->height, out_h - y);

@@ -48,7 +48,8 @@ struct ScaledKey {
   std::uint64_t version = 0;
   int src[4] = {};
   int width = 0, height = 0;
-  // The part inside the window, from the drawn rectangle's corner: only that is kept.
+  // What is kept, from the drawn rectangle's corner: all of it, or of a picture larger
+  // than the window the part inside.
   int visible[4] = {};
   auto operator<=>(const ScaledKey&) const = default;
 };
