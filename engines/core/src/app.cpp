@@ -141,6 +141,43 @@ void ApplyLogicalSize() {
     SDL_RenderSetLogicalSize(s.run.renderer, s.process.screen.width, s.process.screen.height);
 }
 
+// How long a loop whose picture has not changed for a while waits for an event; 0 while
+// it keeps the frame pace. The wait grows with the stillness, and stays well inside the
+// timers' catch-up, so the timers run every tick of the time slept on waking.
+std::int64_t StillWaitMicros(std::int64_t period_us) {
+  constexpr std::uint64_t kStillFrames = 30;  // half a second at 60 frames/s
+  constexpr std::int64_t kLongestUs = 200000;
+  auto& s = S();
+  if (s.loop.still_frames < kStillFrames || period_us <= 0) return 0;
+  // A piece of music restarted by the loop would fall silent for the wait.
+  if (s.audio.music && s.audio.music_restarts) return 0;
+  std::int64_t longest = std::min<std::int64_t>(kLongestUs, s.process.catch_up_cap * 750);
+  std::int64_t grown =
+      static_cast<std::int64_t>(s.loop.still_frames - kStillFrames + 2) * period_us;
+  return std::min(grown, longest);
+}
+
+// Sleeps until an event is queued or `us` have passed; the event stays queued.
+void WaitForEvent(std::int64_t us) {
+  // X11 and Wayland wait on the display's connection; other drivers, and any driver once
+  // joysticks or sensors are open, would have SDL poll every millisecond instead.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const bool waits = driver &&
+                     (std::strcmp(driver, "x11") == 0 || std::strcmp(driver, "wayland") == 0) &&
+                     !SDL_WasInit(SDL_INIT_JOYSTICK | SDL_INIT_SENSOR);
+  if (waits) {
+    SDL_WaitEventTimeout(nullptr, static_cast<int>(us / 1000));
+    return;
+  }
+  constexpr std::int64_t kSliceUs = 16000;
+  for (std::int64_t end = SteadyMicros() + us;;) {
+    SDL_PumpEvents();
+    std::int64_t left = end - SteadyMicros();
+    if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) || left <= 0) return;
+    std::this_thread::sleep_for(std::chrono::microseconds(std::min(left, kSliceUs)));
+  }
+}
+
 // SDL's event queue and the core clock: real milliseconds since the core started, or
 // the manual clock.
 class LiveSource final : public detail::Source {
@@ -187,6 +224,14 @@ class LiveSource final : public detail::Source {
     // An unchanged frame is not presented, so vsync does not pace it.
     if (!presented && period_us == 0) period_us = 1000000 / 60;
     std::int64_t& next_frame_us = s.loop.next_frame_us;
+    s.loop.still_frames = presented ? 0 : s.loop.still_frames + 1;
+    if (std::int64_t still_us = StillWaitMicros(period_us); still_us > 0) {
+      // Still for a while: nothing but an event is likely to change the picture, so the
+      // loop sleeps until one comes, waking now and then for the timers to catch up.
+      WaitForEvent(still_us);
+      next_frame_us = SteadyMicros();
+      return;
+    }
     next_frame_us += period_us;
     std::int64_t now_us = SteadyMicros();
     if (next_frame_us > now_us) {
@@ -309,17 +354,19 @@ void ShowSystemCursor(bool visible) {
 }
 
 Size DesktopSize() {
-  bool temporary = !S().process.sdl_video;
-  if (temporary && !InitVideo()) return {};
+  // Video stays up for the window that usually follows: starting it costs more than the
+  // question (Close() ends it).
+  if (!InitVideo()) return {};
   SDL_DisplayMode mode{};
   Size size;
   if (SDL_GetDesktopDisplayMode(0, &mode) == 0) size = {mode.w, mode.h};
-  if (temporary) QuitVideo();
   return size;
 }
 
 void SetHeadless(bool headless) {
   auto& p = S().process;
+  // Video started for a display before this would keep that display's driver.
+  if (headless && !p.headless && !S().run.window) QuitVideo();
   p.headless = headless;
   if (headless) {
     p.clock.manual = true;
@@ -377,6 +424,7 @@ bool Open() {
   detail::ShowOnDesktop(r.window);
   SDL_ShowCursor(p.cursor_visible ? SDL_ENABLE : SDL_DISABLE);
   detail::StartFrameRecord();
+  detail::StartScaledCopies(r.renderer);
   r.draw = {};
   Clear();
   LoopSource().Opened(p.screen.width, p.screen.height);

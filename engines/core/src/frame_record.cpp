@@ -2,6 +2,7 @@
 #include "frame_record.h"
 
 #include <atomic>
+#include <cmath>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -20,7 +21,9 @@ bool SameBytes(const void* a, const void* b, std::size_t n) {
   return std::memcmp(a, b, n) == 0;
 }
 
-void Render(SDL_Renderer* r, const DrawCommand& c, const SDL_Vertex* vertices) {
+}  // namespace
+
+void RenderCommand(SDL_Renderer* r, const DrawCommand& c, const SDL_Vertex* vertices) {
   switch (c.kind) {
     case Kind::kClear:
       SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
@@ -28,18 +31,22 @@ void Render(SDL_Renderer* r, const DrawCommand& c, const SDL_Vertex* vertices) {
       SDL_RenderClear(r);
       break;
     case Kind::kCopy: {
-      SDL_SetTextureBlendMode(c.sdl, c.blend);
-      SDL_SetTextureColorMod(c.sdl, c.color.r, c.color.g, c.color.b);
-      SDL_SetTextureAlphaMod(c.sdl, c.color.a);
-      SDL_Rect src{c.src[0], c.src[1], c.src[2], c.src[3]};
-      SDL_FRect dst{c.dst[0], c.dst[1], c.dst[2], c.dst[3]};
+      SDL_Rect src;
+      SDL_FRect dst;
+      SDL_Texture* from = CopySource(c, &src, &dst);
+      // Blending an opaque picture at full opacity gives its own pixels: a copy does too.
+      bool plain = !c.ex && c.opaque && c.blend == SDL_BLENDMODE_BLEND && c.color.a == 255 &&
+                   S().run.scaled.enabled;
+      SDL_SetTextureBlendMode(from, plain ? SDL_BLENDMODE_NONE : c.blend);
+      SDL_SetTextureColorMod(from, c.color.r, c.color.g, c.color.b);
+      SDL_SetTextureAlphaMod(from, c.color.a);
       if (c.ex)
-        SDL_RenderCopyExF(r, c.sdl, &src, &dst, c.angle, nullptr,
+        SDL_RenderCopyExF(r, from, &src, &dst, c.angle, nullptr,
                           static_cast<SDL_RendererFlip>(c.flip));
       else
-        SDL_RenderCopyF(r, c.sdl, &src, &dst);
-      SDL_SetTextureColorMod(c.sdl, 255, 255, 255);
-      SDL_SetTextureAlphaMod(c.sdl, 255);
+        SDL_RenderCopyF(r, from, &src, &dst);
+      SDL_SetTextureColorMod(from, 255, 255, 255);
+      SDL_SetTextureAlphaMod(from, 255);
       break;
     }
     case Kind::kFill: {
@@ -62,6 +69,8 @@ void Render(SDL_Renderer* r, const DrawCommand& c, const SDL_Vertex* vertices) {
   }
 }
 
+namespace {
+
 DrawCommand& Append(Kind kind, SDL_BlendMode blend) {
   auto& cmd = S().frame.record.commands.emplace_back();
   cmd.kind = kind;
@@ -69,13 +78,16 @@ DrawCommand& Append(Kind kind, SDL_BlendMode blend) {
   return cmd;
 }
 
-void PresentRendered() {
+void PresentRendered(bool partly = false) {
   auto& s = S();
   // Whatever exposed or resized the window before now is answered by this picture.
   s.process.frame_invalid = false;
-  FlushFrame();
-  if (auto* r = s.run.renderer) SDL_RenderPresent(r);
+  if (!partly) {
+    FlushFrame();
+    if (auto* r = s.run.renderer) SDL_RenderPresent(r);
+  }
   ++s.process.presented;
+  AgeScaledCopies();
   // A frame that drew over the previous picture cannot stand for itself next time.
   s.run.last_valid = s.frame.record.self_contained;
   if (s.run.last_valid) s.run.last = std::move(s.frame.record);
@@ -104,37 +116,65 @@ int WatchWindow(void*, SDL_Event* e) {
 
 }  // namespace
 
-bool FrameRecord::operator==(const FrameRecord& o) const {
+namespace {
+
+// The rectangle SDL's software renderer fills or copies to: it truncates x, y, w and h.
+bool SameWholePixels(const float (&a)[4], const float (&b)[4]) {
+  for (int i = 0; i < 4; ++i) {
+    if (!(std::fabs(a[i]) < 1e9f) || !(std::fabs(b[i]) < 1e9f)) return SameBytes(a, b, sizeof a);
+    if (static_cast<long long>(a[i]) != static_cast<long long>(b[i])) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool SameArguments(const DrawCommand& a, const DrawCommand& b, bool whole_pixels) {
+  if (a.kind != b.kind || a.blend != b.blend || a.texture != b.texture || a.version != b.version ||
+      !(a.color == b.color))
+    return false;
+  switch (a.kind) {
+    case Kind::kClear:
+      return true;
+    case Kind::kCopy:
+      if (a.ex != b.ex || a.flip != b.flip || !SameBytes(a.src, b.src, sizeof a.src) ||
+          !SameBytes(&a.angle, &b.angle, sizeof a.angle))
+        return false;
+      // A turned copy turns about the centre of the rectangle as given.
+      return whole_pixels && !a.ex ? SameWholePixels(a.dst, b.dst)
+                                   : SameBytes(a.dst, b.dst, sizeof a.dst);
+    case Kind::kFill:
+      return whole_pixels ? SameWholePixels(a.dst, b.dst) : SameBytes(a.dst, b.dst, sizeof a.dst);
+    case Kind::kGeometry:
+      return a.quad == b.quad && a.first == b.first && a.count == b.count;
+  }
+  return false;
+}
+
+bool FrameRecord::Same(const FrameRecord& o, bool whole_pixels) const {
   if (commands.size() != o.commands.size() || vertices.size() != o.vertices.size() ||
       self_contained != o.self_contained)
     return false;
   if (!vertices.empty() &&
       !SameBytes(vertices.data(), o.vertices.data(), vertices.size() * sizeof(SDL_Vertex)))
     return false;
-  for (std::size_t i = 0; i < commands.size(); ++i) {
-    const DrawCommand& a = commands[i];
-    const DrawCommand& b = o.commands[i];
-    if (a.kind != b.kind || a.blend != b.blend || a.texture != b.texture ||
-        a.version != b.version || !(a.color == b.color))
-      return false;
-    switch (a.kind) {
-      case Kind::kClear:
-        break;
-      case Kind::kCopy:
-        if (a.ex != b.ex || a.flip != b.flip || !SameBytes(a.src, b.src, sizeof a.src) ||
-            !SameBytes(a.dst, b.dst, sizeof a.dst) ||
-            !SameBytes(&a.angle, &b.angle, sizeof a.angle))
-          return false;
-        break;
-      case Kind::kFill:
-        if (!SameBytes(a.dst, b.dst, sizeof a.dst)) return false;
-        break;
-      case Kind::kGeometry:
-        if (a.quad != b.quad || a.first != b.first || a.count != b.count) return false;
-        break;
-    }
-  }
+  for (std::size_t i = 0; i < commands.size(); ++i)
+    if (!SameArguments(commands[i], o.commands[i], whole_pixels)) return false;
   return true;
+}
+
+bool FrameRecord::operator==(const FrameRecord& o) const {
+  return Same(o, false);
+}
+
+bool DrawsWholePixels() {
+  SDL_Renderer* r = S().run.renderer;
+  if (!r || !S().run.scaled.enabled) return false;
+  float scale_x = 0, scale_y = 0;
+  SDL_RenderGetScale(r, &scale_x, &scale_y);
+  SDL_Rect viewport{};
+  SDL_RenderGetViewport(r, &viewport);
+  return scale_x == 1.0f && scale_y == 1.0f && viewport.x == 0 && viewport.y == 0;
 }
 
 void RecordClear(Color color) {
@@ -150,6 +190,7 @@ void RecordCopy(TextureId id, const TextureEntry& t, SDL_BlendMode blend, Color 
   auto& c = Append(Kind::kCopy, blend);
   c.texture = id;
   c.version = t.version;
+  c.opaque = t.opaque;
   c.sdl = t.texture;
   c.color = mod;
   c.src[0] = src.x, c.src[1] = src.y, c.src[2] = src.w, c.src[3] = src.h;
@@ -187,7 +228,7 @@ void FlushFrame() {
   auto& cmds = record.commands;
   if (!r || record.rendered == cmds.size()) return;
   for (std::size_t i = record.rendered; i < cmds.size(); ++i)
-    Render(r, cmds[i], record.vertices.data());
+    RenderCommand(r, cmds[i], record.vertices.data());
   record.rendered = cmds.size();
   s.frame.forced = true;
 }
@@ -206,11 +247,14 @@ void FlushTextureUse(TextureId id) {
 bool FinishFrame() {
   auto& s = S();
   if (!s.process.frame_invalid && !s.frame.forced && s.run.last_valid &&
-      s.frame.record.self_contained && s.frame.record == s.run.last) {
+      s.frame.record.self_contained && s.frame.record.Same(s.run.last, DrawsWholePixels())) {
     s.frame = {};
     return false;
   }
-  PresentRendered();
+  // Only where this frame differs from the one on screen, when that can be told.
+  bool partly = !s.process.frame_invalid && !s.frame.forced && s.run.last_valid &&
+                s.frame.record.self_contained && PresentChanges(s.frame.record, s.run.last);
+  PresentRendered(partly);
   return true;
 }
 

@@ -32,6 +32,7 @@ struct DrawCommand {
   SDL_BlendMode blend = SDL_BLENDMODE_NONE;
   TextureId texture = 0;
   std::uint64_t version = 0;
+  bool opaque = false;         // the texture has no transparent pixel
   SDL_Texture* sdl = nullptr;  // only for rendering: ids are never reused, pointers may be
   Color color{};
   int src[4] = {};
@@ -49,7 +50,18 @@ struct FrameRecord {
 
   // Bitwise equality of the arguments: equal records draw equal pixels on any renderer.
   bool operator==(const FrameRecord& o) const;
+  // With `whole_pixels`, rectangles are compared as the software renderer draws them, in
+  // whole pixels (see DrawsWholePixels).
+  bool Same(const FrameRecord& o, bool whole_pixels) const;
 };
+
+// The same draw with the same arguments (geometry: the same range of vertices).
+bool SameArguments(const DrawCommand& a, const DrawCommand& b, bool whole_pixels);
+// The software renderer at scale 1 from the window's corner: it draws an upright
+// rectangle where the truncated rectangle lies, so rectangles that truncate alike draw
+// alike.
+bool DrawsWholePixels();
+void RenderCommand(SDL_Renderer* r, const DrawCommand& c, const SDL_Vertex* vertices);
 
 void RecordClear(Color color);
 void RecordCopy(TextureId id, const TextureEntry& t, SDL_BlendMode blend, Color mod,
@@ -72,6 +84,27 @@ void PresentFrame();
 // The next frame is drawn and presented whatever it holds (the window was exposed,
 // resized, shown or switched to full screen).
 void InvalidateFrame();
+
+// The scaled copies (scaled.cpp). Open: starts them when the renderer is the software
+// one; Close: frees them.
+void StartScaledCopies(SDL_Renderer* renderer);
+void StopScaledCopies();
+// Before a texture changes or goes: its scaled copies go.
+void ForgetScaledCopies(TextureId id);
+// The texture to copy from and its source and destination rectangles for a copy command:
+// a scaled copy (of the part inside the window) when one is kept or made for it, else the
+// command's own.
+SDL_Texture* CopySource(const DrawCommand& c, SDL_Rect* src, SDL_FRect* dst);
+// A new frame is rendered: copies not drawn for long go.
+void AgeScaledCopies();
+
+// Renders `now` only where it differs from `last`, the picture on screen, and presents
+// those rectangles (partial.cpp). False, with nothing rendered, when the whole frame is to
+// be drawn: most of the window changed, or a draw there would not give exactly its
+// pixels when clipped.
+bool PresentChanges(FrameRecord& now, const FrameRecord& last);
+// A copy that is drawn without scaling (from a scaled copy if need be).
+bool CopiedUnscaled(const DrawCommand& c);
 
 // Open/Close: start and end watching the window's events.
 void StartFrameRecord();

@@ -39,6 +39,33 @@ struct TextureEntry {
   int columns = 1;
   int rows = 1;
   std::uint64_t version = 0;  // bumped when the pixels change
+  bool opaque = false;        // every pixel's alpha is 255
+};
+
+// A picture scaled once for a size it is drawn at again and again, so that drawing it
+// there is a plain copy. Keyed by what the scaled pixels depend on.
+struct ScaledKey {
+  TextureId texture = 0;
+  std::uint64_t version = 0;
+  int src[4] = {};
+  int width = 0, height = 0;
+  // What is kept, from the drawn rectangle's corner: all of it, or of a picture larger
+  // than the window the part inside.
+  int visible[4] = {};
+  auto operator<=>(const ScaledKey&) const = default;
+};
+
+struct ScaledCopy {
+  SDL_Texture* texture = nullptr;  // none yet: seen once, made when seen again
+  std::uint64_t used = 0;          // the cache's frame count when last drawn
+  std::size_t bytes = 0;
+};
+
+struct ScaleCache {
+  bool enabled = false;  // the software renderer, whose scaling the copies reproduce
+  std::map<ScaledKey, ScaledCopy> copies;
+  std::size_t bytes = 0;
+  std::uint64_t frame = 0;
 };
 
 struct FontEntry {
@@ -138,7 +165,8 @@ struct Process {
   ConsumerId next_consumer = 1;
   int double_click_ms = 500;
 
-  std::uint64_t presented = 0;  // frames presented
+  std::uint64_t presented = 0;         // frames presented
+  std::uint64_t presented_partly = 0;  // of them, drawn and presented only where changed
   // Set from SDL's event watch, which runs on whichever thread queues the event.
   std::atomic<bool> frame_invalid{true};
   std::atomic<std::uint64_t> audible{0};  // counted on the audio thread
@@ -187,6 +215,7 @@ struct WindowRun {
 
   std::unordered_map<TextureId, TextureEntry> textures;
   std::unordered_map<FontId, FontEntry> fonts;
+  ScaleCache scaled;
 
   // Held state and the consumers' queues (a consumer without one has seen nothing).
   struct Input {
@@ -215,6 +244,7 @@ struct Loop {
   bool running = false;
   std::uint64_t frames = 0;
   std::int64_t next_frame_us = 0;  // the pacing schedule
+  std::uint64_t still_frames = 0;  // frames in a row found unchanged
 };
 
 // The frame being drawn: its record since the last present.

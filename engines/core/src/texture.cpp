@@ -23,6 +23,7 @@ TextureEntry* FindTexture(TextureId id) {
 }
 
 void DestroyTextures() {
+  StopScaledCopies();
   for (auto& [id, t] : S().run.textures)
     if (t.texture) SDL_DestroyTexture(t.texture);
 }
@@ -45,6 +46,23 @@ template <typename T>
 T Get(TextureId id, T detail::TextureEntry::*member) {
   const auto* t = detail::FindTexture(id);
   return t ? t->*member : T{};
+}
+
+// Every pixel of the ARGB8888 surface has alpha 255.
+bool Opaque(SDL_Surface* argb) {
+  if (SDL_MUSTLOCK(argb)) SDL_LockSurface(argb);
+  bool opaque = true;
+  for (int y = 0; y < argb->h && opaque; ++y) {
+    auto* row = reinterpret_cast<const std::uint32_t*>(
+        static_cast<const std::uint8_t*>(argb->pixels) + y * argb->pitch);
+    for (int x = 0; x < argb->w; ++x)
+      if ((row[x] >> 24) != 0xFF) {
+        opaque = false;
+        break;
+      }
+  }
+  if (SDL_MUSTLOCK(argb)) SDL_UnlockSurface(argb);
+  return opaque;
 }
 
 // The ARGB8888 pixels as a surface that borrows them.
@@ -118,6 +136,7 @@ TextureId CreateTexture(SDL_Surface* surface, const TextureOptions& options, SDL
   }
   SDL_Texture* tex = SDL_CreateTextureFromSurface(s.run.renderer, argb);
   int w = argb->w, h = argb->h;
+  const bool opaque = Opaque(argb);
   SDL_FreeSurface(argb);
   if (!tex) {
     std::fprintf(stderr, "core: cannot create a texture: %s\n", SDL_GetError());
@@ -126,7 +145,7 @@ TextureId CreateTexture(SDL_Surface* surface, const TextureOptions& options, SDL
   SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(tex, options.smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
   TextureId id = s.process.next_texture++;
-  s.run.textures[id] = detail::TextureEntry{tex, w, h, 1, 1};
+  s.run.textures[id] = detail::TextureEntry{tex, w, h, 1, 1, 0, opaque};
   return id;
 }
 
@@ -158,8 +177,10 @@ bool UpdateTexture(TextureId id, const std::uint32_t* argb) {
   if (!t || !argb) return false;
   // Draws recorded earlier in this frame show the old pixels.
   detail::FlushTextureUse(id);
+  detail::ForgetScaledCopies(id);
   SDL_Surface* surface = BorrowPixels(argb, t->width, t->height);
   if (!surface) return false;
+  t->opaque = Opaque(surface);
   Uint32 format = 0;
   SDL_QueryTexture(t->texture, &format, nullptr, nullptr, nullptr);
   SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, format, 0);
@@ -175,6 +196,7 @@ void FreeTexture(TextureId id) {
   auto* t = detail::FindTexture(id);
   if (!t) return;
   detail::FlushTextureUse(id);
+  detail::ForgetScaledCopies(id);
   if (t->texture) SDL_DestroyTexture(t->texture);
   S().run.textures.erase(id);
 }

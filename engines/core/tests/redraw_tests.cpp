@@ -1,0 +1,195 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What the core does to cost less: pictures scaled once and kept, and frames drawn and
+// presented only where they changed (the pixels must be exactly those of drawing
+// everything anew); video started once.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "state.h"
+#include "test_util.h"
+
+namespace {
+
+using core::Color;
+using core_test::MakeTexture;
+
+class Redraw : public core_test::CoreTest {
+ protected:
+  void SetUp() override {
+    CoreTest::SetUp();
+    // Busy behind, so that every blend shows.
+    backdrop = MakeTexture(320, 240, [](int x, int y) {
+      return 0xFF000000u | static_cast<std::uint32_t>((x * 7) % 256) << 16 |
+             static_cast<std::uint32_t>((y * 5) % 256) << 8 |
+             static_cast<std::uint32_t>((x ^ y) & 0xFF);
+    });
+    sprite = MakeTexture(37, 23, [](int x, int y) {
+      return static_cast<std::uint32_t>((x * 255) / 36) << 24 |
+             static_cast<std::uint32_t>(y * 11) << 16 | static_cast<std::uint32_t>(x * 6) << 8 |
+             0x40;
+    });
+    opaque = MakeTexture(40, 30, [](int x, int y) {
+      return 0xFF000000u | static_cast<std::uint32_t>(x * 6) << 16 |
+             static_cast<std::uint32_t>(y * 8) << 8 | 0x80;
+    });
+  }
+
+  // The pixels of `draw` in three presented frames in a row.
+  std::vector<std::vector<std::uint32_t>> ThreeFrames(const std::function<void()>& draw) {
+    std::vector<std::vector<std::uint32_t>> frames;
+    for (int i = 0; i < 3; ++i) {
+      core::SetClearColor(0x102030);
+      core::Clear();
+      draw();
+      int w = 0, h = 0;
+      frames.push_back(core::ReadPixels(&w, &h));
+      core::Present();
+    }
+    return frames;
+  }
+
+  core::TextureId backdrop = 0, sprite = 0, opaque = 0;
+};
+
+TEST_F(Redraw, APictureScaledOnceDrawsTheSamePixelsAsScaledEachTime) {
+  struct Case {
+    std::string name;
+    bool transparent;  // the sprite with its alpha, or the opaque picture
+    float x, y, w, h;
+    Color color;
+    core::Blend blend;
+    bool region;  // part of the picture only
+  };
+  const Color white{};
+  const Case cases[] = {
+      {"smaller", true, 20, 30, 19.6f, 11.4f, white, core::Blend::kAlpha, false},
+      {"larger", true, 50.5f, 40.25f, 120, 77, white, core::Blend::kAlpha, false},
+      {"tinted and faded", true, 10, 10, 90, 50, Color::Rgb(0x80FF40, 150), core::Blend::kAlpha,
+       false},
+      {"added", true, 10, 10, 90, 50, Color::Rgb(0xFFFFFF, 200), core::Blend::kAdd, false},
+      {"past the left and top", true, -30.5f, -12, 100, 60, white, core::Blend::kAlpha, false},
+      {"past the right and bottom", true, 280, 200, 100, 60, white, core::Blend::kAlpha, false},
+      {"part of it", true, 100, 100, 50, 70, white, core::Blend::kAlpha, true},
+      {"opaque", false, 7, 9, 77, 51, white, core::Blend::kAlpha, false},
+      {"opaque past every edge", false, -10, -10, 340, 260, white, core::Blend::kAlpha, false},
+      {"opaque faded", false, 30, 20, 64, 48, Color::Rgb(0xFFFFFF, 100), core::Blend::kAlpha,
+       false},
+      {"opaque tinted", false, 30, 20, 64, 48, Color::Rgb(0x4080C0), core::Blend::kAlpha, false},
+      {"opaque unscaled", false, 30, 20, 40, 30, white, core::Blend::kAlpha, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    core::TextureId tex = c.transparent ? sprite : opaque;
+    auto frames = ThreeFrames([&] {
+      core::DrawSprite(backdrop, 0, 0, 320, 240);
+      core::SetBlend(c.blend);
+      if (c.region)
+        core::DrawRegion(tex, 5, 3, 20, 15, c.x, c.y, c.w, c.h, {.color = c.color});
+      else
+        core::DrawSprite(tex, c.x, c.y, c.w, c.h, {.color = c.color});
+      core::SetBlend(core::Blend::kAlpha);
+    });
+    EXPECT_EQ(frames[1], frames[0]);
+    EXPECT_EQ(frames[2], frames[0]);
+  }
+  // The scaled copies were drawn from, not made anew each frame.
+  EXPECT_GT(core::detail::S().run.scaled.bytes, 0u);
+}
+
+TEST_F(Redraw, AChangedOrFreedPictureIsNotDrawnFromItsOldScaledCopy) {
+  std::vector<std::uint32_t> green(37 * 23, 0xFF00FF00);
+  auto draw = [&] { core::DrawSprite(sprite, 0, 0, 74, 46); };
+  ThreeFrames(draw);
+  ASSERT_GT(core::detail::S().run.scaled.bytes, 0u);
+  core::UpdateTexture(sprite, green.data());
+  EXPECT_EQ(core::detail::S().run.scaled.bytes, 0u);
+  auto frames = ThreeFrames(draw);
+  EXPECT_EQ(frames[2][10 * 320 + 10] & 0xFFFFFF, 0x00FF00u);
+  core::FreeTexture(sprite);
+  EXPECT_TRUE(core::detail::S().run.scaled.copies.empty());
+}
+
+// Frames of a moving scene, each drawn where it changed and then, for comparison, whole.
+TEST_F(Redraw, AFrameDrawnOnlyWhereItChangedShowsWhatTheWholeFrameShows) {
+  auto scene = [&](int i) {
+    core::SetClearColor(0x102030);
+    core::Clear();
+    core::DrawSprite(backdrop, 0, 0, 320, 240);
+    core::FillRect(200, 150, 30, 20, Color::Rgb(i % 3 ? 0x00FF00 : 0xFF0000, 180));
+    core::DrawSprite(sprite, 10 + 1.4f * i, 20, 19.6f, 11.4f);               // drifting, scaled
+    core::DrawSprite(sprite, 14 + 1.4f * i, 24, 74, 46);                     // over it
+    core::DrawSprite(opaque, -20 + 3.0f * i, 200, 40, 30);                   // across an edge
+    core::DrawSprite(sprite, 300, 100, 37, 23, {.angle = 10.0f * (i / 6)});  // now and then
+    core::DrawLine(220, 10, 310, 60, Color::Rgb(0xFFFF00));                  // still, free geometry
+    core::DrawSprite(sprite, 120, 120, 37, 23, {.color = Color::Rgb(0xFFFFFF, 55 + 20 * (i % 9))});
+    // Turned, turned and scaled, mirrored: still, under the strip that moves.
+    core::DrawSprite(sprite, 150, 160, 37, 23, {.angle = 25});
+    core::DrawSprite(opaque, 200, 190, 50.5f, 30.25f, {.angle = -40});
+    core::DrawSprite(sprite, 110, 200, 37, 23, {.flip_x = true});
+    // A speck changing colour on a see-through picture: the picture does not hide what is under.
+    core::DrawSprite(sprite, 250, 150, 60, 40);
+    core::FillRect(270, 165, 4, 4, Color::Rgb(i % 3 ? 0xFF00FF : 0x00FFFF));
+    // Free geometry under what moves: glyph-like quads at their size and scaled, a
+    // turned quad, triangles and a slanted line.
+    core::FillRect(90 + 7.0f * i, 125, 6, 115, Color::Rgb(0x000000, 40));
+    const Color w{};
+    for (int k = 0; k < 6; ++k) {
+      float x = 60 + 40.0f * k, y = 80 + 10.0f * (k % 3), gw = k % 2 ? 37 : 23.5f,
+            gh = k % 2 ? 23 : 17.25f;
+      core::DrawQuad(
+          sprite,
+          {{x, y, 0, 0, w}, {x + gw, y, 1, 0, w}, {x + gw, y + gh, 1, 1, w}, {x, y + gh, 0, 1, w}});
+    }
+    // Scaled, with a speck changing colour on it: a piece that cuts the quad.
+    const float gx = 200, gy = 8;
+    core::DrawQuad(sprite, {{gx, gy, 0, 0, w},
+                            {gx + 23.5f, gy, 1, 0, w},
+                            {gx + 23.5f, gy + 17.25f, 1, 1, w},
+                            {gx, gy + 17.25f, 0, 1, w}});
+    core::FillRect(gx + 9, gy + 6, 3, 3, Color::Rgb(i % 4 == 3 ? 0xFFFFFF : 0x000000));
+    core::DrawQuad(
+        opaque,
+        {{150, 150, 0, 0, w}, {190, 160, 1, 0, w}, {180, 200, 1, 1, w}, {140, 190, 0, 1, w}});
+    const core::Vertex tri[6] = {{.x = 100, .y = 130, .color = Color::Rgb(0xFF0000, 200)},
+                                 {.x = 170, .y = 135, .color = Color::Rgb(0x00FF00, 100)},
+                                 {.x = 120, .y = 180, .color = Color::Rgb(0x0000FF)},
+                                 {.x = 100.5f, .y = 60.5f, .u = 0, .v = 0},
+                                 {.x = 190.25f, .y = 90, .u = 1, .v = 0.5f},
+                                 {.x = 130, .y = 110.75f, .u = 0.2f, .v = 1}};
+    core::DrawTriangles(0, tri, 3);
+    core::DrawTriangles(sprite, tri + 3, 3);
+    core::DrawLine(80, 50, 230, 120, Color::Rgb(0x00FFFF, 180), 3);
+  };
+  int w = 0, h = 0;
+  const std::uint64_t partly = core::detail::S().process.presented_partly;
+  for (int i = 0; i < 24; ++i) {
+    SCOPED_TRACE(i);
+    scene(i);
+    core::EndFrame();
+    auto shown = core::ReadPixels(&w, &h);
+    core::detail::InvalidateFrame();
+    scene(i);
+    ASSERT_TRUE(core::EndFrame());
+    EXPECT_EQ(shown, core::ReadPixels(&w, &h));
+  }
+  // Most frames were drawn in part: a scaled picture is so once kept, a turned one never.
+  EXPECT_GE(core::detail::S().process.presented_partly - partly, 8u);
+}
+
+}  // namespace
+
+namespace {
+
+// Video starts once for a game that asks the desktop's size before its window opens.
+TEST(DesktopSize, LeavesVideoUpForTheWindowThatFollows) {
+  core::SetHeadless(true);
+  EXPECT_EQ(core::DesktopSize().width, 1024);
+  EXPECT_NE(SDL_WasInit(SDL_INIT_VIDEO), 0u);
+  ASSERT_TRUE(core::Open());
+  core::Close();
+  EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
+}
+
+}  // namespace
