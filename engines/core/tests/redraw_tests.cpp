@@ -20,17 +20,17 @@ class Redraw : public core_test::CoreTest {
   void SetUp() override {
     CoreTest::SetUp();
     // Busy behind, so that every blend shows.
-    backdrop = MakeTexture(320, 240, [](int x, int y) {
+    backdrop_ = MakeTexture(320, 240, [](int x, int y) {
       return 0xFF000000u | static_cast<std::uint32_t>((x * 7) % 256) << 16 |
              static_cast<std::uint32_t>((y * 5) % 256) << 8 |
              static_cast<std::uint32_t>((x ^ y) & 0xFF);
     });
-    sprite = MakeTexture(37, 23, [](int x, int y) {
+    sprite_ = MakeTexture(37, 23, [](int x, int y) {
       return static_cast<std::uint32_t>((x * 255) / 36) << 24 |
              static_cast<std::uint32_t>(y * 11) << 16 | static_cast<std::uint32_t>(x * 6) << 8 |
              0x40;
     });
-    opaque = MakeTexture(40, 30, [](int x, int y) {
+    opaque_ = MakeTexture(40, 30, [](int x, int y) {
       return 0xFF000000u | static_cast<std::uint32_t>(x * 6) << 16 |
              static_cast<std::uint32_t>(y * 8) << 8 | 0x80;
     });
@@ -50,7 +50,7 @@ class Redraw : public core_test::CoreTest {
     return frames;
   }
 
-  core::TextureId backdrop = 0, sprite = 0, opaque = 0;
+  core::TextureId backdrop_ = 0, sprite_ = 0, opaque_ = 0;
 };
 
 TEST_F(Redraw, APictureScaledOnceDrawsTheSamePixelsAsScaledEachTime) {
@@ -81,9 +81,9 @@ TEST_F(Redraw, APictureScaledOnceDrawsTheSamePixelsAsScaledEachTime) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    core::TextureId tex = c.transparent ? sprite : opaque;
+    core::TextureId tex = c.transparent ? sprite_ : opaque_;
     auto frames = ThreeFrames([&] {
-      core::DrawSprite(backdrop, 0, 0, 320, 240);
+      core::DrawSprite(backdrop_, 0, 0, 320, 240);
       core::SetBlend(c.blend);
       if (c.region)
         core::DrawRegion(tex, 5, 3, 20, 15, c.x, c.y, c.w, c.h, {.color = c.color});
@@ -100,14 +100,14 @@ TEST_F(Redraw, APictureScaledOnceDrawsTheSamePixelsAsScaledEachTime) {
 
 TEST_F(Redraw, AChangedOrFreedPictureIsNotDrawnFromItsOldScaledCopy) {
   std::vector<std::uint32_t> green(37 * 23, 0xFF00FF00);
-  auto draw = [&] { core::DrawSprite(sprite, 0, 0, 74, 46); };
+  auto draw = [&] { core::DrawSprite(sprite_, 0, 0, 74, 46); };
   ThreeFrames(draw);
   ASSERT_GT(core::detail::S().run.scaled.bytes, 0u);
-  core::UpdateTexture(sprite, green.data());
+  core::UpdateTexture(sprite_, green.data());
   EXPECT_EQ(core::detail::S().run.scaled.bytes, 0u);
   auto frames = ThreeFrames(draw);
   EXPECT_EQ(frames[2][10 * 320 + 10] & 0xFFFFFF, 0x00FF00u);
-  core::FreeTexture(sprite);
+  core::FreeTexture(sprite_);
   EXPECT_TRUE(core::detail::S().run.scaled.copies.empty());
 }
 
@@ -116,20 +116,20 @@ TEST_F(Redraw, AFrameDrawnOnlyWhereItChangedShowsWhatTheWholeFrameShows) {
   auto scene = [&](int i) {
     core::SetClearColor(0x102030);
     core::Clear();
-    core::DrawSprite(backdrop, 0, 0, 320, 240);
+    core::DrawSprite(backdrop_, 0, 0, 320, 240);
     core::FillRect(200, 150, 30, 20, Color::Rgb(i % 3 ? 0x00FF00 : 0xFF0000, 180));
-    core::DrawSprite(sprite, 10 + 1.4f * i, 20, 19.6f, 11.4f);               // drifting, scaled
-    core::DrawSprite(sprite, 14 + 1.4f * i, 24, 74, 46);                     // over it
-    core::DrawSprite(opaque, -20 + 3.0f * i, 200, 40, 30);                   // across an edge
-    core::DrawSprite(sprite, 300, 100, 37, 23, {.angle = 10.0f * (i / 6)});  // now and then
+    core::DrawSprite(sprite_, 10 + 1.4f * i, 20, 19.6f, 11.4f);               // drifting, scaled
+    core::DrawSprite(sprite_, 14 + 1.4f * i, 24, 74, 46);                     // over it
+    core::DrawSprite(opaque_, -20 + 3.0f * i, 200, 40, 30);                   // across an edge
+    core::DrawSprite(sprite_, 300, 100, 37, 23, {.angle = 10.0f * (i / 6)});  // now and then
     core::DrawLine(220, 10, 310, 60, Color::Rgb(0xFFFF00));                  // still, free geometry
-    core::DrawSprite(sprite, 120, 120, 37, 23, {.color = Color::Rgb(0xFFFFFF, 55 + 20 * (i % 9))});
+    core::DrawSprite(sprite_, 120, 120, 37, 23, {.color = Color::Rgb(0xFFFFFF, 55 + 20 * (i % 9))});
     // Turned, turned and scaled, mirrored: still, under the strip that moves.
-    core::DrawSprite(sprite, 150, 160, 37, 23, {.angle = 25});
-    core::DrawSprite(opaque, 200, 190, 50.5f, 30.25f, {.angle = -40});
-    core::DrawSprite(sprite, 110, 200, 37, 23, {.flip_x = true});
+    core::DrawSprite(sprite_, 150, 160, 37, 23, {.angle = 25});
+    core::DrawSprite(opaque_, 200, 190, 50.5f, 30.25f, {.angle = -40});
+    core::DrawSprite(sprite_, 110, 200, 37, 23, {.flip_x = true});
     // A speck changing colour on a see-through picture: the picture does not hide what is under.
-    core::DrawSprite(sprite, 250, 150, 60, 40);
+    core::DrawSprite(sprite_, 250, 150, 60, 40);
     core::FillRect(270, 165, 4, 4, Color::Rgb(i % 3 ? 0xFF00FF : 0x00FFFF));
     // Free geometry under what moves: glyph-like quads at their size and scaled, a
     // turned quad, triangles and a slanted line.
@@ -139,18 +139,18 @@ TEST_F(Redraw, AFrameDrawnOnlyWhereItChangedShowsWhatTheWholeFrameShows) {
       float x = 60 + 40.0f * k, y = 80 + 10.0f * (k % 3), gw = k % 2 ? 37 : 23.5f,
             gh = k % 2 ? 23 : 17.25f;
       core::DrawQuad(
-          sprite,
+          sprite_,
           {{x, y, 0, 0, w}, {x + gw, y, 1, 0, w}, {x + gw, y + gh, 1, 1, w}, {x, y + gh, 0, 1, w}});
     }
     // Scaled, with a speck changing colour on it: a piece that cuts the quad.
     const float gx = 200, gy = 8;
-    core::DrawQuad(sprite, {{gx, gy, 0, 0, w},
+    core::DrawQuad(sprite_, {{gx, gy, 0, 0, w},
                             {gx + 23.5f, gy, 1, 0, w},
                             {gx + 23.5f, gy + 17.25f, 1, 1, w},
                             {gx, gy + 17.25f, 0, 1, w}});
     core::FillRect(gx + 9, gy + 6, 3, 3, Color::Rgb(i % 4 == 3 ? 0xFFFFFF : 0x000000));
     core::DrawQuad(
-        opaque,
+        opaque_,
         {{150, 150, 0, 0, w}, {190, 160, 1, 0, w}, {180, 200, 1, 1, w}, {140, 190, 0, 1, w}});
     const core::Vertex tri[6] = {{.x = 100, .y = 130, .color = Color::Rgb(0xFF0000, 200)},
                                  {.x = 170, .y = 135, .color = Color::Rgb(0x00FF00, 100)},
@@ -159,7 +159,7 @@ TEST_F(Redraw, AFrameDrawnOnlyWhereItChangedShowsWhatTheWholeFrameShows) {
                                  {.x = 190.25f, .y = 90, .u = 1, .v = 0.5f},
                                  {.x = 130, .y = 110.75f, .u = 0.2f, .v = 1}};
     core::DrawTriangles(0, tri, 3);
-    core::DrawTriangles(sprite, tri + 3, 3);
+    core::DrawTriangles(sprite_, tri + 3, 3);
     core::DrawLine(80, 50, 230, 120, Color::Rgb(0x00FFFF, 180), 3);
   };
   int w = 0, h = 0;
