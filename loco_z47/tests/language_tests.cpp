@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "common/cp1251.h"
+#include "common/desktop_language.h"
 #include "common/files.h"
 #include "common/installed_game.h"
 #include "common/paths.h"
@@ -52,29 +53,10 @@ class Language : public ::testing::TestWithParam<const char*> {
  protected:
   void SetUp() override {
     ASSERT_TRUE(scratch_.ok());
-    std::error_code ec;
-    const fs::path run = LOCO_RUN_DIR;
-    fs::copy(run, "loco_z47", fs::copy_options::recursive | fs::copy_options::copy_symlinks, ec);
-    ASSERT_FALSE(ec) << ec.message();
-    fs::copy(run.parent_path() / "locale", "locale", fs::copy_options::recursive, ec);
-    ASSERT_FALSE(ec) << ec.message();
-    fs::current_path("loco_z47");
-    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG", "LANGUAGE"}) {
-      const char* value = std::getenv(name);
-      saved_.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
-      unsetenv(name);
-    }
-    setenv("LANG", GetParam(), 1);
+    std::string error;
+    ASSERT_TRUE(common::testing::EnterRunFolderCopy(LOCO_RUN_DIR, &error)) << error;
+    language_.emplace(GetParam());
     core::ClearRecordedMessages();
-  }
-
-  void TearDown() override {
-    for (const auto& [name, value] : saved_) {
-      if (value)
-        setenv(name.c_str(), value->c_str(), 1);
-      else
-        unsetenv(name.c_str());
-    }
   }
 
   // Logo, menu, the three panels, a game, its pause and the end with a score whose name
@@ -152,7 +134,7 @@ class Language : public ::testing::TestWithParam<const char*> {
 
  private:
   core::testing::RunDir scratch_;
-  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+  std::optional<common::testing::DesktopLanguage> language_;
 };
 
 // Whatever the language, the table keeps the names as the game writes them.

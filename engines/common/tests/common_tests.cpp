@@ -21,6 +21,7 @@
 #include "common/paths.h"
 #include "common/random.h"
 #include "common/rounding.h"
+#include "common/scoped_environment.h"
 #include "common/scratch_dir.h"
 #include "common/shared_library.h"
 
@@ -203,26 +204,10 @@ class PerUser : public InTempDir {
     Set("HOME", (dir_ / "home").c_str());
     mine_ = dir_ / "xdg/collection/game";
   }
-  void TearDown() override {
-    for (auto& [name, value] : saved_) {
-      if (value)
-        setenv(name.c_str(), value->c_str(), 1);
-      else
-        unsetenv(name.c_str());
-    }
-    InTempDir::TearDown();
-  }
   void Set(const std::string& name, const char* value) {
-    if (!saved_.count(name)) {
-      const char* old = getenv(name.c_str());
-      saved_[name] = old ? std::optional<std::string>(old) : std::nullopt;
-    }
-    if (value)
-      setenv(name.c_str(), value, 1);
-    else
-      unsetenv(name.c_str());
+    env_.Set(name, value ? std::optional<std::string>(value) : std::nullopt);
   }
-  std::map<std::string, std::optional<std::string>> saved_;
+  common::testing::ScopedEnvironment env_;
   fs::path mine_;
 };
 

@@ -11,6 +11,7 @@
 
 #include "common/files.h"
 #include "common/random.h"
+#include "common/scoped_environment.h"
 #include "core/journal_run.h"
 #include "core/testing.h"
 #include "test_util.h"
@@ -253,15 +254,10 @@ TEST_F(JournalTest, AJournalOfAnotherProgramOrBuildIsRefused) {
 // in the program's own texts replays in them on a Russian one; the state files a journal
 // does not name (a file the program came to keep later) are gone before the replay.
 TEST_F(JournalTest, AReplaySpeaksTheLanguagesOfTheRecordingAndStartsWithoutUnnamedFiles) {
-  const char* kept[] = {"LC_ALL", "LANGUAGE", "LANG"};
-  std::vector<std::optional<std::string>> saved;
-  for (const char* name : kept) {
-    const char* v = std::getenv(name);
-    saved.push_back(v ? std::optional<std::string>(v) : std::nullopt);
-  }
-  ::unsetenv("LC_ALL");
-  ::unsetenv("LANGUAGE");
-  ::setenv("LANG", "ru_RU.UTF-8", 1);
+  common::testing::ScopedEnvironment env;
+  env.Set("LC_ALL", std::nullopt);
+  env.Set("LANGUAGE", std::nullopt);
+  env.Set("LANG", "ru_RU.UTF-8");
   Record();
   EXPECT_NE(common::ReadFile(journal_).value_or("").find("\nlanguages ru_RU:ru\n"),
             std::string::npos);
@@ -283,13 +279,6 @@ TEST_F(JournalTest, AReplaySpeaksTheLanguagesOfTheRecordingAndStartsWithoutUnnam
   ASSERT_TRUE(run.ok) << run.error;
   EXPECT_STREQ(std::getenv("LC_ALL"), "C.UTF-8");
   EXPECT_EQ(std::getenv("LANGUAGE"), nullptr);
-
-  for (std::size_t i = 0; i < saved.size(); ++i) {
-    if (saved[i])
-      ::setenv(kept[i], saved[i]->c_str(), 1);
-    else
-      ::unsetenv(kept[i]);
-  }
 }
 
 }  // namespace

@@ -10,12 +10,13 @@
 #include <stdlib.h>
 
 #include <algorithm>
-#include <array>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
+
+#include "common/scoped_environment.h"
 
 namespace common::testing {
 
@@ -24,28 +25,12 @@ namespace common::testing {
 class DesktopLanguage {
  public:
   explicit DesktopLanguage(const char* locale) {
-    for (std::size_t i = 0; i < kNames.size(); ++i) {
-      const char* value = ::getenv(kNames[i]);
-      if (value) saved_[i] = value;
-      ::unsetenv(kNames[i]);
-    }
-    ::setenv("LANG", locale, 1);
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANGUAGE"}) env_.Set(name, std::nullopt);
+    env_.Set("LANG", locale);
   }
-  ~DesktopLanguage() {
-    for (std::size_t i = 0; i < kNames.size(); ++i) {
-      if (saved_[i])
-        ::setenv(kNames[i], saved_[i]->c_str(), 1);
-      else
-        ::unsetenv(kNames[i]);
-    }
-  }
-  DesktopLanguage(const DesktopLanguage&) = delete;
-  DesktopLanguage& operator=(const DesktopLanguage&) = delete;
 
  private:
-  static constexpr std::array<const char*, 4> kNames = {"LC_ALL", "LC_MESSAGES", "LANG",
-                                                        "LANGUAGE"};
-  std::array<std::optional<std::string>, 4> saved_;
+  ScopedEnvironment env_;
 };
 
 // Copies the runtime folder `run_dir` (build/release/run/GAME) into the working folder
