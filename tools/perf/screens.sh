@@ -36,3 +36,7 @@ to_loco_z47_name() {
     sleep 1
   done
 }
+
+# minebot: its first screen is a splash that fades in and out over about 4.5 s; the menu
+# that follows fades in for half a second and then stands still.
+to_minebot_menu() { sleep 5.5; }
