@@ -17,6 +17,7 @@
 #include "frame_record.h"
 #include "source.h"
 #include "state.h"
+#include "still.h"
 #include "window_look.h"
 
 namespace core {
@@ -141,20 +142,14 @@ void ApplyLogicalSize() {
     SDL_RenderSetLogicalSize(s.run.renderer, s.process.screen.width, s.process.screen.height);
 }
 
-// How long a loop whose picture has not changed for a while waits for an event; 0 while
-// it keeps the frame pace. The wait grows with the stillness, and stays well inside the
-// timers' catch-up, so the timers run every tick of the time slept on waking.
-std::int64_t StillWaitMicros(std::int64_t period_us) {
-  constexpr std::uint64_t kStillFrames = 30;  // half a second at 60 frames/s
+// The longest a still loop sleeps: well inside the timers' catch-up, so the timers run
+// every tick of the time slept on waking; 0 while it must keep the frame pace.
+std::int64_t LongestStillWaitMicros() {
   constexpr std::int64_t kLongestUs = 200000;
   auto& s = S();
-  if (s.loop.still_frames < kStillFrames || period_us <= 0) return 0;
   // A piece of music restarted by the loop would fall silent for the wait.
   if (s.audio.music && s.audio.music_restarts) return 0;
-  std::int64_t longest = std::min<std::int64_t>(kLongestUs, s.process.catch_up_cap * 750);
-  std::int64_t grown =
-      static_cast<std::int64_t>(s.loop.still_frames - kStillFrames + 2) * period_us;
-  return std::min(grown, longest);
+  return std::min<std::int64_t>(kLongestUs, s.process.catch_up_cap * 750);
 }
 
 // Sleeps until an event is queued or `us` have passed; the event stays queued.
@@ -224,8 +219,11 @@ class LiveSource final : public detail::Source {
     // An unchanged frame is not presented, so vsync does not pace it.
     if (!presented && period_us == 0) period_us = 1000000 / 60;
     std::int64_t& next_frame_us = s.loop.next_frame_us;
-    s.loop.still_frames = presented ? 0 : s.loop.still_frames + 1;
-    if (std::int64_t still_us = StillWaitMicros(period_us); still_us > 0) {
+    const std::int64_t frame_us = SteadyMicros();
+    detail::CountFrame(s.loop.stillness, presented, frame_us);
+    if (std::int64_t still_us = detail::StillWaitMicros(s.loop.stillness, period_us, frame_us,
+                                                        LongestStillWaitMicros());
+        still_us > 0) {
       // Still for a while: nothing but an event is likely to change the picture, so the
       // loop sleeps until one comes, waking now and then for the timers to catch up.
       WaitForEvent(still_us);
@@ -565,7 +563,8 @@ int Run(const LoopCallbacks& callbacks) {
   auto& s = S();
   if (s.loop.running) return 1;
   if (!Open()) return 1;
-  s.loop = {.running = true};
+  s.loop = {};
+  s.loop.running = true;
   if (callbacks.init) callbacks.init();
   // Loading time is not a stall to catch up on.
   std::uint64_t last = LoopSource().Start();

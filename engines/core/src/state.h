@@ -26,6 +26,7 @@
 #include "core/journal.h"
 #include "core/message.h"
 #include "frame_record.h"
+#include "still.h"
 
 struct Mix_Chunk;
 typedef struct _Mix_Music Mix_Music;
@@ -244,7 +245,7 @@ struct Loop {
   bool running = false;
   std::uint64_t frames = 0;
   std::int64_t next_frame_us = 0;  // the pacing schedule
-  std::uint64_t still_frames = 0;  // frames in a row found unchanged
+  Stillness stillness;              // how long the picture has stood still
 };
 
 // The frame being drawn: its record since the last present.
