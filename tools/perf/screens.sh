@@ -40,3 +40,6 @@ to_loco_z47_name() {
 # minebot: its first screen is a splash that fades in and out over about 4.5 s; the menu
 # that follows fades in for half a second and then stands still.
 to_minebot_menu() { sleep 5.5; }
+# minebot: "Начать игру" from the menu: the first level, its time budget running down
+# while the robot stands.
+to_minebot_play() { to_minebot_menu; click 512 283 3; }
