@@ -50,11 +50,11 @@ Sound* Find(SoundId id) {
 constexpr int kMaxChannels = 64;
 
 // --- Streamed sounds -------------------------------------------------------------------
-// An Ogg Vorbis piece longer than this is decoded as it plays rather than held decoded
-// whole (a minute of music is 10 MB of samples). Each play of it has a decoder of its
-// own, so plays overlap as those of any sound do. The play runs on a channel looping a
-// little silence; an effect on that channel puts the decoded samples in its place.
-constexpr double kStreamLongerThanSeconds = 5.0;
+// An Ogg Vorbis sound is decoded as it plays rather than held decoded whole: the encoded
+// bytes are a tenth of the samples (a minute of music is 10 MB of them, a short effect
+// 100 KB). Each play has a decoder of its own, so plays overlap as those of any sound do.
+// The play runs on a channel looping a little silence; an effect on that channel puts
+// the decoded samples in its place.
 constexpr int kCarrierBytes = 4096;
 
 struct Reader {
@@ -71,73 +71,99 @@ std::size_t ReadBytes(void* out, std::size_t size, std::size_t n, void* source) 
   return count;
 }
 
-int SeekBytes(void* source, ogg_int64_t offset, int whence) {
-  auto& r = *static_cast<Reader*>(source);
-  const auto size = static_cast<ogg_int64_t>(r.data->size());
-  const ogg_int64_t base = whence == SEEK_SET   ? 0
-                           : whence == SEEK_CUR ? static_cast<ogg_int64_t>(r.pos)
-                                                : size;
-  if (base + offset < 0 || base + offset > size) return -1;
-  r.pos = static_cast<std::size_t>(base + offset);
-  return 0;
-}
-
-long TellBytes(void* source) {
-  return static_cast<long>(static_cast<Reader*>(source)->pos);
-}
-
-constexpr ov_callbacks kFromMemory{ReadBytes, SeekBytes, nullptr, TellBytes};
+// Read as a stream, not seekable: a seekable open first looks for the end of every link,
+// and damage in the middle can leave it with a first link that holds nothing.
+constexpr ov_callbacks kFromMemory{ReadBytes, nullptr, nullptr, nullptr};
 
 // One play of a streamed sound: lives on its channel from the start of the play until the
-// channel stops (halted, or expired once the piece has ended).
+// channel stops (halted, or expired once the piece has ended). A source gives samples in
+// a format of its own; `convert` brings them to the mixer's.
 struct StreamPlay {
-  Reader in;
-  OggVorbis_File file{};
-  bool open = false;
-  SDL_AudioStream* convert = nullptr;  // to the mixer's rate and channels
+  SDL_AudioStream* convert = nullptr;
   int loops = 0;                       // repetitions still to come, -1 for ever
-  bool decoded = false;                // since the last start: a pass giving nothing is not looped
+  std::size_t pass_bytes = 0;          // given since the last start
+  std::size_t shortest_loop = 1;       // a pass giving less than this is not looped
+  std::atomic<bool> cut_short{false};  // it was not, though loops remained
   bool drained = false;
   bool expiring = false;
   int holes = 0;
 
-  explicit StreamPlay(std::shared_ptr<const std::string> data) : in{std::move(data)} {
-    open = ov_open_callbacks(&in, &file, nullptr, 0, kFromMemory) == 0;
-    if (!open) return;
-    int rate = 0, channels = 0;
-    Uint16 format = 0;
-    const vorbis_info* info = ov_info(&file, -1);
-    if (info && Mix_QuerySpec(&rate, &format, &channels))
-      convert = SDL_NewAudioStream(AUDIO_S16SYS, static_cast<Uint8>(info->channels),
-                                   static_cast<int>(info->rate), format,
-                                   static_cast<Uint8>(channels), rate);
-  }
-  ~StreamPlay() {
-    if (convert) SDL_FreeAudioStream(convert);
-    if (open) ov_clear(&file);
-  }
+  StreamPlay() = default;
   StreamPlay(const StreamPlay&) = delete;
   StreamPlay& operator=(const StreamPlay&) = delete;
-  bool Ok() const { return open && convert; }
+  virtual ~StreamPlay() {
+    if (convert) SDL_FreeAudioStream(convert);
+  }
 
-  // Decodes the next piece into `convert`, starting over at the end while loops remain.
+  // Converts from 16-bit samples at `rate` and `channels` to the mixer's format.
+  bool Convert(int rate, int channels) {
+    int out_rate = 0, out_channels = 0;
+    Uint16 format = 0;
+    if (rate <= 0 || channels <= 0 || !Mix_QuerySpec(&out_rate, &format, &out_channels))
+      return false;
+    convert = SDL_NewAudioStream(AUDIO_S16SYS, static_cast<Uint8>(channels), rate, format,
+                                 static_cast<Uint8>(out_channels), out_rate);
+    return convert != nullptr;
+  }
+
+  // Up to `size` bytes of samples: how many, 0 at the end, less than 0 for a gap in
+  // damaged data that reading goes on after.
+  virtual long Read(char* pcm, int size) = 0;
+  virtual bool Rewind() = 0;
+
+  // Puts the next samples in `convert`, starting over at the end while loops remain.
   void Decode() {
     char pcm[8192];
-    int section = 0;
-    const long n = ov_read(&file, pcm, sizeof pcm, SDL_BYTEORDER == SDL_BIG_ENDIAN, 2, 1, &section);
+    const long n = Read(pcm, sizeof pcm);
     if (n > 0) {
-      decoded = true;
+      pass_bytes += static_cast<std::size_t>(n);
       holes = 0;
       if (SDL_AudioStreamPut(convert, pcm, static_cast<int>(n)) == 0) return;
-    } else if (n == OV_HOLE && ++holes < 64) {
-      return;  // a gap in damaged data: decoding goes on after it
-    } else if (loops != 0 && decoded && ov_pcm_seek(&file, 0) == 0) {
-      if (loops > 0) --loops;
-      decoded = false;
+    } else if (n < 0 && ++holes < 64) {
       return;
+    } else if (loops != 0 && pass_bytes >= shortest_loop && Rewind()) {
+      if (loops > 0) --loops;
+      pass_bytes = 0;
+      return;
+    } else if (loops != 0) {
+      cut_short = true;
     }
     drained = true;
     SDL_AudioStreamFlush(convert);
+  }
+};
+
+struct VorbisPlay final : StreamPlay {
+  Reader in;
+  OggVorbis_File file{};
+  bool open = false;
+
+  explicit VorbisPlay(std::shared_ptr<const std::string> data) : in{std::move(data)} {
+    if (!Open()) return;
+    const vorbis_info* info = ov_info(&file, -1);
+    if (!info || !Convert(static_cast<int>(info->rate), info->channels)) Close();
+  }
+  ~VorbisPlay() override { Close(); }
+  bool Ok() const { return open; }
+
+  bool Open() {
+    in.pos = 0;
+    open = ov_open_callbacks(&in, &file, nullptr, 0, kFromMemory) == 0;
+    return open;
+  }
+  void Close() {
+    if (open) ov_clear(&file);
+    open = false;
+  }
+
+  long Read(char* pcm, int size) override {
+    int section = 0;
+    const long n = ov_read(&file, pcm, size, SDL_BYTEORDER == SDL_BIG_ENDIAN, 2, 1, &section);
+    return n == OV_HOLE ? -1 : std::max(n, 0L);
+  }
+  bool Rewind() override {
+    Close();
+    return Open();
   }
 };
 
@@ -178,13 +204,8 @@ bool StartsOgg(const std::filesystem::path& path) {
   return ogg;
 }
 
-// The decoded length of Ogg Vorbis bytes, 0 for anything else.
-double VorbisSeconds(const std::shared_ptr<const std::string>& bytes) {
-  if (bytes->compare(0, 4, "OggS") != 0) return 0;
-  StreamPlay probe(bytes);
-  if (!probe.Ok()) return 0;
-  const double seconds = ov_time_total(&probe.file, -1);
-  return seconds > 0 ? seconds : 0;
+bool IsVorbis(const std::shared_ptr<const std::string>& bytes) {
+  return bytes->compare(0, 4, "OggS") == 0 && VorbisPlay(bytes).Ok();
 }
 
 Mix_Chunk* NewCarrier() {
@@ -201,29 +222,29 @@ Mix_Chunk* NewCarrier() {
   return chunk;
 }
 
-// A streamed play on `channel` (-1: a free one); the channel or -1.
-int PlayStreamOn(Sound& s, int channel, int loops) {
+// `play` (owned from here) over `carrier` on `channel` (-1: a free one); the channel or -1.
+int PlayStreamOn(Mix_Chunk* carrier, int channel, std::unique_ptr<StreamPlay> play) {
   if (channel < 0) {
     for (int ch = 0; ch < A().channels && channel < 0; ++ch)
       if (!Mix_Playing(ch)) channel = ch;
     if (channel < 0) return -1;
   }
-  // Owned by its channel from here: EndStream deletes it when the channel stops or the
-  // effect comes off.
-  auto* play = new StreamPlay(s.encoded);
-  play->loops = loops;
   // The effect goes on before the play starts, so no pass of the mixer hears the silence.
-  if (!play->Ok() || !Mix_RegisterEffect(channel, FillStream, EndStream, play)) {
-    delete play;
-    return -1;
-  }
-  const int ch = Mix_PlayChannel(channel, s.chunk, -1);
+  // The channel owns the play from there: EndStream deletes it when the channel stops or
+  // the effect comes off.
+  if (!Mix_RegisterEffect(channel, FillStream, EndStream, play.get())) return -1;
+  play.release();
+  const int ch = Mix_PlayChannel(channel, carrier, -1);
   if (ch < 0) Mix_UnregisterEffect(channel, FillStream);
   return ch;
 }
 
 int PlayOnce(Sound& s, int channel, int loops) {
-  return s.encoded ? PlayStreamOn(s, channel, loops) : Mix_PlayChannel(channel, s.chunk, loops);
+  if (!s.encoded) return Mix_PlayChannel(channel, s.chunk, loops);
+  auto play = std::make_unique<VorbisPlay>(s.encoded);
+  if (!play->Ok()) return -1;
+  play->loops = loops;
+  return PlayStreamOn(s.chunk, channel, std::move(play));
 }
 
 int PlayOn(Sound& s, int channel, int loops) {
@@ -332,12 +353,12 @@ SoundId LoadSound(std::string_view path) {
   const auto resolved = common::ResolveRead(path);
   std::shared_ptr<const std::string> encoded;
   Mix_Chunk* chunk = nullptr;
-  // Only an Ogg file may be long enough to stream; the rest load as they always did.
+  // Ogg Vorbis streams; the rest, and what the decoder cannot open, load as they always did.
   std::optional<std::string> bytes;
   if (StartsOgg(resolved)) bytes = common::ReadFile(resolved);
   if (bytes) {
     encoded = std::make_shared<const std::string>(std::move(*bytes));
-    if (VorbisSeconds(encoded) > kStreamLongerThanSeconds) {
+    if (IsVorbis(encoded)) {
       chunk = NewCarrier();
     } else {
       chunk =

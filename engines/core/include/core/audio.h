@@ -18,8 +18,8 @@ void AudioClose();  // frees every sound and the music (Close() calls it)
 
 using SoundId = std::uint32_t;  // 0 = none
 // WAV, OGG, MP3, MIDI... 0 on failure (reported on stderr) or when audio is not ready.
-// An Ogg Vorbis file longer than 5 s is kept encoded and decoded as it plays; the rest
-// are decoded whole here. Either plays the same way; a streamed play counts as playing
+// An Ogg Vorbis file is kept encoded and decoded as it plays; the rest are decoded whole
+// here. Either plays the same way; a streamed play counts as playing
 // until the mixer's next pass after its end.
 SoundId LoadSound(std::string_view path);
 void FreeSound(SoundId id);
