@@ -3,6 +3,7 @@
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>
+#include <fluidsynth.h>
 #include <malloc.h>
 #include <vorbis/vorbisfile.h>
 
@@ -84,6 +85,7 @@ struct StreamPlay {
   std::size_t pass_bytes = 0;          // given since the last start
   std::size_t shortest_loop = 1;       // a pass giving less than this is not looped
   std::atomic<bool> cut_short{false};  // it was not, though loops remained
+  std::atomic<bool> finished{false};   // everything given has been heard
   bool drained = false;
   bool expiring = false;
   int holes = 0;
@@ -95,13 +97,13 @@ struct StreamPlay {
     if (convert) SDL_FreeAudioStream(convert);
   }
 
-  // Converts from 16-bit samples at `rate` and `channels` to the mixer's format.
-  bool Convert(int rate, int channels) {
+  // Converts from samples in `format` at `rate` and `channels` to the mixer's format.
+  bool Convert(int rate, int channels, SDL_AudioFormat from = AUDIO_S16SYS) {
     int out_rate = 0, out_channels = 0;
     Uint16 format = 0;
     if (rate <= 0 || channels <= 0 || !Mix_QuerySpec(&out_rate, &format, &out_channels))
       return false;
-    convert = SDL_NewAudioStream(AUDIO_S16SYS, static_cast<Uint8>(channels), rate, format,
+    convert = SDL_NewAudioStream(from, static_cast<Uint8>(channels), rate, format,
                                  static_cast<Uint8>(out_channels), out_rate);
     return convert != nullptr;
   }
@@ -113,7 +115,7 @@ struct StreamPlay {
 
   // Puts the next samples in `convert`, starting over at the end while loops remain.
   void Decode() {
-    char pcm[8192];
+    alignas(float) char pcm[8192];
     const long n = Read(pcm, sizeof pcm);
     if (n > 0) {
       pass_bytes += static_cast<std::size_t>(n);
@@ -167,9 +169,8 @@ struct VorbisPlay final : StreamPlay {
   }
 };
 
-// Runs on the audio thread, over the channel's silence.
-void FillStream(int channel, void* out, int len, void* play) {
-  auto& p = *static_cast<StreamPlay*>(play);
+// Runs on the audio thread: `len` bytes of the play's samples, silence after its end.
+void Fill(StreamPlay& p, void* out, int len) {
   auto* dst = static_cast<Uint8*>(out);
   while (len > 0) {
     const int got = SDL_AudioStreamGet(p.convert, dst, len);
@@ -183,7 +184,14 @@ void FillStream(int channel, void* out, int len, void* play) {
     }
   }
   std::memset(dst, 0, static_cast<std::size_t>(len));
-  if (p.drained && !p.expiring && SDL_AudioStreamAvailable(p.convert) == 0) {
+  if (p.drained && SDL_AudioStreamAvailable(p.convert) == 0) p.finished = true;
+}
+
+// Runs on the audio thread, over the channel's silence.
+void FillStream(int channel, void* out, int len, void* play) {
+  auto& p = *static_cast<StreamPlay*>(play);
+  Fill(p, out, len);
+  if (p.finished && !p.expiring) {
     // Halting here would free this effect while the mixer runs it: the mixer stops the
     // channel itself at its next pass.
     p.expiring = true;
@@ -206,6 +214,96 @@ bool StartsOgg(const std::filesystem::path& path) {
 
 bool IsVorbis(const std::shared_ptr<const std::string>& bytes) {
   return bytes->compare(0, 4, "OggS") == 0 && VorbisPlay(bytes).Ok();
+}
+
+// --- MIDI music ----------------------------------------------------------------------
+// A MIDI piece is rendered by a synthesiser of the core's own, through the mixer's music
+// hook: the mixer's own MIDI player keeps voices for 256 notes at once (4 MB), where the
+// games' pieces sound ten at most.
+constexpr int kMidiPolyphony = 32;
+// The synthesiser's output level at full music volume, as loud as the mixer's player.
+constexpr double kMidiGain = 1.2;
+
+// A header and at least one track, every chunk whole: the synthesiser's reader says
+// little about a damaged file and plays nothing of it.
+bool LooksLikeMidi(const std::string& bytes) {
+  auto size_at = [&bytes](std::size_t at) {
+    std::uint64_t n = 0;
+    for (std::size_t i = at; i < at + 4; ++i) n = n << 8 | static_cast<unsigned char>(bytes[i]);
+    return n;
+  };
+  if (bytes.size() < 14 || bytes.compare(0, 4, "MThd") != 0 || size_at(4) < 6) return false;
+  bool track = false;
+  for (std::size_t at = 0; at + 8 <= bytes.size();) {
+    const std::uint64_t end = at + 8 + size_at(at + 4);
+    if (end > bytes.size()) return false;
+    track = track || bytes.compare(at, 4, "MTrk") == 0;
+    at = static_cast<std::size_t>(end);
+  }
+  return track;
+}
+
+struct MidiPlay final : StreamPlay {
+  static constexpr int kFrameBytes = 2 * sizeof(float);
+  std::shared_ptr<const std::string> piece;
+  fluid_settings_t* settings = nullptr;
+  fluid_synth_t* synth = nullptr;
+  fluid_player_t* player = nullptr;
+  std::string fonts;  // those loaded, separated by ';'
+
+  explicit MidiPlay(std::shared_ptr<const std::string> bytes) : piece(std::move(bytes)) {
+    int rate = 0, channels = 0;
+    Uint16 format = 0;
+    settings = new_fluid_settings();
+    if (!settings || !Mix_QuerySpec(&rate, &format, &channels)) return;
+    fluid_settings_setnum(settings, "synth.sample-rate", rate);
+    fluid_settings_setint(settings, "synth.polyphony", kMidiPolyphony);
+    synth = new_fluid_synth(settings);
+    // Floating point, as the synthesiser's 16-bit output has noise added that keeps even
+    // the silence after a piece's end from being silent.
+    if (synth && Convert(rate, 2, AUDIO_F32SYS))
+      shortest_loop = static_cast<std::size_t>(rate) * kFrameBytes * kShortestLoopMs / 1000;
+  }
+  ~MidiPlay() override {
+    if (player) delete_fluid_player(player);
+    if (synth) delete_fluid_synth(synth);
+    if (settings) delete_fluid_settings(settings);
+  }
+  bool Ok() const { return synth && convert; }
+
+  bool LoadFont(const std::string& path) {
+    if (fluid_synth_sfload(synth, path.c_str(), 1) == FLUID_FAILED) return false;
+    fonts += (fonts.empty() ? "" : ";") + path;
+    return true;
+  }
+  bool Start() {
+    if (player) delete_fluid_player(player);
+    player = new_fluid_player(synth);
+    return player && fluid_player_add_mem(player, piece->data(), piece->size()) == FLUID_OK &&
+           fluid_player_play(player) == FLUID_OK;
+  }
+  void SetVolume(float volume) {
+    fluid_synth_set_gain(synth, static_cast<float>(kMidiGain * volume));
+  }
+
+  long Read(char* pcm, int size) override {
+    if (fluid_player_get_status(player) != FLUID_PLAYER_PLAYING) return 0;
+    const int frames = size / kFrameBytes;
+    float* out = reinterpret_cast<float*>(pcm);
+    if (fluid_synth_write_float(synth, frames, out, 0, 2, out, 1, 2) != FLUID_OK) return 0;
+    return static_cast<long>(frames) * kFrameBytes;
+  }
+  bool Rewind() override { return Start(); }
+};
+
+MidiPlay* Midi() {
+  return static_cast<MidiPlay*>(A().midi.get());
+}
+
+// Runs on the audio thread, first of each pass, over silence.
+void FillMusic(void* play, Uint8* out, int len) {
+  auto& p = *static_cast<MidiPlay*>(play);
+  if (!p.finished) Fill(p, out, len);
 }
 
 Mix_Chunk* NewCarrier() {
@@ -271,17 +369,7 @@ bool IsMidi(const std::filesystem::path& path) {
 }
 
 // A MIDI piece plays with the soundfont kept beside it (the first .sf2 there by name),
-// else with those the mixer found for itself when it opened, kept before any piece set its
-// own: the mixer cannot be told to look for them again.
-const char* SystemSoundFonts() {
-  static const std::optional<std::string> fonts = []() -> std::optional<std::string> {
-    const char* found = Mix_GetSoundFonts();
-    if (!found) return std::nullopt;
-    return found;
-  }();
-  return fonts ? fonts->c_str() : nullptr;
-}
-
+// else with those the mixer finds on the system.
 std::string SoundFontBeside(const std::filesystem::path& piece) {
   std::string found;
   std::error_code ec;
@@ -306,6 +394,46 @@ std::string SoundFontBeside(const std::filesystem::path& piece) {
   return found;
 }
 
+void StopMidi() {
+  if (!A().midi) return;
+  // Under the mixer's lock: once unhooked, the audio thread is done with the piece.
+  Mix_HookMusic(nullptr, nullptr);
+  A().midi.reset();
+}
+
+bool PlayMidi(std::string_view path, const std::filesystem::path& resolved, bool loop) {
+  auto fail = [path](const char* why) {
+    std::fprintf(stderr, "core: cannot play music '%.*s': %s\n", static_cast<int>(path.size()),
+                 path.data(), why);
+    return false;
+  };
+  auto bytes = common::ReadFile(resolved);
+  if (!bytes) return fail("cannot read it");
+  if (!LooksLikeMidi(*bytes)) return fail("not a whole MIDI file");
+  auto play = std::make_shared<MidiPlay>(std::make_shared<const std::string>(std::move(*bytes)));
+  if (!play->Ok()) return fail("the synthesiser does not start");
+  const std::string beside = SoundFontBeside(resolved);
+  if (!beside.empty() && !play->LoadFont(beside))
+    std::fprintf(stderr, "core: soundfont '%s' does not load; playing with the system's\n",
+                 beside.c_str());
+  if (play->fonts.empty() && Mix_GetSoundFonts()) {
+    Mix_EachSoundFont(
+        [](const char* font, void* data) {
+          static_cast<MidiPlay*>(data)->LoadFont(font);
+          return 1;
+        },
+        play.get());
+  }
+  if (play->fonts.empty()) return fail("no soundfont to play it with");
+  malloc_trim(0);  // what the synthesiser freed while loading its soundfont
+  play->loops = loop ? -1 : 0;
+  play->SetVolume(A().music_volume);
+  if (!play->Start()) return fail("the synthesiser does not take it");
+  Mix_HookMusic(FillMusic, play.get());
+  A().midi = std::move(play);
+  return true;
+}
+
 }  // namespace
 
 bool AudioInit(std::string* error) {
@@ -324,7 +452,6 @@ bool AudioInit(std::string* error) {
   }
   Mix_AllocateChannels(a.channels);
   Mix_SetPostMix(PostMix, nullptr);
-  SystemSoundFonts();
   a.ready = true;
   return true;
 }
@@ -338,6 +465,7 @@ void AudioClose() {
   if (!a.ready) return;
   Mix_HaltChannel(-1);
   Mix_HaltMusic();
+  StopMidi();
   Mix_SetPostMix(nullptr, nullptr);
   for (auto& [id, s] : a.sounds) Mix_FreeChunk(s.chunk);
   if (a.music) Mix_FreeMusic(a.music);
@@ -443,17 +571,16 @@ bool PlayMusic(std::string_view path, bool loop) {
     Mix_FreeMusic(a.music);
     a.music = nullptr;
   }
+  StopMidi();
+  a.music_restarts = false;
   const auto resolved = common::ResolveRead(path);
-  const bool midi = IsMidi(resolved);
-  const std::string font = midi ? SoundFontBeside(resolved) : std::string();
-  if (midi) Mix_SetSoundFonts(font.empty() ? SystemSoundFonts() : font.c_str());
+  if (IsMidi(resolved)) return PlayMidi(path, resolved, loop);
   a.music = Mix_LoadMUS(resolved.c_str());
   if (!a.music) {
     std::fprintf(stderr, "core: cannot load music '%.*s': %s\n", static_cast<int>(path.size()),
                  path.data(), Mix_GetError());
     return false;
   }
-  malloc_trim(0);  // what the synthesiser freed while loading its soundfont
   a.music_restarts = loop && Mix_MusicDuration(a.music) <= 0;
   a.music_started_ms = SDL_GetTicks();
   return Mix_PlayMusic(a.music, loop && !a.music_restarts ? -1 : 1) == 0;
@@ -461,6 +588,8 @@ bool PlayMusic(std::string_view path, bool loop) {
 
 void MusicTick() {
   auto& a = A();
+  if (a.midi && Midi()->cut_short.exchange(false))
+    std::fprintf(stderr, "core: the music ends as soon as it starts (damaged?); not looped\n");
   if (!a.ready || !a.music || !a.music_restarts || Mix_PlayingMusic()) return;
   const Uint32 now = SDL_GetTicks();
   if (now - a.music_started_ms < kShortestLoopMs) {
@@ -474,15 +603,25 @@ void MusicTick() {
 
 void StopMusic() {
   A().music_restarts = false;
-  if (A().ready) Mix_HaltMusic();
+  if (!A().ready) return;
+  Mix_HaltMusic();
+  StopMidi();
 }
 
 bool MusicPlaying() {
-  return A().ready && Mix_PlayingMusic();
+  return A().ready && (Mix_PlayingMusic() || (A().midi && !Midi()->finished));
 }
 
 void SetMusicVolume(float volume) {
-  if (A().ready) Mix_VolumeMusic(static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+  auto& a = A();
+  a.music_volume = std::clamp(volume, 0.0f, 1.0f);
+  if (!a.ready) return;
+  Mix_VolumeMusic(static_cast<int>(a.music_volume * MIX_MAX_VOLUME));
+  if (a.midi) Midi()->SetVolume(a.music_volume);
+}
+
+std::string MusicSoundFonts() {
+  return A().midi ? Midi()->fonts : std::string();
 }
 
 std::uint64_t AudibleSamples() {

@@ -183,11 +183,15 @@ struct Audio {
   bool ready = false;
   std::unordered_map<SoundId, Sound> sounds;
   Mix_Music* music = nullptr;
-  // A looping piece whose length the decoder cannot tell (MIDI) is played once at a
+  // A looping piece whose length the decoder cannot tell is played once at a
   // time and started again by MusicTick: looped inside the mixer, a damaged piece that
   // ends as soon as it starts would be restarted without end on the audio thread.
   bool music_restarts = false;
   Uint32 music_started_ms = 0;
+  // A MIDI piece, rendered by the core through the mixer's music hook (then `music` is
+  // null).
+  std::shared_ptr<void> midi;
+  float music_volume = 1.0f;
   int channels = 16;
 };
 

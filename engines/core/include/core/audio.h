@@ -39,8 +39,8 @@ void SetChannelCount(int channels);  // default 16
 // (.sf2) kept in its folder, the first there by name, else with the system's.
 bool PlayMusic(std::string_view path, bool loop);
 void StopMusic();
-// Called by the loop once per frame: starts a looping piece of unknown length (MIDI)
-// again when it has ended.
+// Called by the loop once per frame: starts a looping piece of unknown length again when
+// it has ended, and reports a looping MIDI piece that ended as soon as it started.
 void MusicTick();
 bool MusicPlaying();
 void SetMusicVolume(float volume);  // 0..1
@@ -48,5 +48,7 @@ void SetMusicVolume(float volume);  // 0..1
 // For tests: number of mixed output samples that were not silent since audio opened
 // (counted by a post-mix hook, so it includes effects and music).
 std::uint64_t AudibleSamples();
+// For tests: the soundfonts the MIDI piece playing now was loaded with, separated by ';'.
+std::string MusicSoundFonts();
 
 }  // namespace core
