@@ -99,12 +99,10 @@ struct StreamPlay {
 
   // Converts from samples in `format` at `rate` and `channels` to the mixer's format.
   bool Convert(int rate, int channels, SDL_AudioFormat from = AUDIO_S16SYS) {
-    int out_rate = 0, out_channels = 0;
-    Uint16 format = 0;
-    if (rate <= 0 || channels <= 0 || !Mix_QuerySpec(&out_rate, &format, &out_channels))
-      return false;
-    convert = SDL_NewAudioStream(from, static_cast<Uint8>(channels), rate, format,
-                                 static_cast<Uint8>(out_channels), out_rate);
+    const auto& a = A();
+    if (rate <= 0 || channels <= 0 || a.rate <= 0) return false;
+    convert = SDL_NewAudioStream(from, static_cast<Uint8>(channels), rate, a.format,
+                                 static_cast<Uint8>(a.out_channels), a.rate);
     return convert != nullptr;
   }
 
@@ -252,10 +250,9 @@ struct MidiPlay final : StreamPlay {
   std::string fonts;  // those loaded, separated by ';'
 
   explicit MidiPlay(std::shared_ptr<const std::string> bytes) : piece(std::move(bytes)) {
-    int rate = 0, channels = 0;
-    Uint16 format = 0;
+    const int rate = A().rate;
     settings = new_fluid_settings();
-    if (!settings || !Mix_QuerySpec(&rate, &format, &channels)) return;
+    if (!settings || rate <= 0) return;
     fluid_settings_setnum(settings, "synth.sample-rate", rate);
     fluid_settings_setint(settings, "synth.polyphony", kMidiPolyphony);
     synth = new_fluid_synth(settings);
@@ -434,6 +431,56 @@ bool PlayMidi(std::string_view path, const std::filesystem::path& resolved, bool
   return true;
 }
 
+// --- Rest ------------------------------------------------------------------------------
+// An open device mixes silence all the while on a thread of its own, waking tens of times
+// a second: after this long with nothing playing it is closed until the next play.
+constexpr std::uint64_t kRestAfterMs = 2000;
+constexpr int kDeviceFrames = 1024;
+
+void SetUpMixer() {
+  auto& a = A();
+  Mix_AllocateChannels(a.channels);
+  Mix_SetPostMix(PostMix, nullptr);
+  Mix_VolumeMusic(static_cast<int>(a.music_volume * MIX_MAX_VOLUME));
+}
+
+bool SomethingPlays() {
+  auto& a = A();
+  return Mix_Playing(-1) > 0 || Mix_PlayingMusic() || (a.midi && !Midi()->finished);
+}
+
+void Rest() {
+  auto& a = A();
+  // Nothing plays: a piece still loaded has ended, and playing music loads it anew.
+  if (a.music) Mix_FreeMusic(a.music);
+  a.music = nullptr;
+  StopMidi();
+  Mix_CloseAudio();
+  a.asleep = true;
+}
+
+// Whether the device is open, opening it again after a rest.
+bool Awake() {
+  auto& a = A();
+  if (!a.ready || a.lost) return false;
+  if (!a.asleep) return true;
+  if (Mix_OpenAudioDevice(a.rate, a.format, a.out_channels, kDeviceFrames, nullptr, 0) != 0) {
+    std::fprintf(stderr, "core: the audio device does not open again (%s); no more sound\n",
+                 Mix_GetError());
+    a.lost = true;
+    return false;
+  }
+  a.asleep = false;
+  a.last_heard_ms = NowMs();
+  SetUpMixer();
+  return true;
+}
+
+// Open now: what only asks or stops leaves a resting device closed.
+bool DeviceOpen() {
+  return A().ready && !A().asleep;
+}
+
 }  // namespace
 
 bool AudioInit(std::string* error) {
@@ -444,32 +491,35 @@ bool AudioInit(std::string* error) {
     return false;
   }
   Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3 | MIX_INIT_MID);
-  if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+  if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, kDeviceFrames) != 0) {
     if (error) *error = Mix_GetError();
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
   }
-  Mix_AllocateChannels(a.channels);
-  Mix_SetPostMix(PostMix, nullptr);
+  Mix_QuerySpec(&a.rate, &a.format, &a.out_channels);
+  SetUpMixer();
+  a.last_heard_ms = NowMs();
   a.ready = true;
   return true;
 }
 
 bool AudioReady() {
-  return A().ready;
+  return A().ready && !A().lost;
 }
 
 void AudioClose() {
   auto& a = A();
   if (!a.ready) return;
-  Mix_HaltChannel(-1);
-  Mix_HaltMusic();
-  StopMidi();
-  Mix_SetPostMix(nullptr, nullptr);
+  if (DeviceOpen()) {
+    Mix_HaltChannel(-1);
+    Mix_HaltMusic();
+    StopMidi();
+    Mix_SetPostMix(nullptr, nullptr);
+  }
   for (auto& [id, s] : a.sounds) Mix_FreeChunk(s.chunk);
   if (a.music) Mix_FreeMusic(a.music);
-  Mix_CloseAudio();
+  if (!a.asleep) Mix_CloseAudio();
   Mix_Quit();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
   a = {};
@@ -493,12 +543,13 @@ SoundId LoadSound(std::string_view path) {
           Mix_LoadWAV_RW(SDL_RWFromConstMem(encoded->data(), static_cast<int>(encoded->size())), 1);
       encoded.reset();
     }
-  } else {
+  } else if (Awake()) {  // the mixer decodes for the device as it is open
     chunk = Mix_LoadWAV(resolved.c_str());
   }
   if (!chunk) {
-    std::fprintf(stderr, "core: cannot load sound '%.*s': %s\n", static_cast<int>(path.size()),
-                 path.data(), Mix_GetError());
+    if (!a.lost)  // else it has been said once
+      std::fprintf(stderr, "core: cannot load sound '%.*s': %s\n", static_cast<int>(path.size()),
+                   path.data(), Mix_GetError());
     return 0;
   }
   // Decoding and converting leave megabytes of freed buffers that the allocator would
@@ -524,12 +575,12 @@ void SetSoundVolume(SoundId id, float volume) {
 
 int PlaySound(SoundId id, int loops) {
   Sound* s = Find(id);
-  return s ? PlayOn(*s, -1, loops) : -1;
+  return s && Awake() ? PlayOn(*s, -1, loops) : -1;
 }
 
 int RestartSound(SoundId id, int loops) {
   Sound* s = Find(id);
-  if (!s) return -1;
+  if (!s || !Awake()) return -1;
   int ch = s->last_channel;
   if (ch >= 0 && Mix_GetChunk(ch) == s->chunk && Mix_Playing(ch)) {
     Mix_HaltChannel(ch);
@@ -540,18 +591,18 @@ int RestartSound(SoundId id, int loops) {
 
 void StopSound(SoundId id) {
   Sound* s = Find(id);
-  if (!s) return;
+  if (!s || !DeviceOpen()) return;
   for (int ch = 0; ch < A().channels; ++ch)
     if (Mix_Playing(ch) && Mix_GetChunk(ch) == s->chunk) Mix_HaltChannel(ch);
 }
 
 void StopAllSounds() {
-  if (A().ready) Mix_HaltChannel(-1);
+  if (DeviceOpen()) Mix_HaltChannel(-1);
 }
 
 bool SoundPlaying(SoundId id) {
   Sound* s = Find(id);
-  if (!s) return false;
+  if (!s || !DeviceOpen()) return false;
   for (int ch = 0; ch < A().channels; ++ch)
     if (Mix_Playing(ch) && Mix_GetChunk(ch) == s->chunk) return true;
   return false;
@@ -560,12 +611,12 @@ bool SoundPlaying(SoundId id) {
 void SetChannelCount(int channels) {
   auto& a = A();
   a.channels = std::clamp(channels, 1, kMaxChannels);
-  if (a.ready) Mix_AllocateChannels(a.channels);
+  if (DeviceOpen()) Mix_AllocateChannels(a.channels);
 }
 
 bool PlayMusic(std::string_view path, bool loop) {
   auto& a = A();
-  if (!a.ready) return false;
+  if (!Awake()) return false;
   if (a.music) {
     Mix_HaltMusic();
     Mix_FreeMusic(a.music);
@@ -586,11 +637,13 @@ bool PlayMusic(std::string_view path, bool loop) {
   return Mix_PlayMusic(a.music, loop && !a.music_restarts ? -1 : 1) == 0;
 }
 
-void MusicTick() {
+namespace {
+
+void RestartMusic() {
   auto& a = A();
   if (a.midi && Midi()->cut_short.exchange(false))
     std::fprintf(stderr, "core: the music ends as soon as it starts (damaged?); not looped\n");
-  if (!a.ready || !a.music || !a.music_restarts || Mix_PlayingMusic()) return;
+  if (!a.music || !a.music_restarts || Mix_PlayingMusic()) return;
   const Uint32 now = SDL_GetTicks();
   if (now - a.music_started_ms < kShortestLoopMs) {
     std::fprintf(stderr, "core: the music ends as soon as it starts (damaged?); not looped\n");
@@ -601,21 +654,34 @@ void MusicTick() {
   Mix_PlayMusic(a.music, 1);
 }
 
+}  // namespace
+
+void MusicTick() {
+  auto& a = A();
+  if (!DeviceOpen()) return;
+  RestartMusic();
+  const std::uint64_t now = NowMs();
+  if (SomethingPlays() || now < a.last_heard_ms)
+    a.last_heard_ms = now;
+  else if (now - a.last_heard_ms >= kRestAfterMs)
+    Rest();
+}
+
 void StopMusic() {
   A().music_restarts = false;
-  if (!A().ready) return;
+  if (!DeviceOpen()) return;
   Mix_HaltMusic();
   StopMidi();
 }
 
 bool MusicPlaying() {
-  return A().ready && (Mix_PlayingMusic() || (A().midi && !Midi()->finished));
+  return DeviceOpen() && (Mix_PlayingMusic() || (A().midi && !Midi()->finished));
 }
 
 void SetMusicVolume(float volume) {
   auto& a = A();
   a.music_volume = std::clamp(volume, 0.0f, 1.0f);
-  if (!a.ready) return;
+  if (!DeviceOpen()) return;
   Mix_VolumeMusic(static_cast<int>(a.music_volume * MIX_MAX_VOLUME));
   if (a.midi) Midi()->SetVolume(a.music_volume);
 }

@@ -192,6 +192,14 @@ struct Audio {
   // null).
   std::shared_ptr<void> midi;
   float music_volume = 1.0f;
+  // What the device was opened with, to open it again the same after a rest.
+  int rate = 0, out_channels = 0;
+  Uint16 format = 0;
+  // Closed after a while with nothing playing, so that its thread stops; the next play
+  // opens it again. `lost`: that failed, and the game goes on silent.
+  bool asleep = false;
+  bool lost = false;
+  std::uint64_t last_heard_ms = 0;  // core clock
   int channels = 16;
 };
 

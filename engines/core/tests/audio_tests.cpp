@@ -217,6 +217,77 @@ TEST_F(AudioTest, DamagedMidiIsRefusedOrEndsWithoutLooping) {
   EXPECT_FALSE(core::MusicPlaying());
 }
 
+// Two seconds of game time with nothing playing close the device; the next play opens it
+// again as it was.
+void Rest() {
+  core::MusicTick();
+  core::AdvanceClock(2500);
+  core::MusicTick();
+}
+
+bool DeviceOpen() {
+  return Mix_QuerySpec(nullptr, nullptr, nullptr) != 0;
+}
+
+TEST_F(AudioTest, DeviceRestsWhileSilentAndWakesAsItWasForTheNextPlay) {
+  auto tone = core::LoadSound("tone.wav");
+  ASSERT_NE(tone, 0u);
+  core::SetChannelCount(24);
+  core::SetMusicVolume(0.25f);
+  // A looping sound keeps it open however long it plays.
+  ASSERT_GE(core::PlaySound(tone, -1), 0);
+  Rest();
+  EXPECT_TRUE(DeviceOpen());
+  EXPECT_TRUE(core::SoundPlaying(tone));
+  core::StopSound(tone);
+  Rest();
+  ASSERT_FALSE(DeviceOpen());
+  // Asking, stopping and setting leave it closed.
+  EXPECT_TRUE(core::AudioReady());
+  EXPECT_FALSE(core::SoundPlaying(tone));
+  EXPECT_FALSE(core::MusicPlaying());
+  core::StopAllSounds();
+  core::StopMusic();
+  core::SetMusicVolume(0.5f);
+  core::SetSoundVolume(tone, 0.5f);
+  EXPECT_FALSE(DeviceOpen());
+  // The next sound is heard, the mixer set up as before.
+  const std::uint64_t before = core::AudibleSamples();
+  EXPECT_GE(core::PlaySound(tone), 0);
+  EXPECT_TRUE(DeviceOpen());
+  EXPECT_TRUE(HeardWithin(before, 2000));
+  EXPECT_EQ(Mix_AllocateChannels(-1), 24);
+  EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME / 2);
+  // Music wakes it too, and a sound freed while it rests is gone.
+  core::StopSound(tone);
+  Rest();
+  ASSERT_FALSE(DeviceOpen());
+  core::FreeSound(tone);
+  ASSERT_TRUE(core::PlayMusic("tone.wav", true));
+  EXPECT_TRUE(core::MusicPlaying());
+  EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME / 2);
+  core::StopMusic();
+}
+
+TEST_F(AudioTest, ADeviceThatDoesNotOpenAgainLeavesTheGameSilent) {
+  auto tone = core::LoadSound("tone.wav");
+  ASSERT_NE(tone, 0u);
+  Rest();
+  ASSERT_FALSE(DeviceOpen());
+  while (SDL_WasInit(SDL_INIT_AUDIO)) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "no-such-driver", SDL_HINT_OVERRIDE);
+  EXPECT_EQ(core::PlaySound(tone), -1);
+  EXPECT_FALSE(core::PlayMusic("tone.wav", false));
+  EXPECT_EQ(core::RestartSound(tone), -1);
+  EXPECT_FALSE(core::AudioReady());
+  EXPECT_EQ(core::LoadSound("tone.wav"), 0u);
+  core::MusicTick();
+  core::StopAllSounds();
+  EXPECT_FALSE(core::SoundPlaying(tone));
+  core::FreeSound(tone);
+  SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+}
+
 TEST(AudioStart, FailsCleanlyWithoutADevice) {
   core::AudioClose();
   SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "no-such-driver", SDL_HINT_OVERRIDE);

@@ -12,6 +12,9 @@
 namespace core {
 
 // Opens the audio device (idempotent). False with the reason in `error`.
+// After two seconds of core time with nothing playing the device is closed (its thread
+// stops) and the next play opens it again as it was; should that fail, the game goes on
+// silent, AudioReady() false.
 bool AudioInit(std::string* error = nullptr);
 bool AudioReady();
 void AudioClose();  // frees every sound and the music (Close() calls it)
@@ -40,7 +43,8 @@ void SetChannelCount(int channels);  // default 16
 bool PlayMusic(std::string_view path, bool loop);
 void StopMusic();
 // Called by the loop once per frame: starts a looping piece of unknown length again when
-// it has ended, and reports a looping MIDI piece that ended as soon as it started.
+// it has ended, reports a looping MIDI piece that ended as soon as it started, and closes
+// the device once nothing has played for a while.
 void MusicTick();
 bool MusicPlaying();
 void SetMusicVolume(float volume);  // 0..1
