@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The whole program run headless: start-up, intro, menu, play through real clicks, the win
 // screen, and the files it reads being missing or wrong.
-#include <SDL2/SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -210,9 +209,8 @@ TEST_F(KrtGame, FirstStartOpensTheWindowAndWritesDefaultSettings) {
 TEST_F(KrtGame, MusicPlaysWithTheGamesOwnSoundfont) {
   Start();
   EXPECT_TRUE(core::MusicPlaying());
-  const char* fonts = Mix_GetSoundFonts();
-  ASSERT_NE(fonts, nullptr);
-  EXPECT_TRUE(std::string(fonts).ends_with("Music.sf2")) << fonts;
+  const std::string fonts = core::MusicSoundFonts();
+  EXPECT_TRUE(fonts.ends_with("Music.sf2") && fonts.find(';') == std::string::npos) << fonts;
   EXPECT_EQ(game_->Quit(), 0);
 }
 

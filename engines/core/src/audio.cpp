@@ -3,6 +3,7 @@
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>
+#include <fluidsynth.h>
 #include <malloc.h>
 #include <vorbis/vorbisfile.h>
 
@@ -50,11 +51,11 @@ Sound* Find(SoundId id) {
 constexpr int kMaxChannels = 64;
 
 // --- Streamed sounds -------------------------------------------------------------------
-// An Ogg Vorbis piece longer than this is decoded as it plays rather than held decoded
-// whole (a minute of music is 10 MB of samples). Each play of it has a decoder of its
-// own, so plays overlap as those of any sound do. The play runs on a channel looping a
-// little silence; an effect on that channel puts the decoded samples in its place.
-constexpr double kStreamLongerThanSeconds = 5.0;
+// An Ogg Vorbis sound is decoded as it plays rather than held decoded whole: the encoded
+// bytes are a tenth of the samples (a minute of music is 10 MB of them, a short effect
+// 100 KB). Each play has a decoder of its own, so plays overlap as those of any sound do.
+// The play runs on a channel looping a little silence; an effect on that channel puts
+// the decoded samples in its place.
 constexpr int kCarrierBytes = 4096;
 
 struct Reader {
@@ -71,79 +72,103 @@ std::size_t ReadBytes(void* out, std::size_t size, std::size_t n, void* source) 
   return count;
 }
 
-int SeekBytes(void* source, ogg_int64_t offset, int whence) {
-  auto& r = *static_cast<Reader*>(source);
-  const auto size = static_cast<ogg_int64_t>(r.data->size());
-  const ogg_int64_t base = whence == SEEK_SET   ? 0
-                           : whence == SEEK_CUR ? static_cast<ogg_int64_t>(r.pos)
-                                                : size;
-  if (base + offset < 0 || base + offset > size) return -1;
-  r.pos = static_cast<std::size_t>(base + offset);
-  return 0;
-}
-
-long TellBytes(void* source) {
-  return static_cast<long>(static_cast<Reader*>(source)->pos);
-}
-
-constexpr ov_callbacks kFromMemory{ReadBytes, SeekBytes, nullptr, TellBytes};
+// Read as a stream, not seekable: a seekable open first looks for the end of every link,
+// and damage in the middle can leave it with a first link that holds nothing.
+constexpr ov_callbacks kFromMemory{ReadBytes, nullptr, nullptr, nullptr};
 
 // One play of a streamed sound: lives on its channel from the start of the play until the
-// channel stops (halted, or expired once the piece has ended).
+// channel stops (halted, or expired once the piece has ended). A source gives samples in
+// a format of its own; `convert` brings them to the mixer's.
 struct StreamPlay {
-  Reader in;
-  OggVorbis_File file{};
-  bool open = false;
-  SDL_AudioStream* convert = nullptr;  // to the mixer's rate and channels
+  SDL_AudioStream* convert = nullptr;
   int loops = 0;                       // repetitions still to come, -1 for ever
-  bool decoded = false;                // since the last start: a pass giving nothing is not looped
+  std::size_t pass_bytes = 0;          // given since the last start
+  std::size_t shortest_loop = 1;       // a pass giving less than this is not looped
+  std::atomic<bool> cut_short{false};  // it was not, though loops remained
+  std::atomic<bool> finished{false};   // everything given has been heard
   bool drained = false;
   bool expiring = false;
   int holes = 0;
 
-  explicit StreamPlay(std::shared_ptr<const std::string> data) : in{std::move(data)} {
-    open = ov_open_callbacks(&in, &file, nullptr, 0, kFromMemory) == 0;
-    if (!open) return;
-    int rate = 0, channels = 0;
-    Uint16 format = 0;
-    const vorbis_info* info = ov_info(&file, -1);
-    if (info && Mix_QuerySpec(&rate, &format, &channels))
-      convert = SDL_NewAudioStream(AUDIO_S16SYS, static_cast<Uint8>(info->channels),
-                                   static_cast<int>(info->rate), format,
-                                   static_cast<Uint8>(channels), rate);
-  }
-  ~StreamPlay() {
-    if (convert) SDL_FreeAudioStream(convert);
-    if (open) ov_clear(&file);
-  }
+  StreamPlay() = default;
   StreamPlay(const StreamPlay&) = delete;
   StreamPlay& operator=(const StreamPlay&) = delete;
-  bool Ok() const { return open && convert; }
+  virtual ~StreamPlay() {
+    if (convert) SDL_FreeAudioStream(convert);
+  }
 
-  // Decodes the next piece into `convert`, starting over at the end while loops remain.
+  // Converts from samples in `format` at `rate` and `channels` to the mixer's format.
+  bool Convert(int rate, int channels, SDL_AudioFormat from = AUDIO_S16SYS) {
+    const auto& a = A();
+    if (rate <= 0 || channels <= 0 || a.rate <= 0) return false;
+    convert = SDL_NewAudioStream(from, static_cast<Uint8>(channels), rate, a.format,
+                                 static_cast<Uint8>(a.out_channels), a.rate);
+    return convert != nullptr;
+  }
+
+  // Up to `size` bytes of samples: how many, 0 at the end, less than 0 for a gap in
+  // damaged data that reading goes on after.
+  virtual long Read(char* pcm, int size) = 0;
+  virtual bool Rewind() = 0;
+
+  // Puts the next samples in `convert`, starting over at the end while loops remain.
   void Decode() {
-    char pcm[8192];
-    int section = 0;
-    const long n = ov_read(&file, pcm, sizeof pcm, SDL_BYTEORDER == SDL_BIG_ENDIAN, 2, 1, &section);
+    alignas(float) char pcm[8192];
+    const long n = Read(pcm, sizeof pcm);
     if (n > 0) {
-      decoded = true;
+      pass_bytes += static_cast<std::size_t>(n);
       holes = 0;
       if (SDL_AudioStreamPut(convert, pcm, static_cast<int>(n)) == 0) return;
-    } else if (n == OV_HOLE && ++holes < 64) {
-      return;  // a gap in damaged data: decoding goes on after it
-    } else if (loops != 0 && decoded && ov_pcm_seek(&file, 0) == 0) {
-      if (loops > 0) --loops;
-      decoded = false;
+    } else if (n < 0 && ++holes < 64) {
       return;
+    } else if (loops != 0 && pass_bytes >= shortest_loop && Rewind()) {
+      if (loops > 0) --loops;
+      pass_bytes = 0;
+      return;
+    } else if (loops != 0) {
+      cut_short = true;
     }
     drained = true;
     SDL_AudioStreamFlush(convert);
   }
 };
 
-// Runs on the audio thread, over the channel's silence.
-void FillStream(int channel, void* out, int len, void* play) {
-  auto& p = *static_cast<StreamPlay*>(play);
+struct VorbisPlay final : StreamPlay {
+  Reader in;
+  OggVorbis_File file{};
+  bool open = false;
+
+  explicit VorbisPlay(std::shared_ptr<const std::string> data) : in{std::move(data)} {
+    if (!Open()) return;
+    const vorbis_info* info = ov_info(&file, -1);
+    if (!info || !Convert(static_cast<int>(info->rate), info->channels)) Close();
+  }
+  ~VorbisPlay() override { Close(); }
+  bool Ok() const { return open; }
+
+  bool Open() {
+    in.pos = 0;
+    open = ov_open_callbacks(&in, &file, nullptr, 0, kFromMemory) == 0;
+    return open;
+  }
+  void Close() {
+    if (open) ov_clear(&file);
+    open = false;
+  }
+
+  long Read(char* pcm, int size) override {
+    int section = 0;
+    const long n = ov_read(&file, pcm, size, SDL_BYTEORDER == SDL_BIG_ENDIAN, 2, 1, &section);
+    return n == OV_HOLE ? -1 : std::max(n, 0L);
+  }
+  bool Rewind() override {
+    Close();
+    return Open();
+  }
+};
+
+// Runs on the audio thread: `len` bytes of the play's samples, silence after its end.
+void Fill(StreamPlay& p, void* out, int len) {
   auto* dst = static_cast<Uint8*>(out);
   while (len > 0) {
     const int got = SDL_AudioStreamGet(p.convert, dst, len);
@@ -157,7 +182,14 @@ void FillStream(int channel, void* out, int len, void* play) {
     }
   }
   std::memset(dst, 0, static_cast<std::size_t>(len));
-  if (p.drained && !p.expiring && SDL_AudioStreamAvailable(p.convert) == 0) {
+  if (p.drained && SDL_AudioStreamAvailable(p.convert) == 0) p.finished = true;
+}
+
+// Runs on the audio thread, over the channel's silence.
+void FillStream(int channel, void* out, int len, void* play) {
+  auto& p = *static_cast<StreamPlay*>(play);
+  Fill(p, out, len);
+  if (p.finished && !p.expiring) {
     // Halting here would free this effect while the mixer runs it: the mixer stops the
     // channel itself at its next pass.
     p.expiring = true;
@@ -178,13 +210,97 @@ bool StartsOgg(const std::filesystem::path& path) {
   return ogg;
 }
 
-// The decoded length of Ogg Vorbis bytes, 0 for anything else.
-double VorbisSeconds(const std::shared_ptr<const std::string>& bytes) {
-  if (bytes->compare(0, 4, "OggS") != 0) return 0;
-  StreamPlay probe(bytes);
-  if (!probe.Ok()) return 0;
-  const double seconds = ov_time_total(&probe.file, -1);
-  return seconds > 0 ? seconds : 0;
+bool IsVorbis(const std::shared_ptr<const std::string>& bytes) {
+  return bytes->compare(0, 4, "OggS") == 0 && VorbisPlay(bytes).Ok();
+}
+
+// --- MIDI music ----------------------------------------------------------------------
+// A MIDI piece is rendered by a synthesiser of the core's own, through the mixer's music
+// hook: the mixer's own MIDI player keeps voices for 256 notes at once (4 MB), where the
+// games' pieces sound ten at most.
+constexpr int kMidiPolyphony = 32;
+// The synthesiser's output level at full music volume, as loud as the mixer's player.
+constexpr double kMidiGain = 1.2;
+
+// A header and at least one track, every chunk whole: the synthesiser's reader says
+// little about a damaged file and plays nothing of it.
+bool LooksLikeMidi(const std::string& bytes) {
+  auto size_at = [&bytes](std::size_t at) {
+    std::uint64_t n = 0;
+    for (std::size_t i = at; i < at + 4; ++i) n = n << 8 | static_cast<unsigned char>(bytes[i]);
+    return n;
+  };
+  if (bytes.size() < 14 || bytes.compare(0, 4, "MThd") != 0 || size_at(4) < 6) return false;
+  bool track = false;
+  for (std::size_t at = 0; at + 8 <= bytes.size();) {
+    const std::uint64_t end = at + 8 + size_at(at + 4);
+    if (end > bytes.size()) return false;
+    track = track || bytes.compare(at, 4, "MTrk") == 0;
+    at = static_cast<std::size_t>(end);
+  }
+  return track;
+}
+
+struct MidiPlay final : StreamPlay {
+  static constexpr int kFrameBytes = 2 * sizeof(float);
+  std::shared_ptr<const std::string> piece;
+  fluid_settings_t* settings = nullptr;
+  fluid_synth_t* synth = nullptr;
+  fluid_player_t* player = nullptr;
+  std::string fonts;  // those loaded, separated by ';'
+
+  explicit MidiPlay(std::shared_ptr<const std::string> bytes) : piece(std::move(bytes)) {
+    const int rate = A().rate;
+    settings = new_fluid_settings();
+    if (!settings || rate <= 0) return;
+    fluid_settings_setnum(settings, "synth.sample-rate", rate);
+    fluid_settings_setint(settings, "synth.polyphony", kMidiPolyphony);
+    synth = new_fluid_synth(settings);
+    // Floating point, as the synthesiser's 16-bit output has noise added that keeps even
+    // the silence after a piece's end from being silent.
+    if (synth && Convert(rate, 2, AUDIO_F32SYS))
+      shortest_loop = static_cast<std::size_t>(rate) * kFrameBytes * kShortestLoopMs / 1000;
+  }
+  ~MidiPlay() override {
+    if (player) delete_fluid_player(player);
+    if (synth) delete_fluid_synth(synth);
+    if (settings) delete_fluid_settings(settings);
+  }
+  bool Ok() const { return synth && convert; }
+
+  bool LoadFont(const std::string& path) {
+    if (fluid_synth_sfload(synth, path.c_str(), 1) == FLUID_FAILED) return false;
+    fonts += (fonts.empty() ? "" : ";") + path;
+    return true;
+  }
+  bool Start() {
+    if (player) delete_fluid_player(player);
+    player = new_fluid_player(synth);
+    return player && fluid_player_add_mem(player, piece->data(), piece->size()) == FLUID_OK &&
+           fluid_player_play(player) == FLUID_OK;
+  }
+  void SetVolume(float volume) {
+    fluid_synth_set_gain(synth, static_cast<float>(kMidiGain * volume));
+  }
+
+  long Read(char* pcm, int size) override {
+    if (fluid_player_get_status(player) != FLUID_PLAYER_PLAYING) return 0;
+    const int frames = size / kFrameBytes;
+    float* out = reinterpret_cast<float*>(pcm);
+    if (fluid_synth_write_float(synth, frames, out, 0, 2, out, 1, 2) != FLUID_OK) return 0;
+    return static_cast<long>(frames) * kFrameBytes;
+  }
+  bool Rewind() override { return Start(); }
+};
+
+MidiPlay* Midi() {
+  return static_cast<MidiPlay*>(A().midi.get());
+}
+
+// Runs on the audio thread, first of each pass, over silence.
+void FillMusic(void* play, Uint8* out, int len) {
+  auto& p = *static_cast<MidiPlay*>(play);
+  if (!p.finished) Fill(p, out, len);
 }
 
 Mix_Chunk* NewCarrier() {
@@ -201,29 +317,29 @@ Mix_Chunk* NewCarrier() {
   return chunk;
 }
 
-// A streamed play on `channel` (-1: a free one); the channel or -1.
-int PlayStreamOn(Sound& s, int channel, int loops) {
+// `play` (owned from here) over `carrier` on `channel` (-1: a free one); the channel or -1.
+int PlayStreamOn(Mix_Chunk* carrier, int channel, std::unique_ptr<StreamPlay> play) {
   if (channel < 0) {
     for (int ch = 0; ch < A().channels && channel < 0; ++ch)
       if (!Mix_Playing(ch)) channel = ch;
     if (channel < 0) return -1;
   }
-  // Owned by its channel from here: EndStream deletes it when the channel stops or the
-  // effect comes off.
-  auto* play = new StreamPlay(s.encoded);
-  play->loops = loops;
   // The effect goes on before the play starts, so no pass of the mixer hears the silence.
-  if (!play->Ok() || !Mix_RegisterEffect(channel, FillStream, EndStream, play)) {
-    delete play;
-    return -1;
-  }
-  const int ch = Mix_PlayChannel(channel, s.chunk, -1);
+  // The channel owns the play from there: EndStream deletes it when the channel stops or
+  // the effect comes off.
+  if (!Mix_RegisterEffect(channel, FillStream, EndStream, play.get())) return -1;
+  play.release();
+  const int ch = Mix_PlayChannel(channel, carrier, -1);
   if (ch < 0) Mix_UnregisterEffect(channel, FillStream);
   return ch;
 }
 
 int PlayOnce(Sound& s, int channel, int loops) {
-  return s.encoded ? PlayStreamOn(s, channel, loops) : Mix_PlayChannel(channel, s.chunk, loops);
+  if (!s.encoded) return Mix_PlayChannel(channel, s.chunk, loops);
+  auto play = std::make_unique<VorbisPlay>(s.encoded);
+  if (!play->Ok()) return -1;
+  play->loops = loops;
+  return PlayStreamOn(s.chunk, channel, std::move(play));
 }
 
 int PlayOn(Sound& s, int channel, int loops) {
@@ -250,17 +366,7 @@ bool IsMidi(const std::filesystem::path& path) {
 }
 
 // A MIDI piece plays with the soundfont kept beside it (the first .sf2 there by name),
-// else with those the mixer found for itself when it opened, kept before any piece set its
-// own: the mixer cannot be told to look for them again.
-const char* SystemSoundFonts() {
-  static const std::optional<std::string> fonts = []() -> std::optional<std::string> {
-    const char* found = Mix_GetSoundFonts();
-    if (!found) return std::nullopt;
-    return found;
-  }();
-  return fonts ? fonts->c_str() : nullptr;
-}
-
+// else with those the mixer finds on the system.
 std::string SoundFontBeside(const std::filesystem::path& piece) {
   std::string found;
   std::error_code ec;
@@ -285,6 +391,96 @@ std::string SoundFontBeside(const std::filesystem::path& piece) {
   return found;
 }
 
+void StopMidi() {
+  if (!A().midi) return;
+  // Under the mixer's lock: once unhooked, the audio thread is done with the piece.
+  Mix_HookMusic(nullptr, nullptr);
+  A().midi.reset();
+}
+
+bool PlayMidi(std::string_view path, const std::filesystem::path& resolved, bool loop) {
+  auto fail = [path](const char* why) {
+    std::fprintf(stderr, "core: cannot play music '%.*s': %s\n", static_cast<int>(path.size()),
+                 path.data(), why);
+    return false;
+  };
+  auto bytes = common::ReadFile(resolved);
+  if (!bytes) return fail("cannot read it");
+  if (!LooksLikeMidi(*bytes)) return fail("not a whole MIDI file");
+  auto play = std::make_shared<MidiPlay>(std::make_shared<const std::string>(std::move(*bytes)));
+  if (!play->Ok()) return fail("the synthesiser does not start");
+  const std::string beside = SoundFontBeside(resolved);
+  if (!beside.empty() && !play->LoadFont(beside))
+    std::fprintf(stderr, "core: soundfont '%s' does not load; playing with the system's\n",
+                 beside.c_str());
+  if (play->fonts.empty() && Mix_GetSoundFonts()) {
+    Mix_EachSoundFont(
+        [](const char* font, void* data) {
+          static_cast<MidiPlay*>(data)->LoadFont(font);
+          return 1;
+        },
+        play.get());
+  }
+  if (play->fonts.empty()) return fail("no soundfont to play it with");
+  malloc_trim(0);  // what the synthesiser freed while loading its soundfont
+  play->loops = loop ? -1 : 0;
+  play->SetVolume(A().music_volume);
+  if (!play->Start()) return fail("the synthesiser does not take it");
+  Mix_HookMusic(FillMusic, play.get());
+  A().midi = std::move(play);
+  return true;
+}
+
+// --- Rest ------------------------------------------------------------------------------
+// An open device mixes silence all the while on a thread of its own, waking tens of times
+// a second: after this long with nothing playing it is closed until the next play.
+constexpr std::uint64_t kRestAfterMs = 2000;
+constexpr int kDeviceFrames = 1024;
+
+void SetUpMixer() {
+  auto& a = A();
+  Mix_AllocateChannels(a.channels);
+  Mix_SetPostMix(PostMix, nullptr);
+  Mix_VolumeMusic(static_cast<int>(a.music_volume * MIX_MAX_VOLUME));
+}
+
+bool SomethingPlays() {
+  auto& a = A();
+  return Mix_Playing(-1) > 0 || Mix_PlayingMusic() || (a.midi && !Midi()->finished);
+}
+
+void Rest() {
+  auto& a = A();
+  // Nothing plays: a piece still loaded has ended, and playing music loads it anew.
+  if (a.music) Mix_FreeMusic(a.music);
+  a.music = nullptr;
+  StopMidi();
+  Mix_CloseAudio();
+  a.asleep = true;
+}
+
+// Whether the device is open, opening it again after a rest.
+bool Awake() {
+  auto& a = A();
+  if (!a.ready || a.lost) return false;
+  if (!a.asleep) return true;
+  if (Mix_OpenAudioDevice(a.rate, a.format, a.out_channels, kDeviceFrames, nullptr, 0) != 0) {
+    std::fprintf(stderr, "core: the audio device does not open again (%s); no more sound\n",
+                 Mix_GetError());
+    a.lost = true;
+    return false;
+  }
+  a.asleep = false;
+  a.last_heard_ms = NowMs();
+  SetUpMixer();
+  return true;
+}
+
+// Open now: what only asks or stops leaves a resting device closed.
+bool DeviceOpen() {
+  return A().ready && !A().asleep;
+}
+
 }  // namespace
 
 bool AudioInit(std::string* error) {
@@ -295,32 +491,35 @@ bool AudioInit(std::string* error) {
     return false;
   }
   Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3 | MIX_INIT_MID);
-  if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+  if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, kDeviceFrames) != 0) {
     if (error) *error = Mix_GetError();
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
   }
-  Mix_AllocateChannels(a.channels);
-  Mix_SetPostMix(PostMix, nullptr);
-  SystemSoundFonts();
+  Mix_QuerySpec(&a.rate, &a.format, &a.out_channels);
+  SetUpMixer();
+  a.last_heard_ms = NowMs();
   a.ready = true;
   return true;
 }
 
 bool AudioReady() {
-  return A().ready;
+  return A().ready && !A().lost;
 }
 
 void AudioClose() {
   auto& a = A();
   if (!a.ready) return;
-  Mix_HaltChannel(-1);
-  Mix_HaltMusic();
-  Mix_SetPostMix(nullptr, nullptr);
+  if (DeviceOpen()) {
+    Mix_HaltChannel(-1);
+    Mix_HaltMusic();
+    StopMidi();
+    Mix_SetPostMix(nullptr, nullptr);
+  }
   for (auto& [id, s] : a.sounds) Mix_FreeChunk(s.chunk);
   if (a.music) Mix_FreeMusic(a.music);
-  Mix_CloseAudio();
+  if (!a.asleep) Mix_CloseAudio();
   Mix_Quit();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
   a = {};
@@ -332,24 +531,25 @@ SoundId LoadSound(std::string_view path) {
   const auto resolved = common::ResolveRead(path);
   std::shared_ptr<const std::string> encoded;
   Mix_Chunk* chunk = nullptr;
-  // Only an Ogg file may be long enough to stream; the rest load as they always did.
+  // Ogg Vorbis streams; the rest, and what the decoder cannot open, load as they always did.
   std::optional<std::string> bytes;
   if (StartsOgg(resolved)) bytes = common::ReadFile(resolved);
   if (bytes) {
     encoded = std::make_shared<const std::string>(std::move(*bytes));
-    if (VorbisSeconds(encoded) > kStreamLongerThanSeconds) {
+    if (IsVorbis(encoded)) {
       chunk = NewCarrier();
     } else {
       chunk =
           Mix_LoadWAV_RW(SDL_RWFromConstMem(encoded->data(), static_cast<int>(encoded->size())), 1);
       encoded.reset();
     }
-  } else {
+  } else if (Awake()) {  // the mixer decodes for the device as it is open
     chunk = Mix_LoadWAV(resolved.c_str());
   }
   if (!chunk) {
-    std::fprintf(stderr, "core: cannot load sound '%.*s': %s\n", static_cast<int>(path.size()),
-                 path.data(), Mix_GetError());
+    if (!a.lost)  // else it has been said once
+      std::fprintf(stderr, "core: cannot load sound '%.*s': %s\n", static_cast<int>(path.size()),
+                   path.data(), Mix_GetError());
     return 0;
   }
   // Decoding and converting leave megabytes of freed buffers that the allocator would
@@ -375,12 +575,12 @@ void SetSoundVolume(SoundId id, float volume) {
 
 int PlaySound(SoundId id, int loops) {
   Sound* s = Find(id);
-  return s ? PlayOn(*s, -1, loops) : -1;
+  return s && Awake() ? PlayOn(*s, -1, loops) : -1;
 }
 
 int RestartSound(SoundId id, int loops) {
   Sound* s = Find(id);
-  if (!s) return -1;
+  if (!s || !Awake()) return -1;
   int ch = s->last_channel;
   if (ch >= 0 && Mix_GetChunk(ch) == s->chunk && Mix_Playing(ch)) {
     Mix_HaltChannel(ch);
@@ -391,18 +591,18 @@ int RestartSound(SoundId id, int loops) {
 
 void StopSound(SoundId id) {
   Sound* s = Find(id);
-  if (!s) return;
+  if (!s || !DeviceOpen()) return;
   for (int ch = 0; ch < A().channels; ++ch)
     if (Mix_Playing(ch) && Mix_GetChunk(ch) == s->chunk) Mix_HaltChannel(ch);
 }
 
 void StopAllSounds() {
-  if (A().ready) Mix_HaltChannel(-1);
+  if (DeviceOpen()) Mix_HaltChannel(-1);
 }
 
 bool SoundPlaying(SoundId id) {
   Sound* s = Find(id);
-  if (!s) return false;
+  if (!s || !DeviceOpen()) return false;
   for (int ch = 0; ch < A().channels; ++ch)
     if (Mix_Playing(ch) && Mix_GetChunk(ch) == s->chunk) return true;
   return false;
@@ -411,36 +611,39 @@ bool SoundPlaying(SoundId id) {
 void SetChannelCount(int channels) {
   auto& a = A();
   a.channels = std::clamp(channels, 1, kMaxChannels);
-  if (a.ready) Mix_AllocateChannels(a.channels);
+  if (DeviceOpen()) Mix_AllocateChannels(a.channels);
 }
 
 bool PlayMusic(std::string_view path, bool loop) {
   auto& a = A();
-  if (!a.ready) return false;
+  if (!Awake()) return false;
   if (a.music) {
     Mix_HaltMusic();
     Mix_FreeMusic(a.music);
     a.music = nullptr;
   }
+  StopMidi();
+  a.music_restarts = false;
   const auto resolved = common::ResolveRead(path);
-  const bool midi = IsMidi(resolved);
-  const std::string font = midi ? SoundFontBeside(resolved) : std::string();
-  if (midi) Mix_SetSoundFonts(font.empty() ? SystemSoundFonts() : font.c_str());
+  if (IsMidi(resolved)) return PlayMidi(path, resolved, loop);
   a.music = Mix_LoadMUS(resolved.c_str());
   if (!a.music) {
     std::fprintf(stderr, "core: cannot load music '%.*s': %s\n", static_cast<int>(path.size()),
                  path.data(), Mix_GetError());
     return false;
   }
-  malloc_trim(0);  // what the synthesiser freed while loading its soundfont
   a.music_restarts = loop && Mix_MusicDuration(a.music) <= 0;
   a.music_started_ms = SDL_GetTicks();
   return Mix_PlayMusic(a.music, loop && !a.music_restarts ? -1 : 1) == 0;
 }
 
-void MusicTick() {
+namespace {
+
+void RestartMusic() {
   auto& a = A();
-  if (!a.ready || !a.music || !a.music_restarts || Mix_PlayingMusic()) return;
+  if (a.midi && Midi()->cut_short.exchange(false))
+    std::fprintf(stderr, "core: the music ends as soon as it starts (damaged?); not looped\n");
+  if (!a.music || !a.music_restarts || Mix_PlayingMusic()) return;
   const Uint32 now = SDL_GetTicks();
   if (now - a.music_started_ms < kShortestLoopMs) {
     std::fprintf(stderr, "core: the music ends as soon as it starts (damaged?); not looped\n");
@@ -451,17 +654,40 @@ void MusicTick() {
   Mix_PlayMusic(a.music, 1);
 }
 
+}  // namespace
+
+void MusicTick() {
+  auto& a = A();
+  if (!DeviceOpen()) return;
+  RestartMusic();
+  const std::uint64_t now = NowMs();
+  if (SomethingPlays() || now < a.last_heard_ms)
+    a.last_heard_ms = now;
+  else if (now - a.last_heard_ms >= kRestAfterMs)
+    Rest();
+}
+
 void StopMusic() {
   A().music_restarts = false;
-  if (A().ready) Mix_HaltMusic();
+  if (!DeviceOpen()) return;
+  Mix_HaltMusic();
+  StopMidi();
 }
 
 bool MusicPlaying() {
-  return A().ready && Mix_PlayingMusic();
+  return DeviceOpen() && (Mix_PlayingMusic() || (A().midi && !Midi()->finished));
 }
 
 void SetMusicVolume(float volume) {
-  if (A().ready) Mix_VolumeMusic(static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+  auto& a = A();
+  a.music_volume = std::clamp(volume, 0.0f, 1.0f);
+  if (!DeviceOpen()) return;
+  Mix_VolumeMusic(static_cast<int>(a.music_volume * MIX_MAX_VOLUME));
+  if (a.midi) Midi()->SetVolume(a.music_volume);
+}
+
+std::string MusicSoundFonts() {
+  return A().midi ? Midi()->fonts : std::string();
 }
 
 std::uint64_t AudibleSamples() {

@@ -184,11 +184,23 @@ struct Audio {
   bool ready = false;
   std::unordered_map<SoundId, Sound> sounds;
   Mix_Music* music = nullptr;
-  // A looping piece whose length the decoder cannot tell (MIDI) is played once at a
+  // A looping piece whose length the decoder cannot tell is played once at a
   // time and started again by MusicTick: looped inside the mixer, a damaged piece that
   // ends as soon as it starts would be restarted without end on the audio thread.
   bool music_restarts = false;
   Uint32 music_started_ms = 0;
+  // A MIDI piece, rendered by the core through the mixer's music hook (then `music` is
+  // null).
+  std::shared_ptr<void> midi;
+  float music_volume = 1.0f;
+  // What the device was opened with, to open it again the same after a rest.
+  int rate = 0, out_channels = 0;
+  Uint16 format = 0;
+  // Closed after a while with nothing playing, so that its thread stops; the next play
+  // opens it again. `lost`: that failed, and the game goes on silent.
+  bool asleep = false;
+  bool lost = false;
+  std::uint64_t last_heard_ms = 0;  // core clock
   int channels = 16;
 };
 

@@ -143,6 +143,15 @@ TEST_F(AudioTest, DamagedLongOggNeitherCrashesNorHangs) {
   }
 }
 
+// One note of a piano, half a second long at the default tempo; then the end of the track.
+const std::string kNote("\x00\x90\x3c\x60\x83\x60\x80\x3c\x00\x00\xff\x2f\x00", 13);
+
+std::string Midi(const std::string& track) {
+  std::string size(4, '\0');
+  size[3] = static_cast<char>(track.size());
+  return std::string("MThd\0\0\0\x06\0\0\0\x01\x01\xe0MTrk", 18) + size + track;
+}
+
 // A piece with a damaged soundfont beside it still plays, with the system's.
 TEST_F(AudioTest, MidiWithAnUnreadableSoundfontFallsBackToTheSystemOne) {
   const char* system = Mix_GetSoundFonts();
@@ -150,13 +159,133 @@ TEST_F(AudioTest, MidiWithAnUnreadableSoundfontFallsBackToTheSystemOne) {
   const std::string before = system;
   std::filesystem::create_directory("midi");
   ASSERT_TRUE(common::WriteFileAtomic("midi/Music.sf2", "RIFF not really a soundfont"));
-  // One note of a piano, a quarter second long.
-  const std::string track("\x00\x90\x3c\x60\x83\x60\x80\x3c\x00\x00\xff\x2f\x00", 13);
-  std::string midi("MThd\0\0\0\x06\0\0\0\x01\x01\xe0MTrk\0\0\0\x0d", 22);
-  ASSERT_TRUE(common::WriteFileAtomic("midi/tune.mid", midi + track));
+  ASSERT_TRUE(common::WriteFileAtomic("midi/tune.mid", Midi(kNote)));
   EXPECT_TRUE(core::PlayMusic("midi/TUNE.MID", false));
-  EXPECT_EQ(std::string(Mix_GetSoundFonts()), before);
+  EXPECT_EQ(core::MusicSoundFonts(), before);
   core::StopMusic();
+}
+
+TEST_F(AudioTest, MidiPlaysLoopsAndFollowsTheMusicVolume) {
+  if (!Mix_GetSoundFonts()) GTEST_SKIP() << "no system soundfont";
+  ASSERT_TRUE(common::WriteFileAtomic("tune.mid", Midi(kNote)));
+  // Once: over after its half second and the two the synthesiser lets the notes ring on.
+  ASSERT_TRUE(core::PlayMusic("tune.mid", false));
+  EXPECT_TRUE(core::MusicPlaying());
+  EXPECT_TRUE(HeardWithin(core::AudibleSamples(), 1000));
+  EXPECT_TRUE(Within([] { return !core::MusicPlaying(); }, 5000));
+  std::uint64_t ended = core::AudibleSamples();
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_EQ(core::AudibleSamples(), ended) << "silence after the end";
+  // Looped, started at volume 0: silent, and its note stays so when the volume goes up
+  // (the synthesiser drops an inaudible voice), so what is heard next is its second pass.
+  core::SetMusicVolume(0);
+  ASSERT_TRUE(core::PlayMusic("tune.mid", true));
+  const std::uint64_t muted = core::AudibleSamples();
+  std::this_thread::sleep_for(std::chrono::milliseconds(250));
+  EXPECT_EQ(core::AudibleSamples(), muted);
+  core::SetMusicVolume(1);
+  EXPECT_TRUE(HeardWithin(muted, 5000));
+  core::MusicTick();
+  EXPECT_TRUE(core::MusicPlaying());
+  core::StopMusic();
+  EXPECT_FALSE(core::MusicPlaying());
+}
+
+TEST_F(AudioTest, DamagedMidiIsRefusedOrEndsWithoutLooping) {
+  if (!Mix_GetSoundFonts()) GTEST_SKIP() << "no system soundfont";
+  const std::string whole = Midi(kNote);
+  struct Case {
+    const char* name;
+    std::string bytes;
+  };
+  const Case refused[] = {{"empty", ""},
+                          {"garbage", std::string(whole.size(), 'x')},
+                          {"cut in its track", whole.substr(0, whole.size() - 4)},
+                          {"header only", whole.substr(0, 14)}};
+  for (const Case& c : refused) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(common::WriteFileAtomic("bad.mid", c.bytes));
+    EXPECT_FALSE(core::PlayMusic("bad.mid", true));
+    EXPECT_FALSE(core::MusicPlaying());
+  }
+  // Whole, but the synthesiser does not read its track: looping it would start it again on
+  // every pass.
+  ASSERT_TRUE(common::WriteFileAtomic("bad.mid", Midi(std::string("\x00\x3c\x60\x00", 4))));
+  EXPECT_TRUE(core::PlayMusic("bad.mid", true));
+  EXPECT_TRUE(Within([] { return !core::MusicPlaying(); }, 1000));
+  core::MusicTick();
+  EXPECT_FALSE(core::MusicPlaying());
+}
+
+// Two seconds of game time with nothing playing close the device; the next play opens it
+// again as it was.
+void Rest() {
+  core::MusicTick();
+  core::AdvanceClock(2500);
+  core::MusicTick();
+}
+
+bool DeviceOpen() {
+  return Mix_QuerySpec(nullptr, nullptr, nullptr) != 0;
+}
+
+TEST_F(AudioTest, DeviceRestsWhileSilentAndWakesAsItWasForTheNextPlay) {
+  auto tone = core::LoadSound("tone.wav");
+  ASSERT_NE(tone, 0u);
+  core::SetChannelCount(24);
+  core::SetMusicVolume(0.25f);
+  // A looping sound keeps it open however long it plays.
+  ASSERT_GE(core::PlaySound(tone, -1), 0);
+  Rest();
+  EXPECT_TRUE(DeviceOpen());
+  EXPECT_TRUE(core::SoundPlaying(tone));
+  core::StopSound(tone);
+  Rest();
+  ASSERT_FALSE(DeviceOpen());
+  // Asking, stopping and setting leave it closed.
+  EXPECT_TRUE(core::AudioReady());
+  EXPECT_FALSE(core::SoundPlaying(tone));
+  EXPECT_FALSE(core::MusicPlaying());
+  core::StopAllSounds();
+  core::StopMusic();
+  core::SetMusicVolume(0.5f);
+  core::SetSoundVolume(tone, 0.5f);
+  EXPECT_FALSE(DeviceOpen());
+  // The next sound is heard, the mixer set up as before.
+  const std::uint64_t before = core::AudibleSamples();
+  EXPECT_GE(core::PlaySound(tone), 0);
+  EXPECT_TRUE(DeviceOpen());
+  EXPECT_TRUE(HeardWithin(before, 2000));
+  EXPECT_EQ(Mix_AllocateChannels(-1), 24);
+  EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME / 2);
+  // Music wakes it too, and a sound freed while it rests is gone.
+  core::StopSound(tone);
+  Rest();
+  ASSERT_FALSE(DeviceOpen());
+  core::FreeSound(tone);
+  ASSERT_TRUE(core::PlayMusic("tone.wav", true));
+  EXPECT_TRUE(core::MusicPlaying());
+  EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME / 2);
+  core::StopMusic();
+}
+
+TEST_F(AudioTest, ADeviceThatDoesNotOpenAgainLeavesTheGameSilent) {
+  auto tone = core::LoadSound("tone.wav");
+  ASSERT_NE(tone, 0u);
+  Rest();
+  ASSERT_FALSE(DeviceOpen());
+  while (SDL_WasInit(SDL_INIT_AUDIO)) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "no-such-driver", SDL_HINT_OVERRIDE);
+  EXPECT_EQ(core::PlaySound(tone), -1);
+  EXPECT_FALSE(core::PlayMusic("tone.wav", false));
+  EXPECT_EQ(core::RestartSound(tone), -1);
+  EXPECT_FALSE(core::AudioReady());
+  EXPECT_EQ(core::LoadSound("tone.wav"), 0u);
+  core::MusicTick();
+  core::StopAllSounds();
+  EXPECT_FALSE(core::SoundPlaying(tone));
+  core::FreeSound(tone);
+  SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
 }
 
 TEST(AudioStart, FailsCleanlyWithoutADevice) {
