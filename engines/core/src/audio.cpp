@@ -3,6 +3,7 @@
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>
+#include <dlfcn.h>
 #include <fluidsynth.h>
 #include <malloc.h>
 #include <vorbis/vorbisfile.h>
@@ -241,6 +242,15 @@ bool LooksLikeMidi(const std::string& bytes) {
   return track;
 }
 
+// FluidSynth loads a soundfont's samples in parallel through OpenMP, which leaves a pool
+// of a thread per core behind, each with its stack and its own heap, and waking now and
+// then, for a font of a few kilobytes. The loading thread does it alone as fast.
+void LoadFontsInOneThread() {
+  using SetThreads = void (*)(int);
+  static const auto set = reinterpret_cast<SetThreads>(dlsym(RTLD_DEFAULT, "omp_set_num_threads"));
+  if (set) set(1);
+}
+
 struct MidiPlay final : StreamPlay {
   static constexpr int kFrameBytes = 2 * sizeof(float);
   std::shared_ptr<const std::string> piece;
@@ -269,6 +279,7 @@ struct MidiPlay final : StreamPlay {
   bool Ok() const { return synth && convert; }
 
   bool LoadFont(const std::string& path) {
+    LoadFontsInOneThread();
     if (fluid_synth_sfload(synth, path.c_str(), 1) == FLUID_FAILED) return false;
     fonts += (fonts.empty() ? "" : ";") + path;
     return true;

@@ -165,11 +165,29 @@ TEST_F(AudioTest, MidiWithAnUnreadableSoundfontFallsBackToTheSystemOne) {
   core::StopMusic();
 }
 
+// The game's own small soundfont, beside the pieces written here: no system one needed.
+void SoundFontBesideThePieces() {
+  std::filesystem::copy_file(MF_TEST_SOUNDFONT, "Music.sf2",
+                             std::filesystem::copy_options::overwrite_existing);
+}
+
+std::size_t Threads() {
+  std::error_code ec;
+  std::size_t n = 0;
+  for (auto it = std::filesystem::directory_iterator("/proc/self/task", ec);
+       !ec && it != std::filesystem::directory_iterator(); it.increment(ec))
+    ++n;
+  return n;
+}
+
 TEST_F(AudioTest, MidiPlaysLoopsAndFollowsTheMusicVolume) {
-  if (!Mix_GetSoundFonts()) GTEST_SKIP() << "no system soundfont";
+  SoundFontBesideThePieces();
   ASSERT_TRUE(common::WriteFileAtomic("tune.mid", Midi(kNote)));
   // Once: over after its half second and the two the synthesiser lets the notes ring on.
+  // Loading the soundfont leaves no threads behind (at most the device's, woken).
+  const std::size_t threads = Threads();
   ASSERT_TRUE(core::PlayMusic("tune.mid", false));
+  EXPECT_LE(Threads(), threads + 1);
   EXPECT_TRUE(core::MusicPlaying());
   EXPECT_TRUE(HeardWithin(core::AudibleSamples(), 1000));
   EXPECT_TRUE(Within([] { return !core::MusicPlaying(); }, 5000));
@@ -192,7 +210,7 @@ TEST_F(AudioTest, MidiPlaysLoopsAndFollowsTheMusicVolume) {
 }
 
 TEST_F(AudioTest, DamagedMidiIsRefusedOrEndsWithoutLooping) {
-  if (!Mix_GetSoundFonts()) GTEST_SKIP() << "no system soundfont";
+  SoundFontBesideThePieces();
   const std::string whole = Midi(kNote);
   struct Case {
     const char* name;
