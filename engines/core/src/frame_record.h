@@ -32,8 +32,8 @@ struct DrawCommand {
   SDL_BlendMode blend = SDL_BLENDMODE_NONE;
   TextureId texture = 0;
   std::uint64_t version = 0;
-  bool opaque = false;         // the texture has no transparent pixel
-  SDL_Texture* sdl = nullptr;  // only for rendering: ids are never reused, pointers may be
+  bool opaque = false;  // the texture has no transparent pixel
+  bool linear = false;  // the texture is scaled with linear filtering
   Color color{};
   int src[4] = {};
   float dst[4] = {};
@@ -93,7 +93,7 @@ void StopScaledCopies();
 void ForgetScaledCopies(TextureId id);
 // The texture to copy from and its source and destination rectangles for a copy command:
 // a scaled copy (of the part inside the window) when one is kept or made for it, else the
-// command's own.
+// texture's own pixels; null when SDL would draw nothing.
 SDL_Texture* CopySource(const DrawCommand& c, SDL_Rect* src, SDL_FRect* dst);
 // A new frame is rendered: copies not drawn for long go.
 void AgeScaledCopies();

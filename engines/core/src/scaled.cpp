@@ -113,7 +113,7 @@ enum class Scaling { kNone, kKept, kOther };  // kKept: a scaled copy can stand 
 Scaling Classify(const DrawCommand& c, ScaledKey* key) {
   auto& s = S();
   SDL_Renderer* r = s.run.renderer;
-  if (c.ex || !c.sdl) return Scaling::kOther;
+  if (c.ex || !c.texture) return Scaling::kOther;
   // The size SDL draws at: whole pixels, truncated, where logical and output pixels agree.
   float scale_x = 0, scale_y = 0;
   SDL_RenderGetScale(r, &scale_x, &scale_y);
@@ -125,9 +125,7 @@ Scaling Classify(const DrawCommand& c, ScaledKey* key) {
           static_cast<int>(c.dst[3])};
   if (key->width == c.src[2] && key->height == c.src[3]) return Scaling::kNone;
   if (!s.run.scaled.enabled || key->width <= 0 || key->height <= 0) return Scaling::kOther;
-  SDL_ScaleMode mode = SDL_ScaleModeNearest;
-  if (SDL_GetTextureScaleMode(c.sdl, &mode) != 0 || mode != SDL_ScaleModeLinear)
-    return Scaling::kOther;
+  if (!c.linear) return Scaling::kOther;
   int out_w = 0, out_h = 0;
   SDL_GetRendererOutputSize(r, &out_w, &out_h);
   if (c.dst[0] >= out_w || c.dst[1] >= out_h || c.dst[0] + c.dst[2] <= 0 ||
@@ -145,6 +143,20 @@ Scaling Classify(const DrawCommand& c, ScaledKey* key) {
   if (x1 <= x0 || y1 <= y0) return Scaling::kOther;
   key->visible[0] = x0, key->visible[1] = y0, key->visible[2] = x1 - x0, key->visible[3] = y1 - y0;
   return Scaling::kKept;
+}
+
+// A plain copy that SDL leaves out, as it does one that misses the viewport: no pixels
+// needed.
+bool Missed(const DrawCommand& c) {
+  SDL_Renderer* r = S().run.renderer;
+  float scale_x = 0, scale_y = 0;
+  SDL_RenderGetScale(r, &scale_x, &scale_y);
+  if (c.ex || scale_x != 1.0f || scale_y != 1.0f) return false;
+  SDL_Rect viewport{};
+  SDL_RenderGetViewport(r, &viewport);
+  const SDL_FRect view{0, 0, static_cast<float>(viewport.w), static_cast<float>(viewport.h)};
+  const SDL_FRect dst{c.dst[0], c.dst[1], c.dst[2], c.dst[3]};
+  return !SDL_HasIntersectionF(&dst, &view);
 }
 
 }  // namespace
@@ -171,7 +183,8 @@ SDL_Texture* CopySource(const DrawCommand& c, SDL_Rect* src, SDL_FRect* dst) {
   *src = {c.src[0], c.src[1], c.src[2], c.src[3]};
   *dst = {c.dst[0], c.dst[1], c.dst[2], c.dst[3]};
   ScaledKey key;
-  if (!Cache().enabled || Classify(c, &key) != Scaling::kKept) return c.sdl;
+  if (!Cache().enabled || Classify(c, &key) != Scaling::kKept)
+    return Missed(c) ? nullptr : DrawnPixels(c.texture);
   auto& cache = Cache();
   auto [it, seen_first] = cache.copies.try_emplace(key);
   ScaledCopy& copy = it->second;
@@ -179,11 +192,13 @@ SDL_Texture* CopySource(const DrawCommand& c, SDL_Rect* src, SDL_FRect* dst) {
   copy.used = cache.frame;
   if (!copy.texture) {
     // Made only for a picture drawn at this size in an earlier frame too.
-    if (!seen_before) return c.sdl;
+    if (!seen_before) return DrawnPixels(c.texture);
     std::size_t bytes = static_cast<std::size_t>(key.visible[2]) * key.visible[3] * 4;
-    if (!MakeRoom(bytes)) return c.sdl;
-    copy.texture = MakeScaled(S().run.renderer, c.sdl, key);
-    if (!copy.texture) return c.sdl;
+    if (!MakeRoom(bytes)) return DrawnPixels(c.texture);
+    SDL_Texture* from = DrawnPixels(c.texture);
+    if (!from) return nullptr;
+    copy.texture = MakeScaled(S().run.renderer, from, key);
+    if (!copy.texture) return from;
     copy.bytes = bytes;
     cache.bytes += bytes;
   }
