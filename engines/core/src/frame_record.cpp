@@ -93,7 +93,7 @@ void PresentRendered(bool partly = false) {
   }
   ++s.process.presented;
   AgeScaledCopies();
-  DropIdlePixels();
+  ReturnFreedMemory();
   // A frame that drew over the previous picture cannot stand for itself next time.
   s.run.last_valid = s.frame.record.self_contained;
   if (s.run.last_valid) s.run.last = std::move(s.frame.record);

@@ -95,7 +95,8 @@ void ForgetScaledCopies(TextureId id);
 // a scaled copy (of the part inside the window) when one is kept or made for it, else the
 // texture's own pixels; null when SDL would draw nothing.
 SDL_Texture* CopySource(const DrawCommand& c, SDL_Rect* src, SDL_FRect* dst);
-// A new frame is rendered: copies not drawn for long go.
+// A new frame is rendered: now and then, copies not drawn for long go, and so do the
+// pixels of pictures nothing draws from (DropIdlePixels).
 void AgeScaledCopies();
 
 // Renders `now` only where it differs from `last`, the picture on screen, and presents

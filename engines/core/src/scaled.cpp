@@ -19,16 +19,37 @@ namespace {
 constexpr std::size_t kCacheBytes = std::size_t{8} << 20;
 // A copy not drawn for this many rendered frames is dropped.
 constexpr std::uint64_t kUnusedFrames = 600;
+// Copies are looked over every this many rendered frames.
+constexpr std::uint64_t kAgeingFrames = 64;
+// Of copies not drawn since they were last looked over, no more than this is kept: the
+// sizes a growing picture went through, or what a screen left behind.
+constexpr std::size_t kUnshownBytes = std::size_t{1} << 20;
 
 ScaleCache& Cache() {
   return S().run.scaled;
 }
 
-void Drop(std::map<ScaledKey, ScaledCopy>::iterator it) {
+using Copies = std::map<ScaledKey, ScaledCopy>;
+
+void Drop(Copies::iterator it) {
   auto& cache = Cache();
-  if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+  if (it->second.texture) {
+    SDL_DestroyTexture(it->second.texture);
+    NoteFreed(it->second.bytes);
+  }
   cache.bytes -= it->second.bytes;
   cache.copies.erase(it);
+}
+
+// The least recently drawn copy of those last drawn before frame `before`; end() if none.
+Copies::iterator Oldest(std::uint64_t before) {
+  auto& copies = Cache().copies;
+  auto oldest = copies.end();
+  for (auto it = copies.begin(); it != copies.end(); ++it)
+    if (it->second.texture && it->second.used < before &&
+        (oldest == copies.end() || it->second.used < oldest->second.used))
+      oldest = it;
+  return oldest;
 }
 
 // Room for `bytes` more, the least recently drawn copies going first; none drawn in this
@@ -37,11 +58,7 @@ bool MakeRoom(std::size_t bytes) {
   auto& cache = Cache();
   if (bytes > kCacheBytes) return false;
   while (cache.bytes + bytes > kCacheBytes) {
-    auto oldest = cache.copies.end();
-    for (auto it = cache.copies.begin(); it != cache.copies.end(); ++it)
-      if (it->second.texture && it->second.used < cache.frame &&
-          (oldest == cache.copies.end() || it->second.used < oldest->second.used))
-        oldest = it;
+    auto oldest = Oldest(cache.frame);
     if (oldest == cache.copies.end()) return false;
     Drop(oldest);
   }
@@ -94,16 +111,6 @@ void ForgetScaledCopies(TextureId id) {
   for (auto it = copies.lower_bound(ScaledKey{.texture = id});
        it != copies.end() && it->first.texture == id;)
     Drop(it++);
-}
-
-void AgeScaledCopies() {
-  auto& cache = Cache();
-  if (++cache.frame % 64 != 0) return;
-  for (auto it = cache.copies.begin(); it != cache.copies.end();)
-    if (it->second.used + kUnusedFrames < cache.frame)
-      Drop(it++);
-    else
-      ++it;
 }
 
 namespace {
@@ -208,6 +215,56 @@ SDL_Texture* CopySource(const DrawCommand& c, SDL_Rect* src, SDL_FRect* dst) {
           static_cast<float>(static_cast<int>(c.dst[1]) + v[1]), static_cast<float>(v[2]),
           static_cast<float>(v[3])};
   return copy.texture;
+}
+
+namespace {
+
+// What the picture on screen shows counts as drawn in its frame, though a frame drawn only
+// where it changed did not draw all of it again: its copies, and the pixels of what is
+// drawn from them directly.
+void KeepShown(const FrameRecord& shown, std::uint64_t frame) {
+  auto& copies = Cache().copies;
+  for (const DrawCommand& c : shown.commands) {
+    if (!c.texture) continue;
+    ScaledKey key;
+    if (c.kind == DrawKind::kCopy) {
+      if (Missed(c)) continue;
+      if (Classify(c, &key) == Scaling::kKept) {
+        auto it = copies.find(key);
+        if (it != copies.end() && it->second.texture) {
+          it->second.used = std::max(it->second.used, frame);
+          continue;
+        }
+      }
+    }
+    if (TextureEntry* t = FindTexture(c.texture)) t->drawn = std::max(t->drawn, frame);
+  }
+}
+
+}  // namespace
+
+void AgeScaledCopies() {
+  auto& cache = Cache();
+  if (++cache.frame % kAgeingFrames != 0) return;
+  // The frame just presented was drawn in the frame before the count went on.
+  KeepShown(S().frame.record, cache.frame - 1);
+  const std::uint64_t unshown = cache.frame - kAgeingFrames;
+  std::size_t unshown_bytes = 0;
+  for (auto it = cache.copies.begin(); it != cache.copies.end();) {
+    if (it->second.used + kUnusedFrames < cache.frame) {
+      Drop(it++);
+      continue;
+    }
+    if (it->second.texture && it->second.used < unshown) unshown_bytes += it->second.bytes;
+    ++it;
+  }
+  while (unshown_bytes > kUnshownBytes) {
+    auto oldest = Oldest(unshown);
+    if (oldest == cache.copies.end()) break;
+    unshown_bytes -= oldest->second.bytes;
+    Drop(oldest);
+  }
+  DropIdlePixels();
 }
 
 }  // namespace core::detail

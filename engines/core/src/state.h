@@ -233,6 +233,7 @@ struct WindowRun {
   std::unordered_map<TextureId, TextureEntry> textures;
   std::unordered_map<FontId, FontEntry> fonts;
   ScaleCache scaled;
+  std::size_t freed = 0;  // bytes of pictures freed since the heap last gave pages back
 
   // Held state and the consumers' queues (a consumer without one has seen nothing).
   struct Input {
@@ -292,9 +293,12 @@ TextureEntry* FindTexture(TextureId id);
 // unknown id.
 SDL_Texture* DrawnPixels(TextureId id);
 bool LinearlyScaled(const TextureEntry& t);  // else nearest
-// After a frame is presented: the pixels of a texture kept with its files go when nothing
-// has drawn from them for long.
+// The pixels of a texture kept with its files go when nothing has drawn from them for long.
 void DropIdlePixels();
+// Pictures' memory was freed (counted); after a frame, once it adds up, the heap's free
+// pages go back to the system.
+void NoteFreed(std::size_t bytes);
+void ReturnFreedMemory();
 SDL_Surface* LoadSurface(std::string_view path);  // resolved path; null with a message
 
 }  // namespace core::detail

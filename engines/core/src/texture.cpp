@@ -8,6 +8,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <string>
 
 #include "common/files.h"
@@ -37,11 +40,18 @@ void DestroyTextures() {
 
 namespace {
 
-// A picture whose pixels take at least this much keeps its files for decoding again.
-constexpr std::size_t kSourceKeptFrom = std::size_t{256} << 10;
+// A picture whose pixels take at least this much, and four times what its files take,
+// keeps its files for decoding again.
+constexpr std::size_t kSourceKeptFrom = std::size_t{64} << 10;
 // Frames without a draw from a texture's own pixels before they go, at first.
 constexpr std::uint64_t kIdleFrames = 128;
 constexpr std::uint64_t kMostIdleFrames = std::uint64_t{1} << 16;
+// Freed pictures adding up to this much give the heap's free pages back.
+constexpr std::size_t kReturnedFrom = std::size_t{1} << 20;
+
+std::size_t PixelBytes(int width, int height) {
+  return static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
+}
 
 void ReportUnloadable(std::string_view path, const char* reason) {
   std::fprintf(stderr, "core: cannot load picture '%.*s': %s\n", static_cast<int>(path.size()),
@@ -71,6 +81,13 @@ SDL_Surface* DecodePicture(const std::string& bytes, const std::string& type) {
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   if (!rw) return nullptr;
   return IMG_LoadTyped_RW(rw, 1, type.empty() ? nullptr : type.c_str());
+}
+
+void FreeDecoded(SDL_Surface* surface) {
+  if (!surface) return;
+  detail::NoteFreed(static_cast<std::size_t>(surface->pitch) *
+                    static_cast<std::size_t>(surface->h));
+  SDL_FreeSurface(surface);
 }
 
 // Every pixel of the ARGB8888 surface has alpha 255.
@@ -107,6 +124,7 @@ Made MakeTexture(SDL_Surface* surface, const std::optional<std::uint32_t>& colou
   made.texture = SDL_CreateTextureFromSurface(S().run.renderer, argb);
   made.width = argb->w, made.height = argb->h;
   made.opaque = Opaque(argb);
+  detail::NoteFreed(PixelBytes(argb->w, argb->h));
   SDL_FreeSurface(argb);
   if (!made.texture) {
     std::fprintf(stderr, "core: cannot create a texture: %s\n", SDL_GetError());
@@ -143,8 +161,8 @@ bool Reload(detail::TextureEntry& t) {
   Made made;
   if (picture && (mask || source.mask.empty()))
     made = MakeTexture(picture, source.colour_key, mask);
-  if (picture) SDL_FreeSurface(picture);
-  if (mask) SDL_FreeSurface(mask);
+  FreeDecoded(picture);
+  FreeDecoded(mask);
   if (made.texture && (made.width != t.width || made.height != t.height)) {
     SDL_DestroyTexture(made.texture);
     made.texture = nullptr;
@@ -188,14 +206,28 @@ bool LinearlyScaled(const TextureEntry& t) {
 void DropIdlePixels() {
   auto& s = S();
   const std::uint64_t frame = s.run.scaled.frame;
-  if (frame % 64 != 0) return;
   for (auto& [id, t] : s.run.textures) {
     if (!t.source || !t.texture || t.drawn + t.idle_frames >= frame) continue;
     FlushTextureUse(id);
     SDL_GetTextureScaleMode(t.texture, &t.scale_mode);
     SDL_DestroyTexture(t.texture);
+    NoteFreed(PixelBytes(t.width, t.height));
     t.texture = nullptr;
   }
+}
+
+void NoteFreed(std::size_t bytes) {
+  S().run.freed += bytes;
+}
+
+void ReturnFreedMemory() {
+  auto& freed = S().run.freed;
+  if (freed < kReturnedFrom) return;
+  freed = 0;
+#if defined(__GLIBC__)
+  // Freed blocks below the top of the heap stay the process's until trimmed.
+  malloc_trim(0);
+#endif
 }
 
 }  // namespace detail
@@ -294,11 +326,11 @@ TextureId LoadTexture(std::string_view path, const TextureOptions& options) {
   }
   if (!mask) source->mask.clear();
   TextureId id = AddTexture(surface, options, mask);
-  SDL_FreeSurface(surface);
-  if (mask) SDL_FreeSurface(mask);
+  FreeDecoded(surface);
+  FreeDecoded(mask);
   auto* t = detail::FindTexture(id);
-  if (t && static_cast<std::size_t>(t->width) * static_cast<std::size_t>(t->height) * 4 >=
-               kSourceKeptFrom) {
+  const std::size_t kept = source->picture.size() + source->mask.size();
+  if (t && PixelBytes(t->width, t->height) >= std::max(kSourceKeptFrom, 4 * kept)) {
     source->colour_key = options.colour_key;
     t->source = std::move(source);
   }
@@ -342,7 +374,10 @@ void FreeTexture(TextureId id) {
   if (!t) return;
   detail::FlushTextureUse(id);
   detail::ForgetScaledCopies(id);
-  if (t->texture) SDL_DestroyTexture(t->texture);
+  if (t->texture) {
+    SDL_DestroyTexture(t->texture);
+    detail::NoteFreed(PixelBytes(t->width, t->height));
+  }
   S().run.textures.erase(id);
 }
 

@@ -191,6 +191,52 @@ TEST_F(Redraw, APictureWhosePixelsWentDrawsAsBefore) {
             0xFF00FF00u);
 }
 
+// Frames drawn only where they changed leave the rest of the picture as it was: what it
+// shows keeps its copies and pixels however long it stands. Copies of what it no longer
+// shows, such as the sizes a growing picture went through, do not pile up.
+TEST_F(Redraw, WhatTheScreenShowsStaysAndWhatItLeftGoes) {
+  core::testing::RunDir dir;
+  ASSERT_TRUE(dir.ok());
+  SDL_Surface* flat = SDL_CreateRGBSurfaceWithFormat(0, 160, 120, 24, SDL_PIXELFORMAT_RGB24);
+  SDL_FillRect(flat, nullptr, SDL_MapRGB(flat->format, 200, 100, 50));
+  ASSERT_EQ(IMG_SavePNG(flat, "flat.png"), 0);
+  SDL_FreeSurface(flat);
+  const core::TextureId still = core::LoadTexture("flat.png");
+  ASSERT_NE(still, 0u);
+  auto& cache = core::detail::S().run.scaled;
+  auto copy_bytes = [&](int w, int h, bool of_that_size) {
+    std::size_t bytes = 0;
+    for (const auto& [key, copy] : cache.copies)
+      if (copy.texture && key.texture == sprite_ &&
+          (key.width == w && key.height == h) == of_that_size)
+        bytes += copy.bytes;
+    return bytes;
+  };
+  // Drawn whole (as when most of the window changes) or where it changed.
+  auto frame = [&](int i, int grown, bool whole) {
+    core::Clear();
+    core::DrawSprite(still, 0, 0, 160, 120);
+    core::DrawSprite(sprite_, 200, 10, 74, 46);
+    if (grown >= 0) core::DrawSprite(sprite_, 10, 130, 60 + 2.0f * grown, 40 + 1.0f * grown);
+    core::FillRect(180 + static_cast<float>(i % 100), 220, 4, 4, Color::Rgb(0xFFFFFF));
+    if (whole)
+      core::Present();
+    else
+      core::EndFrame();
+  };
+  const std::uint64_t partly = core::detail::S().process.presented_partly;
+  for (int i = 0; i < 800; ++i) frame(i, -1, i < 2);
+  EXPECT_GE(core::detail::S().process.presented_partly - partly, 700u);
+  EXPECT_NE(core::detail::FindTexture(still)->texture, nullptr);
+  EXPECT_GT(copy_bytes(74, 46, true), 0u);
+
+  for (int i = 0; i < 180; ++i) frame(i, i / 3, true);
+  EXPECT_GT(copy_bytes(74, 46, false), std::size_t{2} << 20);
+  for (int i = 0; i < 200; ++i) frame(i, -1, false);
+  EXPECT_LE(copy_bytes(74, 46, false), std::size_t{1} << 20);
+  EXPECT_GT(copy_bytes(74, 46, true), 0u);
+}
+
 // Frames of a moving scene, each drawn where it changed and then, for comparison, whole.
 TEST_F(Redraw, AFrameDrawnOnlyWhereItChangedShowsWhatTheWholeFrameShows) {
   auto scene = [&](int i) {
