@@ -61,7 +61,7 @@ void RenderCommand(SDL_Renderer* r, const DrawCommand& c, const SDL_Vertex* vert
       static const int kQuadIndices[6] = {0, 1, 2, 0, 2, 3};
       SDL_Texture* texture = nullptr;
       if (c.texture) {
-        texture = DrawnPixels(c.texture);
+        texture = SourcePixels(c);
         if (!texture) break;
         SDL_SetTextureBlendMode(texture, c.blend);
       } else {
@@ -72,6 +72,10 @@ void RenderCommand(SDL_Renderer* r, const DrawCommand& c, const SDL_Vertex* vert
       break;
     }
   }
+}
+
+SDL_Texture* SourcePixels(const DrawCommand& c) {
+  return c.sdl ? c.sdl : DrawnPixels(c.texture);
 }
 
 namespace {
@@ -198,6 +202,7 @@ void RecordCopy(TextureId id, const TextureEntry& t, SDL_BlendMode blend, Color 
   c.version = t.version;
   c.opaque = t.opaque;
   c.linear = LinearlyScaled(t);
+  if (!t.source) c.sdl = t.texture;
   c.color = mod;
   c.src[0] = src.x, c.src[1] = src.y, c.src[2] = src.w, c.src[3] = src.h;
   c.dst[0] = dst.x, c.dst[1] = dst.y, c.dst[2] = dst.w, c.dst[3] = dst.h;
@@ -219,6 +224,7 @@ void RecordGeometry(TextureId id, const TextureEntry* t, SDL_BlendMode blend,
   if (t) {
     c.texture = id;
     c.version = t->version;
+    if (!t->source) c.sdl = t->texture;
   }
   c.quad = quad;
   c.first = static_cast<std::uint32_t>(rec.vertices.size());

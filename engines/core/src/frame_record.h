@@ -34,6 +34,9 @@ struct DrawCommand {
   std::uint64_t version = 0;
   bool opaque = false;  // the texture has no transparent pixel
   bool linear = false;  // the texture is scaled with linear filtering
+  // Only for rendering (ids are never reused, pointers may be): the texture, unless it
+  // may let its pixels go (then DrawnPixels).
+  SDL_Texture* sdl = nullptr;
   Color color{};
   int src[4] = {};
   float dst[4] = {};
@@ -62,6 +65,8 @@ bool SameArguments(const DrawCommand& a, const DrawCommand& b, bool whole_pixels
 // alike.
 bool DrawsWholePixels();
 void RenderCommand(SDL_Renderer* r, const DrawCommand& c, const SDL_Vertex* vertices);
+// The texture's own pixels for a draw from them.
+SDL_Texture* SourcePixels(const DrawCommand& c);
 
 void RecordClear(Color color);
 void RecordCopy(TextureId id, const TextureEntry& t, SDL_BlendMode blend, Color mod,

@@ -191,7 +191,7 @@ SDL_Texture* CopySource(const DrawCommand& c, SDL_Rect* src, SDL_FRect* dst) {
   *dst = {c.dst[0], c.dst[1], c.dst[2], c.dst[3]};
   ScaledKey key;
   if (!Cache().enabled || Classify(c, &key) != Scaling::kKept)
-    return Missed(c) ? nullptr : DrawnPixels(c.texture);
+    return Missed(c) ? nullptr : SourcePixels(c);
   auto& cache = Cache();
   auto [it, seen_first] = cache.copies.try_emplace(key);
   ScaledCopy& copy = it->second;
@@ -199,10 +199,10 @@ SDL_Texture* CopySource(const DrawCommand& c, SDL_Rect* src, SDL_FRect* dst) {
   copy.used = cache.frame;
   if (!copy.texture) {
     // Made only for a picture drawn at this size in an earlier frame too.
-    if (!seen_before) return DrawnPixels(c.texture);
+    if (!seen_before) return SourcePixels(c);
     std::size_t bytes = static_cast<std::size_t>(key.visible[2]) * key.visible[3] * 4;
-    if (!MakeRoom(bytes)) return DrawnPixels(c.texture);
-    SDL_Texture* from = DrawnPixels(c.texture);
+    if (!MakeRoom(bytes)) return SourcePixels(c);
+    SDL_Texture* from = SourcePixels(c);
     if (!from) return nullptr;
     copy.texture = MakeScaled(S().run.renderer, from, key);
     if (!copy.texture) return from;
@@ -237,6 +237,7 @@ void KeepShown(const FrameRecord& shown, std::uint64_t frame) {
         }
       }
     }
+    if (c.sdl) continue;  // its pixels stay in any case
     if (TextureEntry* t = FindTexture(c.texture)) t->drawn = std::max(t->drawn, frame);
   }
 }

@@ -153,7 +153,8 @@ TextureId AddTexture(SDL_Surface* surface, const TextureOptions& options, SDL_Su
   return id;
 }
 
-// The pixels, decoded again from the files they were loaded from.
+// The pixels, decoded again from the files they were loaded from. Failing (no memory
+// left), the texture draws nothing from then on.
 bool Reload(detail::TextureEntry& t) {
   const detail::TextureSource& source = *t.source;
   SDL_Surface* picture = DecodePicture(source.picture, source.picture_type);
@@ -168,7 +169,9 @@ bool Reload(detail::TextureEntry& t) {
     made.texture = nullptr;
   }
   if (!made.texture) {
-    std::fprintf(stderr, "core: cannot decode a picture again: %s\n", SDL_GetError());
+    std::fprintf(stderr, "core: cannot decode a %d x %d picture again: %s\n", t.width, t.height,
+                 SDL_GetError());
+    t.source.reset();
     return false;
   }
   SDL_SetTextureScaleMode(made.texture, t.scale_mode);
