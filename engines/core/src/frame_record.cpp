@@ -34,6 +34,7 @@ void RenderCommand(SDL_Renderer* r, const DrawCommand& c, const SDL_Vertex* vert
       SDL_Rect src;
       SDL_FRect dst;
       SDL_Texture* from = CopySource(c, &src, &dst);
+      if (!from) break;
       // Blending an opaque picture at full opacity gives its own pixels: a copy does too.
       bool plain = !c.ex && c.opaque && c.blend == SDL_BLENDMODE_BLEND && c.color.a == 255 &&
                    S().run.scaled.enabled;
@@ -58,15 +59,23 @@ void RenderCommand(SDL_Renderer* r, const DrawCommand& c, const SDL_Vertex* vert
     }
     case Kind::kGeometry: {
       static const int kQuadIndices[6] = {0, 1, 2, 0, 2, 3};
-      if (c.sdl)
-        SDL_SetTextureBlendMode(c.sdl, c.blend);
-      else
+      SDL_Texture* texture = nullptr;
+      if (c.texture) {
+        texture = SourcePixels(c);
+        if (!texture) break;
+        SDL_SetTextureBlendMode(texture, c.blend);
+      } else {
         SDL_SetRenderDrawBlendMode(r, c.blend);
-      SDL_RenderGeometry(r, c.sdl, vertices + c.first, static_cast<int>(c.count),
+      }
+      SDL_RenderGeometry(r, texture, vertices + c.first, static_cast<int>(c.count),
                          c.quad ? kQuadIndices : nullptr, c.quad ? 6 : 0);
       break;
     }
   }
+}
+
+SDL_Texture* SourcePixels(const DrawCommand& c) {
+  return c.sdl ? c.sdl : DrawnPixels(c.texture);
 }
 
 namespace {
@@ -88,6 +97,7 @@ void PresentRendered(bool partly = false) {
   }
   ++s.process.presented;
   AgeScaledCopies();
+  ReturnFreedMemory();
   // A frame that drew over the previous picture cannot stand for itself next time.
   s.run.last_valid = s.frame.record.self_contained;
   if (s.run.last_valid) s.run.last = std::move(s.frame.record);
@@ -191,7 +201,8 @@ void RecordCopy(TextureId id, const TextureEntry& t, SDL_BlendMode blend, Color 
   c.texture = id;
   c.version = t.version;
   c.opaque = t.opaque;
-  c.sdl = t.texture;
+  c.linear = LinearlyScaled(t);
+  if (!t.source) c.sdl = t.texture;
   c.color = mod;
   c.src[0] = src.x, c.src[1] = src.y, c.src[2] = src.w, c.src[3] = src.h;
   c.dst[0] = dst.x, c.dst[1] = dst.y, c.dst[2] = dst.w, c.dst[3] = dst.h;
@@ -213,7 +224,7 @@ void RecordGeometry(TextureId id, const TextureEntry* t, SDL_BlendMode blend,
   if (t) {
     c.texture = id;
     c.version = t->version;
-    c.sdl = t->texture;
+    if (!t->source) c.sdl = t->texture;
   }
   c.quad = quad;
   c.first = static_cast<std::uint32_t>(rec.vertices.size());

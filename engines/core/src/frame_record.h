@@ -32,8 +32,11 @@ struct DrawCommand {
   SDL_BlendMode blend = SDL_BLENDMODE_NONE;
   TextureId texture = 0;
   std::uint64_t version = 0;
-  bool opaque = false;         // the texture has no transparent pixel
-  SDL_Texture* sdl = nullptr;  // only for rendering: ids are never reused, pointers may be
+  bool opaque = false;  // the texture has no transparent pixel
+  bool linear = false;  // the texture is scaled with linear filtering
+  // Only for rendering (ids are never reused, pointers may be): the texture, unless it
+  // may let its pixels go (then DrawnPixels).
+  SDL_Texture* sdl = nullptr;
   Color color{};
   int src[4] = {};
   float dst[4] = {};
@@ -62,6 +65,8 @@ bool SameArguments(const DrawCommand& a, const DrawCommand& b, bool whole_pixels
 // alike.
 bool DrawsWholePixels();
 void RenderCommand(SDL_Renderer* r, const DrawCommand& c, const SDL_Vertex* vertices);
+// The texture's own pixels for a draw from them.
+SDL_Texture* SourcePixels(const DrawCommand& c);
 
 void RecordClear(Color color);
 void RecordCopy(TextureId id, const TextureEntry& t, SDL_BlendMode blend, Color mod,
@@ -93,9 +98,10 @@ void StopScaledCopies();
 void ForgetScaledCopies(TextureId id);
 // The texture to copy from and its source and destination rectangles for a copy command:
 // a scaled copy (of the part inside the window) when one is kept or made for it, else the
-// command's own.
+// texture's own pixels; null when SDL would draw nothing.
 SDL_Texture* CopySource(const DrawCommand& c, SDL_Rect* src, SDL_FRect* dst);
-// A new frame is rendered: copies not drawn for long go.
+// A new frame is rendered: now and then, copies not drawn for long go, and so do the
+// pixels of pictures nothing draws from (DropIdlePixels).
 void AgeScaledCopies();
 
 // Renders `now` only where it differs from `last`, the picture on screen, and presents

@@ -112,7 +112,7 @@ bool ClipsExactly(const DrawCommand& c, const FrameRecord& record) {
       // A turned or mirrored copy is turned whole and then copied unscaled.
       return c.ex || CopiedUnscaled(c);
     case DrawKind::kGeometry: {
-      if (!c.sdl) return true;  // upright rectangles of colour are fills
+      if (!c.texture) return true;  // upright rectangles of colour are fills
       const TextureEntry* t = FindTexture(c.texture);
       if (!t || c.first + c.count > record.vertices.size()) return false;
       const SDL_Vertex* v = record.vertices.data() + c.first;

@@ -19,16 +19,37 @@ namespace {
 constexpr std::size_t kCacheBytes = std::size_t{8} << 20;
 // A copy not drawn for this many rendered frames is dropped.
 constexpr std::uint64_t kUnusedFrames = 600;
+// Copies are looked over every this many rendered frames.
+constexpr std::uint64_t kAgeingFrames = 64;
+// Of copies not drawn since they were last looked over, no more than this is kept: the
+// sizes a growing picture went through, or what a screen left behind.
+constexpr std::size_t kUnshownBytes = std::size_t{1} << 20;
 
 ScaleCache& Cache() {
   return S().run.scaled;
 }
 
-void Drop(std::map<ScaledKey, ScaledCopy>::iterator it) {
+using Copies = std::map<ScaledKey, ScaledCopy>;
+
+void Drop(Copies::iterator it) {
   auto& cache = Cache();
-  if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+  if (it->second.texture) {
+    SDL_DestroyTexture(it->second.texture);
+    NoteFreed(it->second.bytes);
+  }
   cache.bytes -= it->second.bytes;
   cache.copies.erase(it);
+}
+
+// The least recently drawn copy of those last drawn before frame `before`; end() if none.
+Copies::iterator Oldest(std::uint64_t before) {
+  auto& copies = Cache().copies;
+  auto oldest = copies.end();
+  for (auto it = copies.begin(); it != copies.end(); ++it)
+    if (it->second.texture && it->second.used < before &&
+        (oldest == copies.end() || it->second.used < oldest->second.used))
+      oldest = it;
+  return oldest;
 }
 
 // Room for `bytes` more, the least recently drawn copies going first; none drawn in this
@@ -37,11 +58,7 @@ bool MakeRoom(std::size_t bytes) {
   auto& cache = Cache();
   if (bytes > kCacheBytes) return false;
   while (cache.bytes + bytes > kCacheBytes) {
-    auto oldest = cache.copies.end();
-    for (auto it = cache.copies.begin(); it != cache.copies.end(); ++it)
-      if (it->second.texture && it->second.used < cache.frame &&
-          (oldest == cache.copies.end() || it->second.used < oldest->second.used))
-        oldest = it;
+    auto oldest = Oldest(cache.frame);
     if (oldest == cache.copies.end()) return false;
     Drop(oldest);
   }
@@ -96,16 +113,6 @@ void ForgetScaledCopies(TextureId id) {
     Drop(it++);
 }
 
-void AgeScaledCopies() {
-  auto& cache = Cache();
-  if (++cache.frame % 64 != 0) return;
-  for (auto it = cache.copies.begin(); it != cache.copies.end();)
-    if (it->second.used + kUnusedFrames < cache.frame)
-      Drop(it++);
-    else
-      ++it;
-}
-
 namespace {
 
 enum class Scaling { kNone, kKept, kOther };  // kKept: a scaled copy can stand for it
@@ -113,7 +120,7 @@ enum class Scaling { kNone, kKept, kOther };  // kKept: a scaled copy can stand 
 Scaling Classify(const DrawCommand& c, ScaledKey* key) {
   auto& s = S();
   SDL_Renderer* r = s.run.renderer;
-  if (c.ex || !c.sdl) return Scaling::kOther;
+  if (c.ex || !c.texture) return Scaling::kOther;
   // The size SDL draws at: whole pixels, truncated, where logical and output pixels agree.
   float scale_x = 0, scale_y = 0;
   SDL_RenderGetScale(r, &scale_x, &scale_y);
@@ -125,9 +132,7 @@ Scaling Classify(const DrawCommand& c, ScaledKey* key) {
           static_cast<int>(c.dst[3])};
   if (key->width == c.src[2] && key->height == c.src[3]) return Scaling::kNone;
   if (!s.run.scaled.enabled || key->width <= 0 || key->height <= 0) return Scaling::kOther;
-  SDL_ScaleMode mode = SDL_ScaleModeNearest;
-  if (SDL_GetTextureScaleMode(c.sdl, &mode) != 0 || mode != SDL_ScaleModeLinear)
-    return Scaling::kOther;
+  if (!c.linear) return Scaling::kOther;
   int out_w = 0, out_h = 0;
   SDL_GetRendererOutputSize(r, &out_w, &out_h);
   if (c.dst[0] >= out_w || c.dst[1] >= out_h || c.dst[0] + c.dst[2] <= 0 ||
@@ -145,6 +150,20 @@ Scaling Classify(const DrawCommand& c, ScaledKey* key) {
   if (x1 <= x0 || y1 <= y0) return Scaling::kOther;
   key->visible[0] = x0, key->visible[1] = y0, key->visible[2] = x1 - x0, key->visible[3] = y1 - y0;
   return Scaling::kKept;
+}
+
+// A plain copy that SDL leaves out, as it does one that misses the viewport: no pixels
+// needed.
+bool Missed(const DrawCommand& c) {
+  SDL_Renderer* r = S().run.renderer;
+  float scale_x = 0, scale_y = 0;
+  SDL_RenderGetScale(r, &scale_x, &scale_y);
+  if (c.ex || scale_x != 1.0f || scale_y != 1.0f) return false;
+  SDL_Rect viewport{};
+  SDL_RenderGetViewport(r, &viewport);
+  const SDL_FRect view{0, 0, static_cast<float>(viewport.w), static_cast<float>(viewport.h)};
+  const SDL_FRect dst{c.dst[0], c.dst[1], c.dst[2], c.dst[3]};
+  return !SDL_HasIntersectionF(&dst, &view);
 }
 
 }  // namespace
@@ -171,7 +190,8 @@ SDL_Texture* CopySource(const DrawCommand& c, SDL_Rect* src, SDL_FRect* dst) {
   *src = {c.src[0], c.src[1], c.src[2], c.src[3]};
   *dst = {c.dst[0], c.dst[1], c.dst[2], c.dst[3]};
   ScaledKey key;
-  if (!Cache().enabled || Classify(c, &key) != Scaling::kKept) return c.sdl;
+  if (!Cache().enabled || Classify(c, &key) != Scaling::kKept)
+    return Missed(c) ? nullptr : SourcePixels(c);
   auto& cache = Cache();
   auto [it, seen_first] = cache.copies.try_emplace(key);
   ScaledCopy& copy = it->second;
@@ -179,11 +199,13 @@ SDL_Texture* CopySource(const DrawCommand& c, SDL_Rect* src, SDL_FRect* dst) {
   copy.used = cache.frame;
   if (!copy.texture) {
     // Made only for a picture drawn at this size in an earlier frame too.
-    if (!seen_before) return c.sdl;
+    if (!seen_before) return SourcePixels(c);
     std::size_t bytes = static_cast<std::size_t>(key.visible[2]) * key.visible[3] * 4;
-    if (!MakeRoom(bytes)) return c.sdl;
-    copy.texture = MakeScaled(S().run.renderer, c.sdl, key);
-    if (!copy.texture) return c.sdl;
+    if (!MakeRoom(bytes)) return SourcePixels(c);
+    SDL_Texture* from = SourcePixels(c);
+    if (!from) return nullptr;
+    copy.texture = MakeScaled(S().run.renderer, from, key);
+    if (!copy.texture) return from;
     copy.bytes = bytes;
     cache.bytes += bytes;
   }
@@ -193,6 +215,57 @@ SDL_Texture* CopySource(const DrawCommand& c, SDL_Rect* src, SDL_FRect* dst) {
           static_cast<float>(static_cast<int>(c.dst[1]) + v[1]), static_cast<float>(v[2]),
           static_cast<float>(v[3])};
   return copy.texture;
+}
+
+namespace {
+
+// What the picture on screen shows counts as drawn in its frame, though a frame drawn only
+// where it changed did not draw all of it again: its copies, and the pixels of what is
+// drawn from them directly.
+void KeepShown(const FrameRecord& shown, std::uint64_t frame) {
+  auto& copies = Cache().copies;
+  for (const DrawCommand& c : shown.commands) {
+    if (!c.texture) continue;
+    ScaledKey key;
+    if (c.kind == DrawKind::kCopy) {
+      if (Missed(c)) continue;
+      if (Classify(c, &key) == Scaling::kKept) {
+        auto it = copies.find(key);
+        if (it != copies.end() && it->second.texture) {
+          it->second.used = std::max(it->second.used, frame);
+          continue;
+        }
+      }
+    }
+    if (c.sdl) continue;  // its pixels stay in any case
+    if (TextureEntry* t = FindTexture(c.texture)) t->drawn = std::max(t->drawn, frame);
+  }
+}
+
+}  // namespace
+
+void AgeScaledCopies() {
+  auto& cache = Cache();
+  if (++cache.frame % kAgeingFrames != 0) return;
+  // The frame just presented was drawn in the frame before the count went on.
+  KeepShown(S().frame.record, cache.frame - 1);
+  const std::uint64_t unshown = cache.frame - kAgeingFrames;
+  std::size_t unshown_bytes = 0;
+  for (auto it = cache.copies.begin(); it != cache.copies.end();) {
+    if (it->second.used + kUnusedFrames < cache.frame) {
+      Drop(it++);
+      continue;
+    }
+    if (it->second.texture && it->second.used < unshown) unshown_bytes += it->second.bytes;
+    ++it;
+  }
+  while (unshown_bytes > kUnshownBytes) {
+    auto oldest = Oldest(unshown);
+    if (oldest == cache.copies.end()) break;
+    unshown_bytes -= oldest->second.bytes;
+    Drop(oldest);
+  }
+  DropIdlePixels();
 }
 
 }  // namespace core::detail

@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -33,14 +34,30 @@ typedef struct _Mix_Music Mix_Music;
 
 namespace core::detail {
 
+// The files a texture was loaded from, as read, so that its pixels can go while nothing
+// draws from them and come back the same when something does, whether or not the files
+// are still there. A type is the file name's ending: how a picture whose contents do not
+// name their format (TGA) is decoded.
+struct TextureSource {
+  std::string picture, picture_type;
+  std::string mask, mask_type;  // no mask: empty
+  std::optional<std::uint32_t> colour_key;
+};
+
 struct TextureEntry {
-  SDL_Texture* texture = nullptr;
+  SDL_Texture* texture = nullptr;  // null while its pixels are away (see source)
   int width = 0;
   int height = 0;
   int columns = 1;
   int rows = 1;
   std::uint64_t version = 0;  // bumped when the pixels change
   bool opaque = false;        // every pixel's alpha is 255
+  // Kept for a picture large enough to be worth decoding again; null: the pixels stay.
+  std::unique_ptr<const TextureSource> source;
+  std::uint64_t drawn = 0;  // the scaled copies' frame count when last drawn from
+  // Not drawn from for this many frames, the pixels go; doubled each time they come back.
+  std::uint64_t idle_frames = 0;
+  SDL_ScaleMode scale_mode = SDL_ScaleModeLinear;  // for when the pixels come back
 };
 
 // A picture scaled once for a size it is drawn at again and again, so that drawing it
@@ -229,6 +246,7 @@ struct WindowRun {
   std::unordered_map<TextureId, TextureEntry> textures;
   std::unordered_map<FontId, FontEntry> fonts;
   ScaleCache scaled;
+  std::size_t freed = 0;  // bytes of pictures freed since the heap last gave pages back
 
   // Held state and the consumers' queues (a consumer without one has seen nothing).
   struct Input {
@@ -284,6 +302,16 @@ Affine CurrentMatrix();
 // Destroys the SDL textures of the run (its reset then forgets them).
 void DestroyTextures();
 TextureEntry* FindTexture(TextureId id);
+// The texture's own pixels, for a draw from them: decoded again if they went. Null for an
+// unknown id.
+SDL_Texture* DrawnPixels(TextureId id);
+bool LinearlyScaled(const TextureEntry& t);  // else nearest
+// The pixels of a texture kept with its files go when nothing has drawn from them for long.
+void DropIdlePixels();
+// Pictures' memory was freed (counted); after a frame, once it adds up, the heap's free
+// pages go back to the system.
+void NoteFreed(std::size_t bytes);
+void ReturnFreedMemory();
 SDL_Surface* LoadSurface(std::string_view path);  // resolved path; null with a message
 
 }  // namespace core::detail

@@ -4,8 +4,16 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <memory>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+#include <string>
 
+#include "common/files.h"
 #include "common/paths.h"
 #include "frame_record.h"
 #include "state.h"
@@ -28,24 +36,58 @@ void DestroyTextures() {
     if (t.texture) SDL_DestroyTexture(t.texture);
 }
 
-SDL_Surface* LoadSurface(std::string_view path) {
-  std::filesystem::path resolved = common::ResolveRead(path);
-  SDL_Surface* surface = IMG_Load(resolved.c_str());
-  if (!surface)
-    std::fprintf(stderr, "core: cannot load picture '%.*s': %s\n", static_cast<int>(path.size()),
-                 path.data(), IMG_GetError());
-  return surface;
-}
-
 }  // namespace detail
 
 namespace {
 
-// A member of the texture; zero for an unknown id.
-template <typename T>
-T Get(TextureId id, T detail::TextureEntry::*member) {
-  const auto* t = detail::FindTexture(id);
-  return t ? t->*member : T{};
+// A picture whose pixels take at least this much, and four times what its files take,
+// keeps its files for decoding again.
+constexpr std::size_t kSourceKeptFrom = std::size_t{64} << 10;
+// Frames without a draw from a texture's own pixels before they go, at first.
+constexpr std::uint64_t kIdleFrames = 128;
+constexpr std::uint64_t kMostIdleFrames = std::uint64_t{1} << 16;
+// Freed pictures adding up to this much give the heap's free pages back.
+constexpr std::size_t kReturnedFrom = std::size_t{1} << 20;
+
+std::size_t PixelBytes(int width, int height) {
+  return static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
+}
+
+void ReportUnloadable(std::string_view path, const char* reason) {
+  std::fprintf(stderr, "core: cannot load picture '%.*s': %s\n", static_cast<int>(path.size()),
+               path.data(), reason);
+}
+
+// The file's bytes and the type IMG_Load would take from its name.
+bool ReadPicture(std::string_view path, std::string* bytes, std::string* type) {
+  std::filesystem::path resolved = common::ResolveRead(path);
+  common::FileLoad load = common::LoadFile(resolved);
+  if (!load.loaded()) {
+    ReportUnloadable(path, load.reason.c_str());
+    return false;
+  }
+  *bytes = std::move(load.bytes);
+  bytes->shrink_to_fit();
+  const std::string name = resolved.filename().string();
+  const std::size_t dot = name.rfind('.');
+  type->assign(dot == std::string::npos ? std::string() : name.substr(dot + 1));
+  return true;
+}
+
+// Decoded as IMG_Load decodes a file: by its contents, or by its type where they do not
+// tell.
+SDL_Surface* DecodePicture(const std::string& bytes, const std::string& type) {
+  if (bytes.size() > static_cast<std::size_t>(INT32_MAX)) return nullptr;
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  if (!rw) return nullptr;
+  return IMG_LoadTyped_RW(rw, 1, type.empty() ? nullptr : type.c_str());
+}
+
+void FreeDecoded(SDL_Surface* surface) {
+  if (!surface) return;
+  detail::NoteFreed(static_cast<std::size_t>(surface->pitch) *
+                    static_cast<std::size_t>(surface->h));
+  SDL_FreeSurface(surface);
 }
 
 // Every pixel of the ARGB8888 surface has alpha 255.
@@ -63,6 +105,143 @@ bool Opaque(SDL_Surface* argb) {
   }
   if (SDL_MUSTLOCK(argb)) SDL_UnlockSurface(argb);
   return opaque;
+}
+
+struct Made {
+  SDL_Texture* texture = nullptr;
+  int width = 0, height = 0;
+  bool opaque = false;
+};
+
+// The texture of a picture with its colour key and mask (either may be none).
+Made MakeTexture(SDL_Surface* surface, const std::optional<std::uint32_t>& colour_key,
+                 SDL_Surface* mask) {
+  Made made;
+  SDL_Surface* argb = ConvertToArgb(surface);
+  if (!argb) return made;
+  if (colour_key) ApplyColourKey(argb, *colour_key);
+  if (mask) ApplyMask(argb, mask);
+  made.texture = SDL_CreateTextureFromSurface(S().run.renderer, argb);
+  made.width = argb->w, made.height = argb->h;
+  made.opaque = Opaque(argb);
+  detail::NoteFreed(PixelBytes(argb->w, argb->h));
+  SDL_FreeSurface(argb);
+  if (!made.texture) {
+    std::fprintf(stderr, "core: cannot create a texture: %s\n", SDL_GetError());
+    return made;
+  }
+  SDL_SetTextureBlendMode(made.texture, SDL_BLENDMODE_BLEND);
+  return made;
+}
+
+TextureId AddTexture(SDL_Surface* surface, const TextureOptions& options, SDL_Surface* mask) {
+  auto& s = S();
+  if (!s.run.renderer || !surface) return 0;
+  Made made = MakeTexture(surface, options.colour_key, mask);
+  if (!made.texture) return 0;
+  const SDL_ScaleMode mode = options.smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest;
+  SDL_SetTextureScaleMode(made.texture, mode);
+  TextureId id = s.process.next_texture++;
+  auto& t = s.run.textures[id];
+  t.texture = made.texture;
+  t.width = made.width;
+  t.height = made.height;
+  t.opaque = made.opaque;
+  t.drawn = s.run.scaled.frame;
+  t.idle_frames = kIdleFrames;
+  t.scale_mode = mode;
+  return id;
+}
+
+// The pixels, decoded again from the files they were loaded from. Failing (no memory
+// left), the texture draws nothing from then on.
+bool Reload(detail::TextureEntry& t) {
+  const detail::TextureSource& source = *t.source;
+  SDL_Surface* picture = DecodePicture(source.picture, source.picture_type);
+  SDL_Surface* mask = source.mask.empty() ? nullptr : DecodePicture(source.mask, source.mask_type);
+  Made made;
+  if (picture && (mask || source.mask.empty()))
+    made = MakeTexture(picture, source.colour_key, mask);
+  FreeDecoded(picture);
+  FreeDecoded(mask);
+  if (made.texture && (made.width != t.width || made.height != t.height)) {
+    SDL_DestroyTexture(made.texture);
+    made.texture = nullptr;
+  }
+  if (!made.texture) {
+    std::fprintf(stderr, "core: cannot decode a %d x %d picture again: %s\n", t.width, t.height,
+                 SDL_GetError());
+    t.source.reset();
+    return false;
+  }
+  SDL_SetTextureScaleMode(made.texture, t.scale_mode);
+  t.texture = made.texture;
+  t.idle_frames = std::min(2 * t.idle_frames, kMostIdleFrames);
+  return true;
+}
+
+}  // namespace
+
+namespace detail {
+
+SDL_Surface* LoadSurface(std::string_view path) {
+  std::string bytes, type;
+  if (!ReadPicture(path, &bytes, &type)) return nullptr;
+  SDL_Surface* surface = DecodePicture(bytes, type);
+  if (!surface) ReportUnloadable(path, IMG_GetError());
+  return surface;
+}
+
+SDL_Texture* DrawnPixels(TextureId id) {
+  TextureEntry* t = FindTexture(id);
+  if (!t) return nullptr;
+  t->drawn = S().run.scaled.frame;
+  if (!t->texture && t->source) Reload(*t);
+  return t->texture;
+}
+
+bool LinearlyScaled(const TextureEntry& t) {
+  SDL_ScaleMode mode = t.scale_mode;
+  if (t.texture) SDL_GetTextureScaleMode(t.texture, &mode);
+  return mode == SDL_ScaleModeLinear;
+}
+
+void DropIdlePixels() {
+  auto& s = S();
+  const std::uint64_t frame = s.run.scaled.frame;
+  for (auto& [id, t] : s.run.textures) {
+    if (!t.source || !t.texture || t.drawn + t.idle_frames >= frame) continue;
+    FlushTextureUse(id);
+    SDL_GetTextureScaleMode(t.texture, &t.scale_mode);
+    SDL_DestroyTexture(t.texture);
+    NoteFreed(PixelBytes(t.width, t.height));
+    t.texture = nullptr;
+  }
+}
+
+void NoteFreed(std::size_t bytes) {
+  S().run.freed += bytes;
+}
+
+void ReturnFreedMemory() {
+  auto& freed = S().run.freed;
+  if (freed < kReturnedFrom) return;
+  freed = 0;
+#if defined(__GLIBC__)
+  // Freed blocks below the top of the heap stay the process's until trimmed.
+  malloc_trim(0);
+#endif
+}
+
+}  // namespace detail
+
+namespace {
+
+// A member of the texture; zero for an unknown id.
+template <typename T>
+T Get(TextureId id, T detail::TextureEntry::*member) {
+  const auto* t = detail::FindTexture(id);
+  return t ? t->*member : T{};
 }
 
 // The ARGB8888 pixels as a surface that borrows them.
@@ -121,31 +300,11 @@ void ApplyMask(SDL_Surface* argb, SDL_Surface* mask) {
 }
 
 TextureId CreateTexture(SDL_Surface* surface, const TextureOptions& options, SDL_Surface* mask) {
-  auto& s = S();
-  if (!s.run.renderer || !surface) return 0;
-  SDL_Surface* argb = ConvertToArgb(surface);
-  if (!argb) return 0;
-  if (options.colour_key) ApplyColourKey(argb, *options.colour_key);
-  if (mask) {
-    ApplyMask(argb, mask);
-  } else if (!options.mask_path.empty()) {
-    if (SDL_Surface* m = detail::LoadSurface(options.mask_path)) {
-      ApplyMask(argb, m);
-      SDL_FreeSurface(m);
-    }
-  }
-  SDL_Texture* tex = SDL_CreateTextureFromSurface(s.run.renderer, argb);
-  int w = argb->w, h = argb->h;
-  const bool opaque = Opaque(argb);
-  SDL_FreeSurface(argb);
-  if (!tex) {
-    std::fprintf(stderr, "core: cannot create a texture: %s\n", SDL_GetError());
-    return 0;
-  }
-  SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-  SDL_SetTextureScaleMode(tex, options.smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
-  TextureId id = s.process.next_texture++;
-  s.run.textures[id] = detail::TextureEntry{tex, w, h, 1, 1, 0, opaque};
+  if (!S().run.renderer || !surface) return 0;
+  if (mask || options.mask_path.empty()) return AddTexture(surface, options, mask);
+  SDL_Surface* m = detail::LoadSurface(options.mask_path);
+  TextureId id = AddTexture(surface, options, m);
+  if (m) SDL_FreeSurface(m);
   return id;
 }
 
@@ -155,10 +314,29 @@ TextureId LoadTexture(std::string_view path, const TextureOptions& options) {
                  static_cast<int>(path.size()), path.data());
     return 0;
   }
-  SDL_Surface* surface = detail::LoadSurface(path);
-  if (!surface) return 0;
-  TextureId id = CreateTexture(surface, options);
-  SDL_FreeSurface(surface);
+  auto source = std::make_unique<detail::TextureSource>();
+  if (!ReadPicture(path, &source->picture, &source->picture_type)) return 0;
+  SDL_Surface* surface = DecodePicture(source->picture, source->picture_type);
+  if (!surface) {
+    ReportUnloadable(path, IMG_GetError());
+    return 0;
+  }
+  SDL_Surface* mask = nullptr;
+  if (!options.mask_path.empty() &&
+      ReadPicture(options.mask_path, &source->mask, &source->mask_type)) {
+    mask = DecodePicture(source->mask, source->mask_type);
+    if (!mask) ReportUnloadable(options.mask_path, IMG_GetError());
+  }
+  if (!mask) source->mask.clear();
+  TextureId id = AddTexture(surface, options, mask);
+  FreeDecoded(surface);
+  FreeDecoded(mask);
+  auto* t = detail::FindTexture(id);
+  const std::size_t kept = source->picture.size() + source->mask.size();
+  if (t && PixelBytes(t->width, t->height) >= std::max(kSourceKeptFrom, 4 * kept)) {
+    source->colour_key = options.colour_key;
+    t->source = std::move(source);
+  }
   return id;
 }
 
@@ -178,6 +356,8 @@ bool UpdateTexture(TextureId id, const std::uint32_t* argb) {
   // Draws recorded earlier in this frame show the old pixels.
   detail::FlushTextureUse(id);
   detail::ForgetScaledCopies(id);
+  if (!detail::DrawnPixels(id)) return false;
+  t->source.reset();  // the pixels are no longer the files'
   SDL_Surface* surface = BorrowPixels(argb, t->width, t->height);
   if (!surface) return false;
   t->opaque = Opaque(surface);
@@ -197,7 +377,10 @@ void FreeTexture(TextureId id) {
   if (!t) return;
   detail::FlushTextureUse(id);
   detail::ForgetScaledCopies(id);
-  if (t->texture) SDL_DestroyTexture(t->texture);
+  if (t->texture) {
+    SDL_DestroyTexture(t->texture);
+    detail::NoteFreed(PixelBytes(t->width, t->height));
+  }
   S().run.textures.erase(id);
 }
 
@@ -236,7 +419,12 @@ int FrameRows(TextureId id) {
 }
 
 SDL_Texture* SdlTexture(TextureId id) {
-  return Get(id, &detail::TextureEntry::texture);
+  auto* t = detail::FindTexture(id);
+  if (!t) return nullptr;
+  // Whoever holds the texture may keep it or change it: its pixels stay from now on.
+  SDL_Texture* texture = detail::DrawnPixels(id);
+  t->source.reset();
+  return texture;
 }
 
 }  // namespace core

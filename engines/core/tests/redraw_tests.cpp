@@ -1,12 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// What the core does to cost less: pictures scaled once and kept, and frames drawn and
-// presented only where they changed (the pixels must be exactly those of drawing
-// everything anew); video started once.
+// What the core does to cost less: pictures scaled once and kept, large pictures whose
+// pixels go while nothing draws from them, and frames drawn and presented only where they
+// changed (the pixels must be exactly those of drawing everything anew); video started
+// once.
+#include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "core/testing.h"
 #include "state.h"
 #include "test_util.h"
 
@@ -111,6 +116,127 @@ TEST_F(Redraw, AChangedOrFreedPictureIsNotDrawnFromItsOldScaledCopy) {
   EXPECT_TRUE(core::detail::S().run.scaled.copies.empty());
 }
 
+// A picture loaded from files, drawn only through its scaled copy (and off the window),
+// lets its pixels go; anything else decodes them again from the files as they were read,
+// though the files are gone: every draw shows what it showed before.
+TEST_F(Redraw, APictureWhosePixelsWentDrawsAsBefore) {
+  core::testing::RunDir dir;
+  ASSERT_TRUE(dir.ok());
+  SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, 320, 240, 24, SDL_PIXELFORMAT_RGB24);
+  SDL_Surface* mask = SDL_CreateRGBSurfaceWithFormat(0, 160, 120, 24, SDL_PIXELFORMAT_RGB24);
+  for (SDL_Surface* p : {picture, mask})
+    for (int y = 0; y < p->h; ++y)
+      for (int x = 0; x < p->w; ++x) {
+        auto* px = static_cast<std::uint8_t*>(p->pixels) + y * p->pitch + x * 3;
+        const bool keyed = p == picture && x % 16 == 0;
+        px[0] = keyed ? 0xFF : static_cast<std::uint8_t>(x * 7);
+        px[1] = keyed ? 0x00 : static_cast<std::uint8_t>(p == mask ? x + y : y * 5);
+        px[2] = keyed ? 0xFF : static_cast<std::uint8_t>(x ^ y);
+      }
+  ASSERT_EQ(IMG_SavePNG(picture, "Back.png"), 0);
+  ASSERT_EQ(IMG_SavePNG(mask, "back_m.png"), 0);
+  SDL_FreeSurface(picture);
+  SDL_FreeSurface(mask);
+  const core::TextureOptions options{.colour_key = 0xFF00FF, .mask_path = "back_m.png"};
+  const core::TextureId id = core::LoadTexture("BACK.png", options);
+  const core::TextureId spare = core::LoadTexture("back.png", options);
+  ASSERT_NE(id, 0u);
+  ASSERT_NE(spare, 0u);
+  std::filesystem::remove("Back.png");
+  std::filesystem::remove("back_m.png");
+
+  const Color w{};
+  const std::function<void()> draws[] = {
+      [&] { core::DrawSprite(id, -40, -30, 400, 300); },  // the one through its copy
+      [&] { core::DrawSprite(id, 10, 20, 200, 150); },
+      [&] { core::DrawSprite(id, 0, 0, 320, 240); },
+      [&] { core::DrawSprite(id, 20, 10, 250, 180, {.angle = 30}); },
+      [&] {
+        core::DrawQuad(
+            id, {{30, 20, 0, 0, w}, {300, 40, 1, 0, w}, {280, 230, 1, 1, w}, {10, 200, 0, 1, w}});
+      },
+  };
+  std::vector<std::vector<std::uint32_t>> before;
+  for (const auto& draw : draws) before.push_back(ThreeFrames(draw)[2]);
+
+  auto pixels = [](core::TextureId t) { return core::detail::FindTexture(t)->texture; };
+  // Frames of `t` through its copy, and off the window, till its pixels go.
+  auto until_pixels_go = [&](core::TextureId t, int most_frames = 20000) {
+    for (int i = 0; i < most_frames && pixels(t); ++i) {
+      core::Clear();
+      core::DrawSprite(t, -40, -30, 400, 300);
+      core::DrawSprite(t, 330, 10, 50, 40);  // SDL draws nothing there
+      core::Present();
+    }
+    return pixels(t) == nullptr;
+  };
+  ASSERT_TRUE(until_pixels_go(id));
+  EXPECT_EQ(ThreeFrames(draws[0])[2], before[0]);
+  EXPECT_EQ(pixels(id), nullptr);
+  for (std::size_t i = 1; i < std::size(draws); ++i) {
+    SCOPED_TRACE(i);
+    ASSERT_TRUE(until_pixels_go(id));
+    EXPECT_EQ(ThreeFrames(draws[i])[0], before[i]);
+  }
+
+  // Handed out or changed, the pixels are no longer the files' alone: they stay.
+  ASSERT_TRUE(until_pixels_go(id));
+  EXPECT_NE(core::SdlTexture(id), nullptr);
+  EXPECT_FALSE(until_pixels_go(id, 5000));
+  ASSERT_TRUE(until_pixels_go(spare));
+  std::vector<std::uint32_t> green(320 * 240, 0xFF00FF00);
+  ASSERT_TRUE(core::UpdateTexture(spare, green.data()));
+  EXPECT_FALSE(until_pixels_go(spare, 5000));
+  EXPECT_EQ(ThreeFrames([&] { core::DrawSprite(spare, 0, 0, 320, 240); })[0][5 * 320 + 5],
+            0xFF00FF00u);
+}
+
+// Frames drawn only where they changed leave the rest of the picture as it was: what it
+// shows keeps its copies and pixels however long it stands. Copies of what it no longer
+// shows, such as the sizes a growing picture went through, do not pile up.
+TEST_F(Redraw, WhatTheScreenShowsStaysAndWhatItLeftGoes) {
+  core::testing::RunDir dir;
+  ASSERT_TRUE(dir.ok());
+  SDL_Surface* flat = SDL_CreateRGBSurfaceWithFormat(0, 160, 120, 24, SDL_PIXELFORMAT_RGB24);
+  SDL_FillRect(flat, nullptr, SDL_MapRGB(flat->format, 200, 100, 50));
+  ASSERT_EQ(IMG_SavePNG(flat, "flat.png"), 0);
+  SDL_FreeSurface(flat);
+  const core::TextureId still = core::LoadTexture("flat.png");
+  ASSERT_NE(still, 0u);
+  auto& cache = core::detail::S().run.scaled;
+  auto copy_bytes = [&](int w, int h, bool of_that_size) {
+    std::size_t bytes = 0;
+    for (const auto& [key, copy] : cache.copies)
+      if (copy.texture && key.texture == sprite_ &&
+          (key.width == w && key.height == h) == of_that_size)
+        bytes += copy.bytes;
+    return bytes;
+  };
+  // Drawn whole (as when most of the window changes) or where it changed.
+  auto frame = [&](int i, int grown, bool whole) {
+    core::Clear();
+    core::DrawSprite(still, 0, 0, 160, 120);
+    core::DrawSprite(sprite_, 200, 10, 74, 46);
+    if (grown >= 0) core::DrawSprite(sprite_, 10, 130, 60 + 2.0f * grown, 40 + 1.0f * grown);
+    core::FillRect(180 + static_cast<float>(i % 100), 220, 4, 4, Color::Rgb(0xFFFFFF));
+    if (whole)
+      core::Present();
+    else
+      core::EndFrame();
+  };
+  const std::uint64_t partly = core::detail::S().process.presented_partly;
+  for (int i = 0; i < 800; ++i) frame(i, -1, i < 2);
+  EXPECT_GE(core::detail::S().process.presented_partly - partly, 700u);
+  EXPECT_NE(core::detail::FindTexture(still)->texture, nullptr);
+  EXPECT_GT(copy_bytes(74, 46, true), 0u);
+
+  for (int i = 0; i < 180; ++i) frame(i, i / 3, true);
+  EXPECT_GT(copy_bytes(74, 46, false), std::size_t{2} << 20);
+  for (int i = 0; i < 200; ++i) frame(i, -1, false);
+  EXPECT_LE(copy_bytes(74, 46, false), std::size_t{1} << 20);
+  EXPECT_GT(copy_bytes(74, 46, true), 0u);
+}
+
 // Frames of a moving scene, each drawn where it changed and then, for comparison, whole.
 TEST_F(Redraw, AFrameDrawnOnlyWhereItChangedShowsWhatTheWholeFrameShows) {
   auto scene = [&](int i) {
@@ -122,7 +248,7 @@ TEST_F(Redraw, AFrameDrawnOnlyWhereItChangedShowsWhatTheWholeFrameShows) {
     core::DrawSprite(sprite_, 14 + 1.4f * i, 24, 74, 46);                     // over it
     core::DrawSprite(opaque_, -20 + 3.0f * i, 200, 40, 30);                   // across an edge
     core::DrawSprite(sprite_, 300, 100, 37, 23, {.angle = 10.0f * (i / 6)});  // now and then
-    core::DrawLine(220, 10, 310, 60, Color::Rgb(0xFFFF00));                  // still, free geometry
+    core::DrawLine(220, 10, 310, 60, Color::Rgb(0xFFFF00));  // still, free geometry
     core::DrawSprite(sprite_, 120, 120, 37, 23, {.color = Color::Rgb(0xFFFFFF, 55 + 20 * (i % 9))});
     // Turned, turned and scaled, mirrored: still, under the strip that moves.
     core::DrawSprite(sprite_, 150, 160, 37, 23, {.angle = 25});
@@ -145,9 +271,9 @@ TEST_F(Redraw, AFrameDrawnOnlyWhereItChangedShowsWhatTheWholeFrameShows) {
     // Scaled, with a speck changing colour on it: a piece that cuts the quad.
     const float gx = 200, gy = 8;
     core::DrawQuad(sprite_, {{gx, gy, 0, 0, w},
-                            {gx + 23.5f, gy, 1, 0, w},
-                            {gx + 23.5f, gy + 17.25f, 1, 1, w},
-                            {gx, gy + 17.25f, 0, 1, w}});
+                             {gx + 23.5f, gy, 1, 0, w},
+                             {gx + 23.5f, gy + 17.25f, 1, 1, w},
+                             {gx, gy + 17.25f, 0, 1, w}});
     core::FillRect(gx + 9, gy + 6, 3, 3, Color::Rgb(i % 4 == 3 ? 0xFFFFFF : 0x000000));
     core::DrawQuad(
         opaque_,
