@@ -650,14 +650,17 @@ bool PlayMusic(std::string_view path, bool loop) {
 
 namespace {
 
+void SayTheMusicEndsAtOnce() {
+  std::fprintf(stderr, "core: the music ends as soon as it starts (damaged?); not looped\n");
+}
+
 void RestartMusic() {
   auto& a = A();
-  if (a.midi && Midi()->cut_short.exchange(false))
-    std::fprintf(stderr, "core: the music ends as soon as it starts (damaged?); not looped\n");
+  if (a.midi && Midi()->cut_short.exchange(false)) SayTheMusicEndsAtOnce();
   if (!a.music || !a.music_restarts || Mix_PlayingMusic()) return;
   const Uint32 now = SDL_GetTicks();
   if (now - a.music_started_ms < kShortestLoopMs) {
-    std::fprintf(stderr, "core: the music ends as soon as it starts (damaged?); not looped\n");
+    SayTheMusicEndsAtOnce();
     a.music_restarts = false;
     return;
   }

@@ -83,6 +83,15 @@ SDL_Surface* DecodePicture(const std::string& bytes, const std::string& type) {
   return IMG_LoadTyped_RW(rw, 1, type.empty() ? nullptr : type.c_str());
 }
 
+// The picture at `path`, its file's bytes and type kept in `bytes` and `type`; null with a
+// message.
+SDL_Surface* ReadAndDecode(std::string_view path, std::string* bytes, std::string* type) {
+  if (!ReadPicture(path, bytes, type)) return nullptr;
+  SDL_Surface* surface = DecodePicture(*bytes, *type);
+  if (!surface) ReportUnloadable(path, IMG_GetError());
+  return surface;
+}
+
 void FreeDecoded(SDL_Surface* surface) {
   if (!surface) return;
   detail::NoteFreed(static_cast<std::size_t>(surface->pitch) *
@@ -186,10 +195,7 @@ namespace detail {
 
 SDL_Surface* LoadSurface(std::string_view path) {
   std::string bytes, type;
-  if (!ReadPicture(path, &bytes, &type)) return nullptr;
-  SDL_Surface* surface = DecodePicture(bytes, type);
-  if (!surface) ReportUnloadable(path, IMG_GetError());
-  return surface;
+  return ReadAndDecode(path, &bytes, &type);
 }
 
 SDL_Texture* DrawnPixels(TextureId id) {
@@ -315,18 +321,11 @@ TextureId LoadTexture(std::string_view path, const TextureOptions& options) {
     return 0;
   }
   auto source = std::make_unique<detail::TextureSource>();
-  if (!ReadPicture(path, &source->picture, &source->picture_type)) return 0;
-  SDL_Surface* surface = DecodePicture(source->picture, source->picture_type);
-  if (!surface) {
-    ReportUnloadable(path, IMG_GetError());
-    return 0;
-  }
-  SDL_Surface* mask = nullptr;
-  if (!options.mask_path.empty() &&
-      ReadPicture(options.mask_path, &source->mask, &source->mask_type)) {
-    mask = DecodePicture(source->mask, source->mask_type);
-    if (!mask) ReportUnloadable(options.mask_path, IMG_GetError());
-  }
+  SDL_Surface* surface = ReadAndDecode(path, &source->picture, &source->picture_type);
+  if (!surface) return 0;
+  SDL_Surface* mask = options.mask_path.empty()
+                          ? nullptr
+                          : ReadAndDecode(options.mask_path, &source->mask, &source->mask_type);
   if (!mask) source->mask.clear();
   TextureId id = AddTexture(surface, options, mask);
   FreeDecoded(surface);
